@@ -1,0 +1,20 @@
+// GUI test entry: private config and data folders, the offscreen platform, answered dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "wizard/flow/ui/WizDialogs.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QTemporaryDir home;
+  if (!home.isValid()) return 2;
+  setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+  setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);  // the template folder
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  zel::wizdlg::SetScripted(true);
+  return RUN_ALL_TESTS();
+}

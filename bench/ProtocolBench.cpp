@@ -24,7 +24,7 @@
 #include "common/LogFile.h"
 #include "emulator/link/PtyLine.h"
 #include "emulator/link/SessionFactory.h"
-#include "server/protocol/PrinterProtocolFactory.h"
+#include "protocol/PrinterProtocolFactory.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "emulator/link/SessionFactory.h"
 #include "server/core/PrinterPort.h"
 #include "server/core/TcpServer.h"
-#include "server/protocol/PrinterProtocolFactory.h"
+#include "protocol/PrinterProtocolFactory.h"
 
 using namespace zel;
 using Clock = std::chrono::steady_clock;

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "driver/MethodTable.h"
-#include "driver/catalogue/Commands.h"
-#include "driver/catalogue/ErrorCodes.h"
-#include "driver/catalogue/StatusRec.h"
+#include "catalogue/Commands.h"
+#include "catalogue/ErrorCodes.h"
+#include "catalogue/StatusRec.h"
 #include "driver/dialogs/DialogTexts.h"
 
 namespace zel {
@@ -39,7 +39,7 @@ std::string Fields(const std::vector<TFieldDef>& fields) {
 
 const char* kIntro = R"(# Device command set
 
-Generated from the command catalogue (`driver/catalogue/`) by `zelvox-commands-doc`;
+Generated from the command catalogue (`catalogue/`) by `zelvox-commands-doc`;
 a test compares this file with the catalogue, so edit the catalogue and regenerate
 (`cmake --build build --target device-commands-doc`).
 

@@ -3,7 +3,7 @@
 // day/month/year and hour/minute/second fields.
 #include <string>
 
-#include "driver/catalogue/FieldCodec.h"
+#include "catalogue/FieldCodec.h"
 
 namespace zel {
 

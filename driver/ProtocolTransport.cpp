@@ -7,7 +7,7 @@
 #include "common/Translate.h"
 #include "driver/TcpPort.h"
 
-#include "server/protocol/PrinterProtocolFactory.h"
+#include "protocol/PrinterProtocolFactory.h"
 
 namespace zel {
 

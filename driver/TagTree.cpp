@@ -1,6 +1,6 @@
 #include "driver/TagTree.h"
 
-#include "driver/catalogue/FieldCodec.h"
+#include "catalogue/FieldCodec.h"
 
 namespace zel {
 

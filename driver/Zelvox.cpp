@@ -10,7 +10,7 @@
 #include "driver/ProtocolTransport.h"
 #include "driver/ServerTransport.h"
 #include "driver/ZelvoxInternal.h"
-#include "driver/catalogue/ErrorCodes.h"
+#include "catalogue/ErrorCodes.h"
 
 namespace zel {
 

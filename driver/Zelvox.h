@@ -15,7 +15,7 @@
 #include "driver/PropertyTable.h"
 #include "driver/TagTree.h"
 #include "driver/Transport.h"
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 
 namespace zel {
 

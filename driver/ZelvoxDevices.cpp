@@ -9,7 +9,7 @@
 #include "driver/ProtocolTransport.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
-#include "driver/catalogue/StatusRec.h"
+#include "catalogue/StatusRec.h"
 
 namespace zel {
 

@@ -4,7 +4,7 @@
 
 #include "common/DriverError.h"
 #include "common/Translate.h"
-#include "driver/catalogue/ErrorCodes.h"
+#include "catalogue/ErrorCodes.h"
 
 namespace zel {
 

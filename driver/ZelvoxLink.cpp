@@ -3,7 +3,7 @@
 #include "driver/Ping.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
-#include "driver/catalogue/Cp1251.h"
+#include "catalogue/Cp1251.h"
 
 namespace zel {
 

@@ -1,7 +1,7 @@
 // Status methods with logic: GetECRStatus, ReadErrorDescription, ResetECR, ClearResult.
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
-#include "driver/catalogue/StatusRec.h"
+#include "catalogue/StatusRec.h"
 
 namespace zel {
 

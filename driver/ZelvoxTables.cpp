@@ -7,7 +7,7 @@
 #include "driver/Zelvox.h"
 #include "driver/TableFile.h"
 #include "driver/ZelvoxInternal.h"
-#include "driver/catalogue/Cp1251.h"
+#include "catalogue/Cp1251.h"
 
 namespace zel {
 

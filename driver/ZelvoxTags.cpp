@@ -9,7 +9,7 @@
 #include "driver/HexText.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
-#include "driver/catalogue/Cp1251.h"
+#include "catalogue/Cp1251.h"
 
 namespace zel {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "driver/Zelvox.h"
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 
 using namespace zel;
 

@@ -3,7 +3,7 @@
 
 #include "common/Crc.h"
 #include "fuzz/support/FuzzInput.h"
-#include "server/protocol/PrinterProtocol.h"
+#include "protocol/PrinterProtocol.h"
 
 using namespace zel;
 

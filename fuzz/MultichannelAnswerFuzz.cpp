@@ -3,7 +3,7 @@
 
 #include "common/Crc.h"
 #include "fuzz/support/FuzzInput.h"
-#include "server/protocol/PrinterProtocol3.h"
+#include "protocol/PrinterProtocol3.h"
 
 using namespace zel;
 

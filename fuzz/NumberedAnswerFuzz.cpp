@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "fuzz/support/FuzzInput.h"
-#include "server/protocol/PrinterProtocol2.h"
+#include "protocol/PrinterProtocol2.h"
 
 using namespace zel;
 

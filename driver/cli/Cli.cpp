@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 
 namespace zel {
 

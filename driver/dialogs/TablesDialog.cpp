@@ -11,7 +11,7 @@
 
 #include "common/Translate.h"
 #include "driver/Zelvox.h"
-#include "driver/catalogue/ErrorCodes.h"
+#include "catalogue/ErrorCodes.h"
 #include "driver/dialogs/DialogTexts.h"
 
 namespace zel {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "common/ComResolver.h"
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 #include "emulator/link/PtyLine.h"
 #include "emulator/link/SessionFactory.h"
 

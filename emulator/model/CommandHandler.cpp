@@ -1,6 +1,6 @@
 #include "emulator/model/CommandHandler.h"
 
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/TableDefs.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/catalogue/FieldCodec.h"
+#include "catalogue/FieldCodec.h"
 
 namespace zel::emu {
 

@@ -1,5 +1,5 @@
 // Tag records, counters and the FE service commands.
-#include "driver/catalogue/FieldCodec.h"
+#include "catalogue/FieldCodec.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 

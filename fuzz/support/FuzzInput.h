@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/ConnectionParams.h"
-#include "server/protocol/PrinterProtocolInterface.h"
+#include "protocol/PrinterProtocolInterface.h"
 #include "tests/protocol/ScriptedPort.h"
 
 namespace zel::fuzz {

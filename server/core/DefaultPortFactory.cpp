@@ -2,7 +2,7 @@
 
 #include "common/ComPort.h"
 #include "server/core/PortFactory.h"
-#include "server/protocol/PrinterProtocolFactory.h"
+#include "protocol/PrinterProtocolFactory.h"
 
 namespace zel {
 

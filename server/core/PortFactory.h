@@ -7,7 +7,7 @@
 
 #include "common/ConnectionParams.h"
 #include "common/SerialPort.h"
-#include "server/protocol/PrinterProtocolInterface.h"
+#include "protocol/PrinterProtocolInterface.h"
 
 namespace zel {
 

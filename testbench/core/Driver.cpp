@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/Translate.h"
-#include "testbench/core/util/Amount.h"
-#include "testbench/core/util/BinUtils.h"
+#include "fiscal/Amount.h"
+#include "common/BinUtils.h"
 #include "testbench/core/util/PrintText.h"
 
 namespace zel {

@@ -1,5 +1,5 @@
 // The numbered-frame engine against a scripted line.
-#include "server/protocol/PrinterProtocol2.h"
+#include "protocol/PrinterProtocol2.h"
 
 #include <gtest/gtest.h>
 

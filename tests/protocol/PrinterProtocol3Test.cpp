@@ -1,5 +1,5 @@
 // The multichannel engine against a scripted line.
-#include "server/protocol/PrinterProtocol3.h"
+#include "protocol/PrinterProtocol3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Engine choice by protocol type.
-#include "server/protocol/PrinterProtocolFactory.h"
+#include "protocol/PrinterProtocolFactory.h"
 
 #include <gtest/gtest.h>
 
-#include "server/protocol/PrinterProtocol.h"
-#include "server/protocol/PrinterProtocol2.h"
-#include "server/protocol/PrinterProtocol3.h"
+#include "protocol/PrinterProtocol.h"
+#include "protocol/PrinterProtocol2.h"
+#include "protocol/PrinterProtocol3.h"
 #include "tests/protocol/ScriptedPort.h"
 
 namespace zel {

@@ -1,5 +1,5 @@
 // The ENQ/ACK/NAK engine against a scripted line.
-#include "server/protocol/PrinterProtocol.h"
+#include "protocol/PrinterProtocol.h"
 
 #include <gtest/gtest.h>
 

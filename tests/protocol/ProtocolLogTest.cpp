@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "common/LogFile.h"
-#include "server/protocol/PrinterProtocol.h"
-#include "server/protocol/PrinterProtocol2.h"
-#include "server/protocol/PrinterProtocol3.h"
+#include "protocol/PrinterProtocol.h"
+#include "protocol/PrinterProtocol2.h"
+#include "protocol/PrinterProtocol3.h"
 #include "tests/protocol/DeviceFrames.h"
 #include "tests/protocol/ScriptedPort.h"
 

@@ -3,9 +3,9 @@
 
 #include "common/DriverError.h"
 #include "common/Translate.h"
-#include "server/protocol/PrinterProtocol.h"
-#include "server/protocol/PrinterProtocol3.h"
-#include "server/protocol/ProtocolTexts.h"
+#include "protocol/PrinterProtocol.h"
+#include "protocol/PrinterProtocol3.h"
+#include "protocol/ProtocolTexts.h"
 #include "tests/protocol/ScriptedPort.h"
 
 namespace zel {

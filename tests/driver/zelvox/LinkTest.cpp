@@ -17,7 +17,7 @@
 #include "driver/HexText.h"
 #include "driver/Json.h"
 #include "driver/TcpPort.h"
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 #include "driver/Zelvox.h"
 
 namespace zel {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "driver/Zelvox.h"
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 
 namespace zel {
 namespace {

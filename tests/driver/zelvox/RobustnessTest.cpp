@@ -7,7 +7,7 @@
 #include "driver/HexText.h"
 #include "driver/Json.h"
 #include "driver/Zelvox.h"
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 
 namespace zel {
 namespace {

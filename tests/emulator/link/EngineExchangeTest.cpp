@@ -7,7 +7,7 @@
 #include "common/ComPort.h"
 #include "common/ComResolver.h"
 #include "common/DriverError.h"
-#include "server/protocol/PrinterProtocolFactory.h"
+#include "protocol/PrinterProtocolFactory.h"
 #include "tests/emulator/link/TestLink.h"
 #include "tests/support/TempConfig.h"
 

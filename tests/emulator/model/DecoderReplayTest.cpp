@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 #include "common/Bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

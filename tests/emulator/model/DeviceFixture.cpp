@@ -1,6 +1,6 @@
 #include "tests/emulator/model/DeviceFixture.h"
 
-#include "driver/catalogue/StatusRec.h"
+#include "catalogue/StatusRec.h"
 #include "emulator/model/PaperTape.h"
 
 namespace zel::emu::test {

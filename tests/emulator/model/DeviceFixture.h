@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
 

@@ -14,8 +14,8 @@
 
 #include "common/ComPort.h"
 #include "common/ComResolver.h"
-#include "driver/catalogue/Commands.h"
-#include "server/protocol/PrinterProtocolFactory.h"
+#include "catalogue/Commands.h"
+#include "protocol/PrinterProtocolFactory.h"
 #include "tests/support/EmuProcess.h"
 
 namespace zel::emu {

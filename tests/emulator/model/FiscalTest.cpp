@@ -1,5 +1,5 @@
 // Fiscal storage life: registration, re-registration, archive closing, OFD queue.
-#include "driver/catalogue/FieldCodec.h"
+#include "catalogue/FieldCodec.h"
 #include "tests/emulator/model/DeviceFixture.h"
 
 namespace zel::emu::test {

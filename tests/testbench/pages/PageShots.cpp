@@ -21,7 +21,7 @@
 #include "testbench/core/pages/tables/CommandPage.h"
 #include "testbench/core/pages/tables/DumpPage.h"
 #include "testbench/core/pages/tables/TablePage.h"
-#include "testbench/fiscal/pages/FNPage.h"
+#include "testbench/fiscal/FNPage.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "testbench/core/pages/status/ExtendedServicePage.h"
 #include "testbench/core/pages/status/TagTree.h"
 #include "testbench/core/pages/status/FullStatusPage.h"
-#include "testbench/fiscal/pages/FNPage.h"
+#include "testbench/fiscal/FNPage.h"
 
 namespace zel {
 namespace {

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "driver/Zelvox.h"
-#include "driver/catalogue/StatusRec.h"
+#include "catalogue/StatusRec.h"
 #include "tests/wizard/search/EmuProcess.h"
 #include "tests/wizard/support/WizardWindowProbe.h"
 #include "wizard/flow/core/RegChecks.h"

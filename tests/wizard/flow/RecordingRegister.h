@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/Zelvox.h"
-#include "driver/catalogue/Commands.h"
+#include "catalogue/Commands.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "common/Translate.h"
-#include "testbench/fiscal/tables/FNCodeTables.h"
+#include "fiscal/FNCodeTables.h"
 #include "wizard/flow/core/FFDVersions.h"
 
 namespace zel {

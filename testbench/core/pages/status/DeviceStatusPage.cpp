@@ -6,7 +6,7 @@
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/QtText.h"
 #include "testbench/core/pages/status/StatusValues.h"
-#include "testbench/core/util/TextUtils.h"
+#include "common/TextUtils.h"
 
 namespace zel {
 

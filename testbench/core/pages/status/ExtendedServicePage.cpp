@@ -15,8 +15,8 @@
 #include "testbench/core/QtText.h"
 #include "testbench/core/pages/status/RawCommand.h"
 #include "testbench/core/pages/status/TagTree.h"
-#include "testbench/core/util/BinUtils.h"
-#include "testbench/fiscal/tables/FNCodeTables.h"
+#include "common/BinUtils.h"
+#include "fiscal/FNCodeTables.h"
 
 namespace zel {
 

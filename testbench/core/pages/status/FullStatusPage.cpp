@@ -8,11 +8,11 @@
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/QtText.h"
 #include "testbench/core/pages/status/StatusValues.h"
-#include "testbench/core/util/Amount.h"
-#include "testbench/core/util/DateTimeUtils.h"
+#include "fiscal/Amount.h"
+#include "fiscal/DateTimeUtils.h"
 #include "testbench/core/util/ModelParams.h"
-#include "testbench/core/util/TextUtils.h"
-#include "testbench/fiscal/tables/FNCodeTables.h"
+#include "common/TextUtils.h"
+#include "fiscal/FNCodeTables.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "testbench/core/util/ReportBuilder.h"
+#include "fiscal/ReportBuilder.h"
 
 class QPlainTextEdit;
 class QWidget;

@@ -2,7 +2,7 @@
 
 #include "driver/Zelvox.h"
 #include "testbench/core/util/ModelParams.h"
-#include "testbench/core/util/TextUtils.h"
+#include "common/TextUtils.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "testbench/fiscal/tables/DeviceStatusReport.h"
+#include "fiscal/DeviceStatusReport.h"
 
 namespace zel {
 

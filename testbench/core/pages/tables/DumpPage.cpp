@@ -15,7 +15,7 @@
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/QtText.h"
 #include "testbench/core/pages/tables/DumpViewer.h"
-#include "testbench/core/util/BinUtils.h"
+#include "common/BinUtils.h"
 
 namespace zel {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "driver/DateTimeConv.h"
-#include "driver/HexText.h"
+#include "common/Hex.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
 #include "catalogue/Cp1251.h"
@@ -196,9 +196,7 @@ int TZelvox::DoGetTagAsTLV() {
   } else {
     tlv = EncodeCurrentTag(FProps);
   }
-  std::string hex = ToHexText(tlv);
-  std::erase(hex, ' ');
-  FProps.SetText(TPropId::TLVDataHex, hex);
+  FProps.SetText(TPropId::TLVDataHex, BytesToPackedHex(tlv, THexCase::Upper));
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/Text.h"
+
 namespace zel {
 
 namespace {
@@ -21,12 +23,6 @@ std::uint16_t Hex4At(const std::string& s, std::size_t pos) {
     value = value * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
   }
   return static_cast<std::uint16_t>(value);
-}
-
-// Trailing characters up to the blank end a text the way the port lists show it.
-std::string TrimRight(std::string s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
-  return s;
 }
 }  // namespace
 

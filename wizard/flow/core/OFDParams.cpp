@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "wizard/flow/core/RegChecks.h"
 
@@ -10,12 +11,6 @@ namespace zel {
 const char* const kDefaultTaxOfficeURL = "www.nalog.gov.ru";
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;

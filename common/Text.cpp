@@ -32,6 +32,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+bool IsDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::optional<std::int64_t> ParseInt(std::string_view text) {
   // from_chars takes '-' but not '+'.
   const bool plus = !text.empty() && text.front() == '+';

@@ -16,6 +16,8 @@ std::string TrimRight(std::string_view text);
 // ending ("ab\n\n" is "ab" and "").
 std::vector<std::string> SplitLines(std::string_view text);
 
+// True for one or more ASCII digits and nothing else.
+bool IsDigits(std::string_view text);
 // The whole text as a decimal integer with an optional sign; nothing for an
 // empty text, any other character (blanks too) or a value outside 64 bits.
 std::optional<std::int64_t> ParseInt(std::string_view text);

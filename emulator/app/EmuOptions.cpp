@@ -69,7 +69,7 @@ const std::vector<TOptionRow>& Rows() {
        }},
       {"--busy-command", "METHOD", "give the --busy answers only to METHOD, e.g. FNBuildRegistrationReport (repeatable)", [](O& o, S, S v) { o.busyCommands.push_back(v); }},
       {"--replace-fn", "SERIAL", "put a fresh fiscal storage with SERIAL (up to 16 digits) in at start; the tables stay", [](O& o, S n, S v) {
-         if (v.empty() || v.size() > 16 || v.find_first_not_of("0123456789") != std::string::npos)
+         if (!IsDigits(v) || v.size() > 16)
            throw std::invalid_argument(n + " takes up to 16 digits, not \"" + v + "\"");
          o.replaceFn = v;
        }},

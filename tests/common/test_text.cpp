@@ -58,6 +58,11 @@ TEST(Text, ParseIntTakesTheWholeTextOrNothing) {
   for (const auto& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(Text, IsDigitsWantsOnlyAsciiDigits) {
+  for (const char* text : {"0", "007", "12345678901234567890123"}) EXPECT_TRUE(IsDigits(text)) << text;
+  for (const char* text : {"", "+7", "-7", " 1", "1 ", "1a", "١"}) EXPECT_FALSE(IsDigits(text)) << text;
+}
+
 TEST(Text, AppendUtf8WritesOneToFourBytes) {
   const struct {
     char32_t codePoint;

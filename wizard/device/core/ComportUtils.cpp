@@ -40,8 +40,7 @@ int ComNumberFromName(const std::string& friendlyName) {
   const std::size_t close = rest.find(')');
   if (close == std::string::npos) return -1;
   const std::string digits = rest.substr(0, close);
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
+  if (!IsDigits(digits) || digits.size() > 9) return -1;
   return std::stoi(digits);
 }
 

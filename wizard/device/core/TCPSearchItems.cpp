@@ -31,7 +31,7 @@ bool IsIPv4(const std::string& s) {
 }
 
 std::optional<int> PortOf(const std::string& s) {
-  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  if (!IsDigits(s) || s.size() > 5) return std::nullopt;
   const int port = std::stoi(s);
   if (port < 1 || port > 65535) return std::nullopt;
   return port;

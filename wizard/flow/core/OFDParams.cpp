@@ -12,13 +12,6 @@ const char* const kDefaultTaxOfficeURL = "www.nalog.gov.ru";
 
 namespace {
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 [[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
 
 void Require(const std::string& value, const char* label) {
@@ -34,7 +27,7 @@ void RequirePort(const std::string& value, const char* label) {
 }  // namespace
 
 bool IsValidPortText(const std::string& text) {
-  if (!AllDigits(text) || text.size() > 5) return false;
+  if (!IsDigits(text) || text.size() > 5) return false;
   const int v = std::stoi(text);
   return v >= 1 && v <= 65535;
 }
@@ -86,7 +79,7 @@ void ValidateOFDFields(const TOFDFields& f, bool ofdEnabled, int ffd,
   Require(f.SenderEmail, "E-mail отправителя");
   if (!IsValidEmail(f.SenderEmail)) Fail(Tr("Введен некорректный E-mail отправителя"));
   const std::string inn = Trim(f.INNOFD);
-  if (!AllDigits(inn)) Fail(Tr("Ошибка в ИНН ОФД"));
+  if (!IsDigits(inn)) Fail(Tr("Ошибка в ИНН ОФД"));
   if (!IsValidINN(inn)) Fail(Tr("ИНН ОФД не валидный!"));
 }
 

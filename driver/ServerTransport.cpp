@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "common/ConnectionParams.h"
 #include "common/Hex.h"
@@ -151,7 +152,7 @@ Bytes TServerTransport::Send(const Bytes& command, int timeoutMs) {
   if (code->Number() < 0) Check(*code);
   std::optional<Bytes> answer = TryHexToBytes(retval->Text());
   if (!answer) RaiseCode(kServerUnavailable, "SendData");
-  return *answer;
+  return std::move(*answer);
 }
 
 void TServerTransport::Lock() {

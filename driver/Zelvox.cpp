@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "common/DriverError.h"
+#include "common/Hex.h"
 #include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
-#include "common/Hex.h"
 #include "driver/ProtocolTransport.h"
 #include "driver/ServerTransport.h"
 #include "driver/ZelvoxInternal.h"

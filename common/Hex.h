@@ -21,9 +21,9 @@ std::string BytesToPackedHex(const Bytes& data, THexCase letters);
 // quietly at the first token that is not hex and keeps what came before.
 Bytes HexToBytes(std::string_view text);
 std::string HexToStr(std::string_view text);
-// Strict reader of the same tokens: blank-separated, a token of one digit is
-// one byte, longer tokens are read as pairs ("01 2 ff", "0102ff"). Nothing on
-// any other character or on an odd token longer than one digit.
+// Strict reader: tokens separated by blanks, tabs or line breaks; a token of
+// one digit is one byte, longer tokens are read as pairs ("01 2 ff", "0102ff").
+// Nothing on any other character or on an odd token longer than one digit.
 std::optional<Bytes> TryHexToBytes(std::string_view text);
 // Pairs of digits of either case without separators; an odd last character is
 // ignored. Nothing on any other character.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Text.h"
 #include "tests/support/TempConfig.h"
 #include "wizard/flow/core/TextCodec.h"
 #include "wizard/flow/core/X5Files.h"

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
 #include "driver/Zelvox.h"
@@ -14,12 +15,6 @@
 namespace zel {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 class TDisconnectAtEnd {
  public:

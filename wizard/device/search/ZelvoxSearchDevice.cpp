@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/NotifyThread.h"
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/Zelvox.h"
 #include "wizard/device/search/TextFormat.h"
@@ -11,12 +12,6 @@
 namespace zel {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // "<code>, <description>" of a failed driver call.
 class ESearchAttempt : public std::runtime_error {

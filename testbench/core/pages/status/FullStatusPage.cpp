@@ -11,6 +11,7 @@
 #include "fiscal/Amount.h"
 #include "fiscal/DateTimeUtils.h"
 #include "testbench/core/util/ModelParams.h"
+#include "common/Text.h"
 #include "common/TextUtils.h"
 #include "fiscal/FNCodeTables.h"
 

@@ -1,6 +1,6 @@
 #include "testbench/core/pages/status/RawCommand.h"
 
-#include "driver/HexText.h"
+#include "common/Hex.h"
 #include "driver/Zelvox.h"
 
 namespace zel {
@@ -12,10 +12,10 @@ Bytes TRawAnswer::Payload() const {
 
 TRawAnswer SendRawCommand(TZelvox& driver, const Bytes& command) {
   driver.put_BinaryConversion(1);
-  driver.put_TransferBytes(ToHexText(command));
+  driver.put_TransferBytes(BytesToHex(command));
   TRawAnswer out;
   out.ResultCode = driver.ExchangeBytes();
-  ParseHexText(driver.get_TransferBytes(), out.Answer);
+  out.Answer = TryHexToBytes(driver.get_TransferBytes()).value_or(Bytes{});
   return out;
 }
 

@@ -15,7 +15,7 @@
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/QtText.h"
 #include "testbench/core/pages/tables/DumpViewer.h"
-#include "common/BinUtils.h"
+#include "common/Hex.h"
 
 namespace zel {
 

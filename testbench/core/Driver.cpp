@@ -13,7 +13,7 @@
 #include "common/BinUtils.h"
 #include "testbench/core/util/PrintText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 std::mutex gMutex;
@@ -263,4 +263,4 @@ void FreeDriver() {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -4,7 +4,7 @@
 
 #include "wizard/flow/core/TextCodec.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 // glibc's own converter, as an independent reference; nullopt when it refuses the input.
@@ -72,4 +72,4 @@ TEST(TextFile, SplitsOnEveryLineEnding) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 std::string Lower(std::string s) {
@@ -80,4 +80,4 @@ TSerialPortRec MakePortRec(const TTtyDeviceInfo& info, int comNumber) {
   return rec;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 std::string Trim(const std::string& s) {
@@ -85,4 +85,4 @@ const TTCPSearchItem* TTCPSearchItems::FindBySerial(const std::string& serial) c
   return nullptr;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

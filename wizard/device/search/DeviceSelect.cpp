@@ -11,7 +11,7 @@
 #include "wizard/device/search/TextFormat.h"
 #include "wizard/device/search/ZelvoxBaudrate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 
@@ -117,4 +117,4 @@ TTCPCheckResult CheckTCPConnection(TZelvox& driver, const std::string& address, 
   return result;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

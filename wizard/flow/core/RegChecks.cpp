@@ -4,7 +4,7 @@
 
 #include "common/Crc.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 bool AllDigits(const std::string& s) {
@@ -53,4 +53,4 @@ bool IsValidRNM(const std::string& rnm, const std::string& inn, const std::strin
   return MakeRNM(rnm.substr(0, 10), inn, serial) == rnm;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

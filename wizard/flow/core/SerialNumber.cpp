@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 std::string SerialPart(const std::string& text) {
   std::vector<std::string> parts;
@@ -40,4 +40,4 @@ bool IsWritableSerial(const std::string& serial) {
   return IsSerialEntered(serial);
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 class ETextEncoding : public std::runtime_error {
  public:
@@ -33,4 +33,4 @@ std::vector<std::string> SplitLines(const std::string& text);
 // Upper case of Latin and Cyrillic letters, other characters unchanged.
 std::u32string UpperCase(std::u32string text);
 
-}  // namespace zel
+}  // namespace zel::wiz

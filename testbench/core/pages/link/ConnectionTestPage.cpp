@@ -7,9 +7,9 @@
 
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
+#include "qtkit/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kPrintTestLines = 100;
@@ -109,4 +109,4 @@ void TfmConnectionTest::PrintTest() {
   FPrintTime->setText(QString::number(timer.elapsed()));
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -4,9 +4,9 @@
 #include <QSettings>
 
 #include "testbench/core/MainWindow.h"
-#include "testbench/core/QtText.h"
+#include "qtkit/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kHistorySize = 20;
@@ -42,4 +42,4 @@ QString AskHostName(QWidget* parent, const QString& current) {
   return name;
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -10,9 +10,9 @@
 
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
+#include "qtkit/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kStringsPerRepetition = 10;
@@ -141,4 +141,4 @@ void TfmTest::LoopEnded() {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

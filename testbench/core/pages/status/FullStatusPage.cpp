@@ -6,7 +6,7 @@
 
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/pages/status/StatusValues.h"
 #include "fiscal/Amount.h"
 #include "fiscal/DateTimeUtils.h"
@@ -14,7 +14,7 @@
 #include "common/TextUtils.h"
 #include "fiscal/FNCodeTables.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kNoSuchTable = 93;
@@ -250,4 +250,4 @@ void TfmFullStatus::OperationRegisterSection(TDriver& d) {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -9,8 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "driver/Zelvox.h"
 #include "catalogue/ErrorCodes.h"
+#include "driver/Zelvox.h"
 #include "driver/dialogs/DialogTexts.h"
 #include "qtkit/QtText.h"
 

@@ -16,14 +16,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Caption.h"
 #include "testbench/core/ControlValues.h"
-#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/Language.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/PasswordEdit.h"
-#include "qtkit/QtText.h"
 #include "testbench/core/TabbedPage.h"
 
 namespace zel::tb {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/Translate.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Controls.h"
 #include "testbench/core/Driver.h"

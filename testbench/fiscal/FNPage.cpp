@@ -7,13 +7,13 @@
 #include <QRegularExpressionValidator>
 #include <stdexcept>
 
+#include "fiscal/FNReport.h"
 #include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "qtkit/QtText.h"
 #include "testbench/core/pages/status/RawCommand.h"
-#include "fiscal/FNReport.h"
 
 namespace zel::tb {
 

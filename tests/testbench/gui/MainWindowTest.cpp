@@ -20,8 +20,8 @@
 
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
-#include "testbench/core/Caption.h"
 #include "qtkit/Dialogs.h"
+#include "testbench/core/Caption.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/Language.h"
 #include "testbench/core/MainWindow.h"

@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "qtkit/Dialogs.h"
 #include "testbench/core/ControlValues.h"
 #include "testbench/core/Controls.h"
-#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/Pages.h"

@@ -5,14 +5,14 @@
 #include <QTreeWidget>
 #include <QMessageBox>
 
-#include "tests/testbench/pages/PageFixture.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/pages/status/DeviceStatusPage.h"
 #include "testbench/core/pages/status/ExtendedServicePage.h"
-#include "testbench/core/pages/status/TagTree.h"
 #include "testbench/core/pages/status/FullStatusPage.h"
+#include "testbench/core/pages/status/TagTree.h"
 #include "testbench/fiscal/FNPage.h"
+#include "tests/testbench/pages/PageFixture.h"
 
 namespace zel::tb {
 namespace {

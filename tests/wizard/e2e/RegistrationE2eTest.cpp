@@ -12,8 +12,9 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "driver/Zelvox.h"
 #include "catalogue/StatusRec.h"
+#include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "tests/wizard/search/EmuProcess.h"
 #include "tests/wizard/support/WizardWindowProbe.h"
 #include "wizard/flow/core/RegChecks.h"
@@ -22,7 +23,6 @@
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "qtkit/Dialogs.h"
 
 namespace zel::wiz {
 namespace {

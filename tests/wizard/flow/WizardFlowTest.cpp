@@ -14,14 +14,14 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "RecordingRegister.h"
+#include "qtkit/Dialogs.h"
 #include "tests/wizard/support/WizardWindowProbe.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/registration/Registration.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "qtkit/Dialogs.h"
-#include "RecordingRegister.h"
 
 namespace zel::wiz {
 namespace {

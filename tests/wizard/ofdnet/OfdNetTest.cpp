@@ -18,6 +18,7 @@
 #include <variant>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "tests/wizard/search/EmuProcess.h"
 #include "tests/wizard/support/WizardWindowProbe.h"
 #include "wizard/flow/device/DeviceTables.h"
@@ -25,7 +26,6 @@
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "qtkit/Dialogs.h"
 
 namespace zel::wiz {
 namespace {

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "tests/wizard/search/EmuProcess.h"
 #include "tests/wizard/support/WizardWindowProbe.h"
 #include "wizard/flow/core/RegChecks.h"
@@ -30,7 +31,6 @@
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "qtkit/Dialogs.h"
 
 // Failures show texts, not code units.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Abort.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/registration/DriverCheck.h"
@@ -18,8 +20,6 @@
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/HostPages.h"
 #include "wizard/flow/steps/PageKit.h"
-#include "qtkit/Abort.h"
-#include "qtkit/Dialogs.h"
 
 namespace zel::wiz {
 

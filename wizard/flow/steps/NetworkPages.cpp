@@ -7,12 +7,12 @@
 #include <QTimer>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/device/work/CheckLANWorkTask.h"
 #include "wizard/flow/device/LANCheck.h"
 #include "wizard/flow/device/NetworkLink.h"
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/PageKit.h"
-#include "qtkit/Dialogs.h"
 
 namespace zel::wiz {
 

@@ -8,12 +8,12 @@
 #include <QRegularExpressionValidator>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/core/OFDTemplates.h"
 #include "wizard/flow/device/OFDLink.h"
 #include "wizard/flow/steps/DataPages.h"
 #include "wizard/flow/steps/NetworkPages.h"
 #include "wizard/flow/steps/PageKit.h"
-#include "qtkit/Dialogs.h"
 
 namespace zel::wiz {
 

@@ -4,12 +4,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/core/SerialNumber.h"
 #include "wizard/flow/steps/DataPages.h"
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/PageKit.h"
 #include "wizard/flow/steps/X5Pages.h"
-#include "qtkit/Dialogs.h"
 
 namespace zel::wiz {
 

@@ -6,14 +6,14 @@
 #include <QMessageBox>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Abort.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/core/FFDVersions.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/core/X5Files.h"
 #include "wizard/flow/registration/DriverCheck.h"
 #include "wizard/flow/steps/PageKit.h"
 #include "wizard/flow/steps/ReportPages.h"
-#include "qtkit/Abort.h"
-#include "qtkit/Dialogs.h"
 
 namespace zel::wiz {
 

@@ -10,10 +10,10 @@
 #include <QSpinBox>
 #include <stdexcept>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/ControlValues.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
 #include "testbench/core/pages/link/LinkLists.h"
 #include "testbench/core/util/TcpPortCode.h"
 

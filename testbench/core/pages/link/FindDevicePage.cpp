@@ -2,9 +2,9 @@
 
 #include <QPlainTextEdit>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
 #include "testbench/core/pages/link/LinkLists.h"
 
 namespace zel::tb {

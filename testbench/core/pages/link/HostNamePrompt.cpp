@@ -3,8 +3,8 @@
 #include <QInputDialog>
 #include <QSettings>
 
-#include "testbench/core/MainWindow.h"
 #include "qtkit/QtText.h"
+#include "testbench/core/MainWindow.h"
 
 namespace zel::tb {
 

@@ -8,9 +8,9 @@
 #include <random>
 #include <stdexcept>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
 
 namespace zel::tb {
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <stdexcept>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
 #include "testbench/core/pages/link/HostNamePrompt.h"
 #include "testbench/core/pages/link/LinkLists.h"
 

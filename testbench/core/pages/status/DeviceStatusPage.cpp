@@ -2,11 +2,11 @@
 
 #include <QPlainTextEdit>
 
+#include "common/TextUtils.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
 #include "testbench/core/pages/status/StatusValues.h"
-#include "common/TextUtils.h"
 
 namespace zel::tb {
 

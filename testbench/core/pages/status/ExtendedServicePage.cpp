@@ -9,14 +9,14 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
-#include "qtkit/Dialogs.h"
-#include "testbench/core/Driver.h"
-#include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
-#include "testbench/core/pages/status/RawCommand.h"
-#include "testbench/core/pages/status/TagTree.h"
 #include "common/BinUtils.h"
 #include "fiscal/FNCodeTables.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
+#include "testbench/core/Driver.h"
+#include "testbench/core/PageBuilder.h"
+#include "testbench/core/pages/status/RawCommand.h"
+#include "testbench/core/pages/status/TagTree.h"
 
 namespace zel::tb {
 

@@ -4,15 +4,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "testbench/core/Driver.h"
-#include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
-#include "testbench/core/pages/status/StatusValues.h"
+#include "common/TextUtils.h"
 #include "fiscal/Amount.h"
 #include "fiscal/DateTimeUtils.h"
-#include "testbench/core/util/ModelParams.h"
-#include "common/TextUtils.h"
 #include "fiscal/FNCodeTables.h"
+#include "qtkit/QtText.h"
+#include "testbench/core/Driver.h"
+#include "testbench/core/PageBuilder.h"
+#include "testbench/core/pages/status/StatusValues.h"
+#include "testbench/core/util/ModelParams.h"
 
 namespace zel::tb {
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
 
 namespace zel::tb {
 

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/BinUtils.h"
 #include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
 #include "testbench/core/pages/tables/DumpViewer.h"
-#include "common/BinUtils.h"
 
 namespace zel::tb {
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "qtkit/Dialogs.h"
-#include "testbench/core/Pages.h"
 #include "qtkit/QtText.h"
+#include "testbench/core/Pages.h"
 
 namespace zel::tb {
 

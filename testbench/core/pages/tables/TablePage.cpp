@@ -7,9 +7,9 @@
 #include <QSpinBox>
 
 #include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "qtkit/QtText.h"
 
 namespace zel::tb {
 

@@ -84,8 +84,9 @@ TEST_F(QtKitTest, RunGuardedShowsFailuresButNotTheSilentAbort) {
     SCOPED_TRACE(c.name);
     dialogs::ClearShown();
     EXPECT_EQ(RunGuarded(nullptr, c.fn), c.completed);
+    const QString shown = c.shown ? QString::fromUtf8(c.shown) : QString();
     ASSERT_EQ(dialogs::Shown().size(), c.shown ? 1u : 0u);
-    if (c.shown) EXPECT_EQ(dialogs::Shown()[0].Text, QString::fromUtf8(c.shown));
+    EXPECT_EQ(dialogs::Shown().empty() ? QString() : dialogs::Shown()[0].Text, shown);
   }
 }
 

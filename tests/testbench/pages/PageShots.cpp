@@ -25,6 +25,7 @@
 
 namespace {
 
+using namespace zel;
 using namespace zel::tb;
 
 struct TShot {

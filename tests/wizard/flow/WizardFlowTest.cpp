@@ -504,13 +504,14 @@ TEST_F(WizardFlow, ReregistrationReasonsAreCheckedAndChosenInTheDialog) {
   EXPECT_EQ(LastMessage(), "Введены некорректные коды причин изменения сведений о ККТ");
   EXPECT_TRUE(On<TfmWorkMode>());
   reasons->setText("4");
-  SetReasonCodesRunner([](TfmReasonCodes& dialog) {
+  dialogs::SetDialogRunner([](QDialog& shown) {
+    auto& dialog = dynamic_cast<TfmReasonCodes&>(shown);
     EXPECT_EQ(dialog.GetCode(), 4u);
     dialog.findChild<QCheckBox*>("cbReason31")->setChecked(true);
-    return true;
+    return int(QDialog::Accepted);
   });
   Ctl<QPushButton>(Page<TfmWorkMode>(), "btnReasonCodes")->click();
-  SetReasonCodesRunner({});
+  dialogs::SetDialogRunner({});
   EXPECT_EQ(reasons->text(), "2147483652");
   Ctl<QComboBox>(Page<TfmWorkMode>(), "cbReasonCode")->setCurrentIndex(2);
   Next();

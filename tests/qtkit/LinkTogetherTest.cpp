@@ -1,8 +1,8 @@
-// The kit's dialog seam and guarded runner. The binary links the test bench,
-// the wizard and the server window together (see CMakeLists.txt).
+// The kit's dialog seam and guarded runner, with the dialogs scripted by the
+// GUI test main. The binary links the test bench, the wizard and the server
+// window together (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <stdexcept>
@@ -20,13 +20,7 @@ namespace {
 class QtKitTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_qtkit";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
     SetLanguage("ru");  // the message ids themselves
-    dialogs::SetScripted(true);
     dialogs::SetApplicationTitle("Kit");
   }
   void SetUp() override {

@@ -14,7 +14,7 @@
 #include "fiscal/Amount.h"
 #include "testbench/core/util/PrintText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 std::mutex gMutex;
@@ -263,4 +263,4 @@ void FreeDriver() {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

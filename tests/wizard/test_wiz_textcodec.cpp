@@ -4,7 +4,7 @@
 
 #include "wizard/flow/core/TextCodec.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 // glibc's own converter, as an independent reference; nullopt when it refuses the input.
@@ -58,4 +58,4 @@ TEST(TextFile, RefusesMalformedText) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

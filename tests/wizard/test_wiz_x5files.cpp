@@ -11,7 +11,7 @@
 #include "wizard/flow/core/TextCodec.h"
 #include "wizard/flow/core/X5Files.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 std::string Iconv(const char* to, const std::string& utf8) {
@@ -366,4 +366,4 @@ TEST(X5RegParamsFile, RefusesBadFilesLeavingTheRecordAlone) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -19,7 +19,7 @@
 
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/pages/link/ConnectionPage.h"
 #include "testbench/core/pages/link/ConnectionTestPage.h"
@@ -27,7 +27,7 @@
 #include "testbench/core/pages/link/LoadTestPage.h"
 #include "testbench/core/pages/link/LogicDevicePage.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -271,4 +271,4 @@ TEST(HostNameHistoryTest, MostRecentFirstWithoutRepeatsAndBounded) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

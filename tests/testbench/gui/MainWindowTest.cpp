@@ -20,8 +20,8 @@
 
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Caption.h"
-#include "testbench/core/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/Language.h"
 #include "testbench/core/MainWindow.h"
@@ -31,7 +31,7 @@
 #include "testbench/core/TabbedPage.h"
 #include "testbench/core/pages/link/ConnectionTestPage.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 const char* const kPrintStringName =
@@ -313,4 +313,4 @@ TEST(CaptionTest, LinkInUseAndWordSize) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

@@ -19,13 +19,13 @@
 #include <memory>
 
 #include "common/ComResolver.h"
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "testbench/core/TabbedPage.h"
 #include "testbench/core/pages/tables/DumpPage.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 constexpr int kCom = 211;
@@ -136,4 +136,4 @@ TEST_F(EmuSessionTest, MainButtonsOfEachPageGiveSensibleOutput) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

@@ -12,8 +12,9 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "driver/Zelvox.h"
 #include "catalogue/StatusRec.h"
+#include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "tests/wizard/search/EmuProcess.h"
 #include "tests/wizard/support/WizardWindowProbe.h"
 #include "wizard/flow/core/RegChecks.h"
@@ -22,9 +23,8 @@
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::EmuProcess;
@@ -56,8 +56,8 @@ class WizardE2e : public ::testing::Test, public test::TWizardWindowProbe {
   void SetUp() override {
     SetDriverSetup({});
     SetSearchSource({});
-    wizdlg::ClearShown();
-    wizdlg::ClearAnswers();
+    dialogs::ClearShown();
+    dialogs::ClearAnswers();
   }
   void TearDown() override {
     window.reset();
@@ -77,7 +77,7 @@ class WizardE2e : public ::testing::Test, public test::TWizardWindowProbe {
   }
 
   std::string LastMessage() {
-    return wizdlg::Shown().empty() ? std::string() : wizdlg::Shown().back().Text.toStdString();
+    return dialogs::Shown().empty() ? std::string() : dialogs::Shown().back().Text.toStdString();
   }
   void Tick(const char* name) { Ctl<QCheckBox>(Page<TfmWorkMode>(), name)->setChecked(true); }
 
@@ -415,4 +415,4 @@ TEST_F(WizardE2e, FourByteFieldReadsBackUnsigned) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

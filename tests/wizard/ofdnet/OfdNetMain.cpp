@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "wizard/flow/ui/WizDialogs.h"
+#include "qtkit/Dialogs.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);  // the template folder
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  zel::wizdlg::SetScripted(true);
+  zel::dialogs::SetScripted(true);
   return RUN_ALL_TESTS();
 }

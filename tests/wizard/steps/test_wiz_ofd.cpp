@@ -10,7 +10,7 @@
 #include "wizard/flow/core/OFDParams.h"
 #include "wizard/flow/core/OFDTemplates.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -165,4 +165,4 @@ TEST(OFDChecks, RecordTakesPortsAsNumbersAndGivesThemBackAsText) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -19,7 +19,7 @@
 #include "wizard/flow/device/ReportPrinting.h"
 #include "wizard/flow/device/ServiceSteps.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using TCells = std::map<std::pair<int, int>, std::string>;
@@ -370,4 +370,4 @@ TEST_F(StepDevice, ReportPrintingRetriesBusyAnswersAndReportsFailures) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -5,7 +5,7 @@
 
 #include "common/Text.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 std::string Lower(std::string s) {
@@ -75,4 +75,4 @@ TSerialPortRec MakePortRec(const TTtyDeviceInfo& info, int comNumber) {
   return rec;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

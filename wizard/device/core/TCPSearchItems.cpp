@@ -4,7 +4,7 @@
 
 #include "common/Text.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 // Text from `skip` characters after the first `key` up to the next ';' (or the end when untilSemicolon is false).
@@ -80,4 +80,4 @@ const TTCPSearchItem* TTCPSearchItems::FindBySerial(const std::string& serial) c
   return nullptr;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -12,7 +12,7 @@
 #include "wizard/device/search/TextFormat.h"
 #include "wizard/device/search/ZelvoxBaudrate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 
@@ -112,4 +112,4 @@ TTCPCheckResult CheckTCPConnection(TZelvox& driver, const std::string& address, 
   return result;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -9,7 +9,7 @@
 #include "wizard/device/search/TextFormat.h"
 #include "wizard/device/search/ZelvoxBaudrate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 
@@ -191,4 +191,4 @@ bool TZelvoxSearchDevice::Probe(int baudrate) {
   return true;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

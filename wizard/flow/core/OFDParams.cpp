@@ -6,7 +6,7 @@
 #include "common/Translate.h"
 #include "wizard/flow/core/RegChecks.h"
 
-namespace zel {
+namespace zel::wiz {
 
 const char* const kDefaultTaxOfficeURL = "www.nalog.gov.ru";
 
@@ -83,4 +83,4 @@ void ValidateOFDFields(const TOFDFields& f, bool ofdEnabled, int ffd,
   if (!IsValidINN(inn)) Fail(Tr("ИНН ОФД не валидный!"));
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

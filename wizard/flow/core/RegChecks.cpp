@@ -5,7 +5,7 @@
 #include "common/Crc.h"
 #include "common/Text.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 std::string PadLeft(const std::string& s, std::size_t width) {
@@ -47,4 +47,4 @@ bool IsValidRNM(const std::string& rnm, const std::string& inn, const std::strin
   return MakeRNM(rnm.substr(0, 10), inn, serial) == rnm;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -4,7 +4,7 @@
 
 #include "common/Text.h"
 
-namespace zel {
+namespace zel::wiz {
 
 std::string SerialPart(const std::string& text) {
   std::vector<std::string> parts;
@@ -41,4 +41,4 @@ bool IsWritableSerial(const std::string& serial) {
   return IsSerialEntered(serial);
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -5,7 +5,7 @@
 #include "common/Text.h"
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 // Code points of the bytes 0x80..0xBF; 0 marks the unassigned 0x98. 0xC0..0xFF are U+0410..U+044F.
@@ -137,4 +137,4 @@ std::u32string UpperCase(std::u32string text) {
   return text;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

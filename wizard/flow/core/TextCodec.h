@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 class ETextEncoding : public std::runtime_error {
  public:
@@ -30,4 +30,4 @@ std::string DecodeTextFile(const std::string& bytes);
 // Upper case of Latin and Cyrillic letters, other characters unchanged.
 std::u32string UpperCase(std::u32string text);
 
-}  // namespace zel
+}  // namespace zel::wiz

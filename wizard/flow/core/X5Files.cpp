@@ -12,7 +12,7 @@
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/core/TextCodec.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 const std::string kSeparator36(36, '=');
@@ -283,4 +283,4 @@ void LoadX5RegParams(TRegParams& params, const std::string& fileName) {
   ParseX5RegParams(params, SplitLines(DecodeTextFile(ReadFileBytes(fileName))));
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -7,7 +7,7 @@
 #include "driver/DateTimeConv.h"
 #include "wizard/flow/core/SerialNumber.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 constexpr int kPasswordsTable = 2, kAdminRow = 30, kNameField = 2;
 }
@@ -104,4 +104,4 @@ std::string PrintCalculationStateReport(TDeviceTables& dev) {
   return Tr("Отчет успешно распечатан");
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,7 +2,7 @@
 
 #include "common/Text.h"
 
-namespace zel {
+namespace zel::wiz {
 
 const std::vector<TReasonCode>& ReasonCodes() {
   static const std::vector<TReasonCode> codes = {
@@ -70,4 +70,4 @@ bool ParseReasonCodes(const std::string& text, std::uint32_t& value) {
   return true;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -9,7 +9,7 @@
 #include "wizard/flow/registration/DriverCheck.h"
 #include "wizard/flow/registration/ReasonCodes.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 
@@ -115,4 +115,4 @@ void ReadRegistrationResult(TRegDevice& dev, TRegParams& r) {
   r.DocType = r.FirstTime ? 1 : 2;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -3,7 +3,7 @@
 #include "common/Hex.h"
 #include "driver/Zelvox.h"
 
-namespace zel {
+namespace zel::tb {
 
 Bytes TRawAnswer::Payload() const {
   if (Answer.size() <= 2) return {};
@@ -24,4 +24,4 @@ Bytes ServiceCommand(std::uint8_t subCode, std::uint32_t parameter) {
           static_cast<std::uint8_t>(parameter >> 16), static_cast<std::uint8_t>(parameter >> 24)};
 }
 
-}  // namespace zel
+}  // namespace zel::tb

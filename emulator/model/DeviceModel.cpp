@@ -134,11 +134,6 @@ std::size_t TDeviceModel::UnsentDocuments() {
   return n;
 }
 
-std::int64_t TDeviceModel::DeviceTime() {
-  std::lock_guard lock(mutex_);
-  return NowLocked();
-}
-
 TDeviceState TDeviceModel::Snapshot() {
   std::lock_guard lock(mutex_);
   DrainOfdLocked();

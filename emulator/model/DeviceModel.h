@@ -66,7 +66,6 @@ class TDeviceModel {
   int Mode();
   std::vector<TTapeItem> Tape();
   std::size_t UnsentDocuments();
-  std::int64_t DeviceTime();  // seconds since the epoch
 
   // The whole state, for the state file.
   TDeviceState Snapshot();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "common/DriverError.h"
 #include "common/Translate.h"
@@ -390,7 +391,11 @@ TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
                       AddTagHandlers, AddDialogHandlers})
       add(rows);
     std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
-    for (const auto& r : rows) byId[static_cast<std::size_t>(r.Method)] = r.Handler;
+    for (const auto& r : rows) {
+      THandler& slot = byId[static_cast<std::size_t>(r.Method)];
+      if (slot) throw std::logic_error(std::string("two handlers for ") + MethodDef(r.Method).Name);
+      slot = r.Handler;
+    }
     return byId;
   }();
   return kHandlers[static_cast<std::size_t>(id)];

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <string_view>
 
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
@@ -24,6 +26,9 @@ const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
     for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddFiscalOps, AddFnFigureOps,
                       AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps})
       add(all);
+    for (auto r = all.begin(); r != all.end(); ++r)
+      if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))
+        throw std::logic_error(std::string("two operations named ") + r->name);
     return all;
   }();
   return rows;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "driver/MethodTable.h"
+#include "driver/Zelvox.h"
 #include "catalogue/Commands.h"
 #include "catalogue/ErrorCodes.h"
 #include "catalogue/StatusRec.h"
@@ -14,18 +14,6 @@
 namespace zel {
 
 namespace {
-
-// Methods that are code around catalogue commands or need no device.
-const std::set<std::string>& LogicMethods() {
-  static const std::set<std::string> kLogic = {
-      "Connect", "Disconnect", "LockPort", "UnlockPort", "ExchangeBytes", "FindDevice", "Ping", "WaitConnection",
-      "WaitForCheckClose", "AddLD", "DeleteLD", "EnumLD", "GetActiveLD", "GetCountLD", "GetParamLD", "SetActiveLD",
-      "SetParamLD", "GetECRStatus", "ShowProperties", "ShowTablesDlg", "ReadErrorDescription", "ResetECR", "ClearResult", "ReadTable",
-      "WriteTable", "ExportTables", "ImportTables", "PrintStringWithWrap", "WaitForPrinting", "FNAddTag", "FNBeginSTLVTag", "FNSendTag",
-      "FNSendTagOperation", "FNSendSTLVTag", "FNSendSTLVTagOperation", "GetTagAsTLV",
-      "FNSendCustomerEmail", "FNSendSenderEmail", "FNSendUserAttribute"};
-  return kLogic;
-}
 
 std::string Fields(const std::vector<TFieldDef>& fields) {
   if (fields.empty()) return "—";
@@ -185,11 +173,11 @@ std::string DeviceCommandsMarkdown() {
   // Methods by state: real (a catalogue row or code) or not yet, grouped by area.
   std::map<std::string, std::vector<std::string>> pending;
   std::size_t real = 0;
-  for (const auto& m : MethodDefs()) {
-    if (FindCommand(m.Name) || LogicMethods().count(m.Name))
+  for (std::size_t i = 0; i < MethodDefs().size(); ++i) {
+    if (TZelvox::IsReal(static_cast<TMethodId>(i)))
       ++real;
     else
-      pending[m.Area].push_back(m.Name);
+      pending[MethodDefs()[i].Area].push_back(MethodDefs()[i].Name);
   }
   md << "\n## Methods not real yet\n\n" << real << " of " << MethodDefs().size()
      << " methods are real. The others answer -7 \"" << ErrorText(kNotSupported)

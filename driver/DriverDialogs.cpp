@@ -26,4 +26,11 @@ int TZelvox::DoShowTablesDlg() {
   return dialogs->ShowTablesDlg(*this);
 }
 
+void TZelvox::AddDialogHandlers(THandlerRows& rows) {
+  rows.insert(rows.end(), {
+      {TMethodId::ShowProperties, &TZelvox::DoShowProperties},
+      {TMethodId::ShowTablesDlg, &TZelvox::DoShowTablesDlg},
+  });
+}
+
 }  // namespace zel

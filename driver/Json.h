@@ -28,7 +28,6 @@ class TJson {
   TKind Kind() const { return FKind; }
   bool IsNumber() const { return FKind == TKind::Number; }
   bool IsString() const { return FKind == TKind::String; }
-  bool IsObject() const { return FKind == TKind::Object; }
   double Number() const { return FNumber; }
   const std::string& Text() const { return FText; }
   const std::vector<TJson>& Items() const { return FItems; }

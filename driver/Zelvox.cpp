@@ -1,7 +1,9 @@
 #include "driver/Zelvox.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "common/DriverError.h"
 #include "common/Hex.h"
@@ -376,48 +378,21 @@ int TZelvox::Run(const TCommandDef& cmd, const TFieldMap& overrides, TFieldMap* 
 bool TZelvox::IsReal(TMethodId id) { return HandlerOf(id) || FindCommand(MethodDef(id).Name); }
 
 TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
-  switch (id) {
-    case TMethodId::Connect: return &TZelvox::DoConnect;
-    case TMethodId::Disconnect: return &TZelvox::DoDisconnect;
-    case TMethodId::LockPort: return &TZelvox::DoLockPort;
-    case TMethodId::Ping: return &TZelvox::DoPing;
-    case TMethodId::FindDevice: return &TZelvox::DoFindDevice;
-    case TMethodId::WaitConnection: return &TZelvox::DoWaitConnection;
-    case TMethodId::WaitForCheckClose: return &TZelvox::DoWaitForCheckClose;
-    case TMethodId::AddLD: return &TZelvox::DoAddLD;
-    case TMethodId::DeleteLD: return &TZelvox::DoDeleteLD;
-    case TMethodId::EnumLD: return &TZelvox::DoEnumLD;
-    case TMethodId::GetActiveLD: return &TZelvox::DoGetActiveLD;
-    case TMethodId::GetCountLD: return &TZelvox::DoGetCountLD;
-    case TMethodId::GetParamLD: return &TZelvox::DoGetParamLD;
-    case TMethodId::SetActiveLD: return &TZelvox::DoSetActiveLD;
-    case TMethodId::SetParamLD: return &TZelvox::DoSetParamLD;
-    case TMethodId::UnlockPort: return &TZelvox::DoUnlockPort;
-    case TMethodId::ExchangeBytes: return &TZelvox::DoExchangeBytes;
-    case TMethodId::GetECRStatus: return &TZelvox::DoGetECRStatus;
-    case TMethodId::ShowProperties: return &TZelvox::DoShowProperties;
-    case TMethodId::ShowTablesDlg: return &TZelvox::DoShowTablesDlg;
-    case TMethodId::ReadErrorDescription: return &TZelvox::DoReadErrorDescription;
-    case TMethodId::ResetECR: return &TZelvox::DoResetECR;
-    case TMethodId::ClearResult: return &TZelvox::DoClearResult;
-    case TMethodId::ReadTable: return &TZelvox::DoReadTable;
-    case TMethodId::WriteTable: return &TZelvox::DoWriteTable;
-    case TMethodId::ExportTables: return &TZelvox::DoExportTables;
-    case TMethodId::ImportTables: return &TZelvox::DoImportTables;
-    case TMethodId::PrintStringWithWrap: return &TZelvox::DoPrintStringWithWrap;
-    case TMethodId::WaitForPrinting: return &TZelvox::DoWaitForPrinting;
-    case TMethodId::FNAddTag: return &TZelvox::DoFNAddTag;
-    case TMethodId::FNBeginSTLVTag: return &TZelvox::DoFNBeginSTLVTag;
-    case TMethodId::FNSendTag: return &TZelvox::DoFNSendTag;
-    case TMethodId::FNSendTagOperation: return &TZelvox::DoFNSendTagOperation;
-    case TMethodId::FNSendSTLVTag: return &TZelvox::DoFNSendSTLVTag;
-    case TMethodId::FNSendSTLVTagOperation: return &TZelvox::DoFNSendSTLVTagOperation;
-    case TMethodId::GetTagAsTLV: return &TZelvox::DoGetTagAsTLV;
-    case TMethodId::FNSendCustomerEmail: return &TZelvox::DoFNSendCustomerEmail;
-    case TMethodId::FNSendSenderEmail: return &TZelvox::DoFNSendSenderEmail;
-    case TMethodId::FNSendUserAttribute: return &TZelvox::DoFNSendUserAttribute;
-    default: return nullptr;
-  }
+  // The areas with code; each file adds its rows with its Add…Handlers.
+  static const auto kHandlers = [] {
+    THandlerRows rows;
+    for (auto* add : {AddLinkHandlers, AddDeviceHandlers, AddStatusHandlers, AddTableHandlers, AddPrintHandlers,
+                      AddTagHandlers, AddDialogHandlers})
+      add(rows);
+    std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
+    for (const auto& r : rows) {
+      THandler& slot = byId[static_cast<std::size_t>(r.Method)];
+      if (slot) throw std::logic_error(std::string("two handlers for ") + MethodDef(r.Method).Name);
+      slot = r.Handler;
+    }
+    return byId;
+  }();
+  return kHandlers[static_cast<std::size_t>(id)];
 }
 
 }  // namespace zel

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "driver/MethodTable.h"
 #include "driver/PropertyTable.h"
@@ -81,7 +82,6 @@ class TZelvox {
 
  private:
   using THandler = int (TZelvox::*)();
-  struct TLogic;
 
   // Locked property access behind the accessors.
   std::int64_t GetI(TPropId id) const;
@@ -105,8 +105,20 @@ class TZelvox {
   void ApplyAnswer(const TCommandDef& cmd, const TFieldMap& answer);
   void SetResult(int code, const std::string& text);
 
-  // Methods that need logic (ZelvoxLink.cpp, ZelvoxStatus.cpp, ZelvoxTables.cpp,
-  // ZelvoxPrint.cpp, ZelvoxTags.cpp).
+  // Methods that need logic, one file per area; each file gives its rows to
+  // HandlerOf with its Add…Handlers, and a new area adds one to that list.
+  struct THandlerRow {
+    TMethodId Method;
+    THandler Handler;
+  };
+  using THandlerRows = std::vector<THandlerRow>;
+  static void AddLinkHandlers(THandlerRows& rows);    // ZelvoxLink.cpp
+  static void AddDeviceHandlers(THandlerRows& rows);  // ZelvoxDevices.cpp
+  static void AddStatusHandlers(THandlerRows& rows);  // ZelvoxStatus.cpp
+  static void AddTableHandlers(THandlerRows& rows);   // ZelvoxTables.cpp
+  static void AddPrintHandlers(THandlerRows& rows);   // ZelvoxPrint.cpp
+  static void AddTagHandlers(THandlerRows& rows);     // ZelvoxTags.cpp
+  static void AddDialogHandlers(THandlerRows& rows);  // DriverDialogs.cpp
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();
@@ -150,7 +162,7 @@ class TZelvox {
   int SendTlv(const char* method, const Bytes& tlv);
   int RunWhileBusy(const char* method, const TFieldMap& overrides);
   int ReadFieldStruct(std::int64_t table, std::int64_t field);
-  static THandler HandlerOf(TMethodId id);
+  static THandler HandlerOf(TMethodId id);  // nullptr: a catalogue row, or not real
 
   mutable std::recursive_mutex FLock;
   TPropertyStore FProps;

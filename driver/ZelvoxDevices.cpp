@@ -173,4 +173,20 @@ int TZelvox::DoLogicalDevice(TMethodId id) {
   }
 }
 
+void TZelvox::AddDeviceHandlers(THandlerRows& rows) {
+  rows.insert(rows.end(), {
+      {TMethodId::FindDevice, &TZelvox::DoFindDevice},
+      {TMethodId::WaitConnection, &TZelvox::DoWaitConnection},
+      {TMethodId::WaitForCheckClose, &TZelvox::DoWaitForCheckClose},
+      {TMethodId::AddLD, &TZelvox::DoAddLD},
+      {TMethodId::DeleteLD, &TZelvox::DoDeleteLD},
+      {TMethodId::EnumLD, &TZelvox::DoEnumLD},
+      {TMethodId::GetActiveLD, &TZelvox::DoGetActiveLD},
+      {TMethodId::GetCountLD, &TZelvox::DoGetCountLD},
+      {TMethodId::GetParamLD, &TZelvox::DoGetParamLD},
+      {TMethodId::SetActiveLD, &TZelvox::DoSetActiveLD},
+      {TMethodId::SetParamLD, &TZelvox::DoSetParamLD},
+  });
+}
+
 }  // namespace zel

@@ -70,4 +70,15 @@ int TZelvox::DoExchangeBytes() {
   return answer[codeSize];
 }
 
+void TZelvox::AddLinkHandlers(THandlerRows& rows) {
+  rows.insert(rows.end(), {
+      {TMethodId::Connect, &TZelvox::DoConnect},
+      {TMethodId::Disconnect, &TZelvox::DoDisconnect},
+      {TMethodId::LockPort, &TZelvox::DoLockPort},
+      {TMethodId::UnlockPort, &TZelvox::DoUnlockPort},
+      {TMethodId::Ping, &TZelvox::DoPing},
+      {TMethodId::ExchangeBytes, &TZelvox::DoExchangeBytes},
+  });
+}
+
 }  // namespace zel

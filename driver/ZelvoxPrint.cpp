@@ -86,4 +86,11 @@ int TZelvox::DoWaitForPrinting() {
   }
 }
 
+void TZelvox::AddPrintHandlers(THandlerRows& rows) {
+  rows.insert(rows.end(), {
+      {TMethodId::PrintStringWithWrap, &TZelvox::DoPrintStringWithWrap},
+      {TMethodId::WaitForPrinting, &TZelvox::DoWaitForPrinting},
+  });
+}
+
 }  // namespace zel

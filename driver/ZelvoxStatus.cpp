@@ -37,4 +37,13 @@ int TZelvox::DoGetECRStatus() {
   return 0;
 }
 
+void TZelvox::AddStatusHandlers(THandlerRows& rows) {
+  rows.insert(rows.end(), {
+      {TMethodId::GetECRStatus, &TZelvox::DoGetECRStatus},
+      {TMethodId::ReadErrorDescription, &TZelvox::DoReadErrorDescription},
+      {TMethodId::ResetECR, &TZelvox::DoResetECR},
+      {TMethodId::ClearResult, &TZelvox::DoClearResult},
+  });
+}
+
 }  // namespace zel

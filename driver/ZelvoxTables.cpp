@@ -153,4 +153,13 @@ int TZelvox::DoImportTables() {
   return firstError;
 }
 
+void TZelvox::AddTableHandlers(THandlerRows& rows) {
+  rows.insert(rows.end(), {
+      {TMethodId::ReadTable, &TZelvox::DoReadTable},
+      {TMethodId::WriteTable, &TZelvox::DoWriteTable},
+      {TMethodId::ExportTables, &TZelvox::DoExportTables},
+      {TMethodId::ImportTables, &TZelvox::DoImportTables},
+  });
+}
+
 }  // namespace zel

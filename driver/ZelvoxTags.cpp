@@ -201,4 +201,19 @@ int TZelvox::DoGetTagAsTLV() {
   return 0;
 }
 
+void TZelvox::AddTagHandlers(THandlerRows& rows) {
+  rows.insert(rows.end(), {
+      {TMethodId::FNAddTag, &TZelvox::DoFNAddTag},
+      {TMethodId::FNBeginSTLVTag, &TZelvox::DoFNBeginSTLVTag},
+      {TMethodId::FNSendTag, &TZelvox::DoFNSendTag},
+      {TMethodId::FNSendTagOperation, &TZelvox::DoFNSendTagOperation},
+      {TMethodId::FNSendSTLVTag, &TZelvox::DoFNSendSTLVTag},
+      {TMethodId::FNSendSTLVTagOperation, &TZelvox::DoFNSendSTLVTagOperation},
+      {TMethodId::GetTagAsTLV, &TZelvox::DoGetTagAsTLV},
+      {TMethodId::FNSendCustomerEmail, &TZelvox::DoFNSendCustomerEmail},
+      {TMethodId::FNSendSenderEmail, &TZelvox::DoFNSendSenderEmail},
+      {TMethodId::FNSendUserAttribute, &TZelvox::DoFNSendUserAttribute},
+  });
+}
+
 }  // namespace zel

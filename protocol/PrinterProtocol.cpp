@@ -38,8 +38,8 @@ void TPrinterProtocol::Send(TCommandRec& command) {
   // Refuse before anything reaches the line: LEN would silently lose the high bits.
   CheckCommandSize(command.Command.size(), kMaxCommandSize);
   FOutput.clear();
-  FRawInput.clear();
-  FRawOutput.clear();
+  FSentFrame.clear();
+  FReceivedBytes.clear();
 
   FLink.Port().Purge();
   SetCmdTimeout(FParams->Timeout);
@@ -55,8 +55,8 @@ void TPrinterProtocol::Send(TCommandRec& command) {
     EnqHandshake(TMode::Answer);
   }
   command.Answer = FOutput;
-  command.TxData = FRawInput;
-  command.RxData = FRawOutput;
+  command.TxData = FSentFrame;
+  command.RxData = FReceivedBytes;
 }
 
 TPrinterProtocol::TControl TPrinterProtocol::ReadControlByte() {
@@ -136,8 +136,8 @@ void TPrinterProtocol::DrainLine() {
 }
 
 void TPrinterProtocol::SendFrame(const Bytes& frame) {
-  FRawInput = frame;
-  FRawOutput.clear();
+  FSentFrame = frame;
+  FReceivedBytes.clear();
   for (int attempt = 1;; ++attempt) {
     FLink.Port().Purge();
     WriteFrame(frame);
@@ -159,16 +159,16 @@ TPrinterProtocol::TAnswer TPrinterProtocol::ReadAnswer() {
   try {
     std::uint8_t c = 0;
     if (!FLink.ReadByte(c)) return TAnswer::Failed;
-    FRawOutput.push_back(c);
+    FReceivedBytes.push_back(c);
     if (c != STX) return TAnswer::Failed;
     std::uint8_t len = 0;
     if (!FLink.ReadByte(len)) return TAnswer::Failed;
-    FRawOutput.push_back(len);
+    FReceivedBytes.push_back(len);
 
     SetCmdTimeout(FParams->Timeout);
     const Bytes rest = FLink.Port().ReadEx(len + 1u, FParams->Timeout);
     FLink.Logger().WriteRxData(rest);
-    FRawOutput.insert(FRawOutput.end(), rest.begin(), rest.end());
+    FReceivedBytes.insert(FReceivedBytes.end(), rest.begin(), rest.end());
     if (rest.size() != len + 1u) RaiseNoLink();
 
     if (Lrc(rest.data(), len, len) != rest.back()) {

@@ -41,9 +41,9 @@ class TPrinterProtocol : public IPrinterProtocol {
 
   TEngineLink FLink;
   std::shared_ptr<TConnectionParams> FParams;
-  Bytes FOutput;     // body of the last good answer frame
-  Bytes FRawInput;   // the last command frame written
-  Bytes FRawOutput;  // every byte read since that frame was written
+  Bytes FOutput;         // body of the last good answer frame
+  Bytes FSentFrame;      // the last command frame written (TxData)
+  Bytes FReceivedBytes;  // every byte read since that frame was written (RxData)
 };
 
 }  // namespace zel

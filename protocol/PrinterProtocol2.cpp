@@ -57,13 +57,13 @@ void TPrinterProtocol2::Send(TCommandRec& command) {
   int numberMismatches = 0;
   for (;;) {
     FLink.Port().Purge();
-    FRawInput.clear();
-    FRawOutput.clear();
+    FSentFrame.clear();
+    FReceivedBytes.clear();
     FLink.Port().SetCmdTimeout(PortTimeout(FParams->Timeout));
     if (!FSynchronized) Synchronize();
 
-    FRawInput = Encode(command.Command);
-    FLink.Write(FRawInput);
+    FSentFrame = Encode(command.Command);
+    FLink.Write(FSentFrame);
     FLink.Port().SetCmdTimeout(PortTimeout(command.Timeout));
 
     int number = 0;
@@ -77,8 +77,8 @@ void TPrinterProtocol2::Send(TCommandRec& command) {
     if (number == FFrameNumber) {
       AdvanceFrameNumber();
       command.Answer = FOutput;
-      command.TxData = FRawInput;
-      command.RxData = FRawOutput;
+      command.TxData = FSentFrame;
+      command.RxData = FReceivedBytes;
       return;
     }
     FSynchronized = false;
@@ -116,7 +116,7 @@ int TPrinterProtocol2::ReadFrame() {
   if (size > 0) {
     const Bytes raw = FLink.Port().ReadEx(static_cast<std::uint32_t>(size), FParams->Timeout);
     FLink.Logger().WriteRxData(raw);
-    FRawOutput.insert(FRawOutput.end(), raw.begin(), raw.end());
+    FReceivedBytes.insert(FReceivedBytes.end(), raw.begin(), raw.end());
     if (raw.size() != size) RaiseNoLink();
     for (std::size_t i = 0; i < raw.size(); ++i) {
       if (raw[i] != kEscape) {
@@ -155,7 +155,7 @@ int TPrinterProtocol2::ReadFrame() {
 std::uint8_t TPrinterProtocol2::ReadRaw() {
   std::uint8_t c = 0;
   if (!FLink.ReadByte(c)) RaiseNoLink();
-  FRawOutput.push_back(c);
+  FReceivedBytes.push_back(c);
   return c;
 }
 

@@ -40,9 +40,9 @@ class TPrinterProtocol2 : public IPrinterProtocol {
   std::shared_ptr<TConnectionParams> FParams;
   int FFrameNumber = 0;  // number of the next command frame
   bool FSynchronized = false;
-  Bytes FOutput;
-  Bytes FRawInput;
-  Bytes FRawOutput;
+  Bytes FOutput;         // DATA of the last answer frame
+  Bytes FSentFrame;      // the last command frame written (TxData)
+  Bytes FReceivedBytes;  // every byte read for its answer (RxData)
 };
 
 }  // namespace zel

@@ -41,17 +41,17 @@ Bytes TPrinterProtocol3::Encode(const Bytes& data) {
 
 void TPrinterProtocol3::Send(TCommandRec& command) {
   FOutput.clear();
-  FRawInput.clear();
-  FRawOutput.clear();
+  FSentFrame.clear();
+  FReceivedBytes.clear();
   try {
     CheckCommandSize(command.Command.size(), kMaxCommandSize);
     FLink.Port().Purge();
     FLink.SetCmdTimeout(FParams->Timeout);
     if (!CheckVer()) throw std::runtime_error(Tr(kTextMultichannelUnsupported));
     FFrameNumber = FFrameNumber == 255 ? 1 : static_cast<std::uint8_t>(FFrameNumber + 1);
-    FRawInput = Encode(command.Command);
-    FRawOutput.clear();
-    FLink.Write(FRawInput);
+    FSentFrame = Encode(command.Command);
+    FReceivedBytes.clear();
+    FLink.Write(FSentFrame);
     // No valid answer frame is a lost link, never the previous exchange's answer.
     if (!ReadAnswer()) RaiseNoLink();
   } catch (const std::exception& e) {
@@ -59,8 +59,8 @@ void TPrinterProtocol3::Send(TCommandRec& command) {
     throw;
   }
   command.Answer = FOutput;
-  command.TxData = FRawInput;
-  command.RxData = FRawOutput;
+  command.TxData = FSentFrame;
+  command.RxData = FReceivedBytes;
 }
 
 bool TPrinterProtocol3::CheckVer() {
@@ -82,7 +82,7 @@ bool TPrinterProtocol3::ReadAnswerByte(std::uint8_t& c) {
     FLink.Logger().Error("Нет ответа");
     return false;
   }
-  FRawOutput.push_back(c);
+  FReceivedBytes.push_back(c);
   return true;
 }
 
@@ -98,7 +98,7 @@ bool TPrinterProtocol3::ReadAnswer() {
 
   const Bytes data = FLink.Port().ReadEx(len, FParams->Timeout);
   FLink.Logger().WriteRxData(data);
-  FRawOutput.insert(FRawOutput.end(), data.begin(), data.end());
+  FReceivedBytes.insert(FReceivedBytes.end(), data.begin(), data.end());
   if (data.size() != len) return false;
 
   std::uint8_t crcLo = 0, crcHi = 0;

@@ -34,9 +34,9 @@ class TPrinterProtocol3 : public IPrinterProtocol {
 
   TEngineLink FLink;
   std::shared_ptr<TConnectionParams> FParams;
-  Bytes FOutput;
-  Bytes FRawInput;
-  Bytes FRawOutput;
+  Bytes FOutput;         // DATA of the last answer frame
+  Bytes FSentFrame;      // the last command frame written (TxData)
+  Bytes FReceivedBytes;  // every byte read for its answer (RxData)
   std::uint8_t FFrameNumber = 1;  // 1..255, advanced before each command
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <string_view>
 
 #include "common/Text.h"
 #include "emulator/model/DeviceResult.h"
@@ -17,85 +19,18 @@ std::int64_t SystemMs() {
 }
 }  // namespace
 
-const std::vector<TDeviceModel::TOpRow>& TDeviceModel::OpTable() {
-  using M = TDeviceModel;
-  static const std::vector<TOpRow> rows = {
-      {"GetECRStatus", &M::GetECRStatus, true},
-      {"GetShortECRStatus", &M::GetShortECRStatus, true},
-      {"GetDeviceMetrics", &M::GetDeviceMetrics, true},
-      {"ReadModelParam", &M::ReadModelParam, true},
-      {"ReadModelParamValue", &M::ReadModelParamValue, true},
-      {"ReadSerialNumber", &M::ReadSerialNumber, true},
-      {"SetSerialNumber", &M::SetSerialNumber, false},
-      {"Beep", &M::Beep, false},
-      {"ResetECR", &M::ResetECR, false},
-      {"SetDate", &M::SetDate, false},
-      {"ConfirmDate", &M::ConfirmDate, false},
-      {"SetTime", &M::SetTime, false},
-      {"GetTableStruct", &M::GetTableStruct, false},
-      {"GetFieldStruct", &M::GetFieldStruct, false},
-      {"ReadTable", &M::ReadTable, false},
-      {"WriteTable", &M::WriteTable, false},
-      {"InitTable", &M::InitTable, false},
-      {"GetCashReg", &M::GetCashReg, false},
-      {"GetCashRegEx", &M::GetCashRegEx, false},
-      {"GetOperationReg", &M::GetOperationReg, false},
-      {"OpenCheck", &M::OpenCheck, false},
-      {"CancelCheck", &M::CancelCheck, false},
-      {"SysAdminCancelCheck", &M::SysAdminCancelCheck, false},
-      {"FNOperation", &M::FNOperation, false},
-      {"FNCloseCheckEx", &M::FNCloseCheckEx, false},
-      {"CashIncome", &M::CashIncome, false},
-      {"CashOutcome", &M::CashOutcome, false},
-      {"FNBeginOpenSession", &M::FNBeginOpenSession, false},
-      {"OpenSession", &M::OpenSession, false},
-      {"FNBeginCloseSession", &M::FNBeginCloseSession, false},
-      {"PrintReportWithCleaning", &M::PrintReportWithCleaning, false},
-      {"PrintReportWithoutCleaning", &M::PrintReportWithoutCleaning, false},
-      {"FNGetStatus", &M::FNGetStatus, true},
-      {"FNGetSerial", &M::FNGetSerial, true},
-      {"FNGetVersion", &M::FNGetVersion, true},
-      {"FNGetExpirationTime", &M::FNGetExpirationTime, true},
-      {"FNGetCurrentSessionParams", &M::FNGetCurrentSessionParams, true},
-      {"FNGetInfoExchangeStatus", &M::FNGetInfoExchangeStatus, true},
-      {"FNGetOSUSupportStatus", &M::FNGetOSUSupportStatus, true},
-      {"FNBeginRegistrationReport", &M::FNBeginRegistrationReport, false},
-      {"FNSendTag", &M::FNSendTag, false},
-      {"FNBuildRegistrationReport", &M::FNBuildRegistrationReport, false},
-      {"FNBuildReregistrationReport", &M::FNBuildReregistrationReport, false},
-      {"FNGetFiscalizationResult", &M::FNGetFiscalizationResult, true},
-      {"FNGetFiscalizationResultByNumber", &M::FNGetFiscalizationResultByNumber, true},
-      {"FNCancelDocument", &M::FNCancelDocument, false},
-      {"FNBeginCloseFiscalMode", &M::FNBeginCloseFiscalMode, false},
-      {"FNCloseFiscalMode", &M::FNCloseFiscalMode, false},
-      {"FNBeginCalculationStateReport", &M::FNBeginCalculationStateReport, false},
-      {"FNBuildCalculationStateReport", &M::FNBuildCalculationStateReport, false},
-      {"FNFindDocument", &M::FNFindDocument, true},
-      {"FNGetDocumentSize", &M::FNGetDocumentSize, true},
-      {"FNGetFreeMemoryResource", &M::FNGetFreeMemoryResource, true},
-      {"FNGetImplementation", &M::FNGetImplementation, true},
-      {"FNGetNonClearableSumm", &M::FNGetNonClearableSumm, true},
-      {"FNGetNonClearableSummEx", &M::FNGetNonClearableSummEx, true},
-      {"FNGetUnconfirmedDocCount", &M::FNGetUnconfirmedDocCount, true},
-      {"SetExchangeParam", &M::SetExchangeParam, false},
-      {"GetExchangeParam", &M::GetExchangeParam, false},
-      {"FNSendTLV", &M::FNSendTLV, false},
-      {"FNSendTLVOperation", &M::FNSendTLV, false},
-      {"ContinuePrint", &M::ContinuePrint, false},
-      {"FNCountersSync", &M::FNCountersSync, false},
-      {"FNResetState", &M::FNResetState, false},
-      {"ServiceCommand", &M::ServiceCommand, false},
-      {"PrintString", &M::PrintString, false},
-      {"PrintStringWithFont", &M::PrintStringWithFont, false},
-      {"FeedDocument", &M::FeedDocument, false},
-      {"CutCheck", &M::CutCheck, false},
-      {"GetFontMetrics", &M::GetFontMetrics, false},
-      {"DampRequest", &M::DampRequest, false},
-      {"GetData", &M::GetData, false},
-      {"InterruptDataStream", &M::InterruptDataStream, false},
-      {"SendLongData", &M::SendLongData, false},
-      {"FNReadFiscalBarcode", &M::FNReadFiscalBarcode, false},
-  };
+// The areas' operation rows; each file of the model adds its own.
+const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
+  static const TOpRows rows = [] {
+    TOpRows all;
+    for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddFiscalOps, AddFnFigureOps,
+                      AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps})
+      add(all);
+    for (auto r = all.begin(); r != all.end(); ++r)
+      if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))
+        throw std::logic_error(std::string("two operations named ") + r->name);
+    return all;
+  }();
   return rows;
 }
 
@@ -121,12 +56,6 @@ bool TDeviceModel::Knows(const std::string& operation) {
   for (const auto& r : OpTable())
     if (operation == r.name) return true;
   return false;
-}
-
-std::vector<std::string> TDeviceModel::Operations() {
-  std::vector<std::string> out;
-  for (const auto& r : OpTable()) out.emplace_back(r.name);
-  return out;
 }
 
 std::uint8_t TDeviceModel::Execute(const std::string& operation, const TFieldValues& in, TFieldValues& out) {
@@ -208,11 +137,6 @@ std::size_t TDeviceModel::UnsentDocuments() {
   std::size_t n = 0;
   for (const auto& d : s_.fn.documents) n += d.acknowledged ? 0 : 1;
   return n;
-}
-
-std::int64_t TDeviceModel::DeviceTime() {
-  std::lock_guard lock(mutex_);
-  return NowLocked();
 }
 
 TDeviceState TDeviceModel::Snapshot() {

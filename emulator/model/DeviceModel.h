@@ -31,7 +31,6 @@ class TDeviceModel {
   // Runs one operation; returns the answer's result byte. Unknown names give kNotSupported.
   std::uint8_t Execute(const std::string& operation, const TFieldValues& in, TFieldValues& out);
   static bool Knows(const std::string& operation);
-  static std::vector<std::string> Operations();
 
   // Switches for tests and the program's options.
   // The next `times` operations (status reads excepted) answer `code` (80 or 75).
@@ -67,7 +66,6 @@ class TDeviceModel {
   int Mode();
   std::vector<TTapeItem> Tape();
   std::size_t UnsentDocuments();
-  std::int64_t DeviceTime();  // seconds since the epoch
 
   // The whole state, for the state file.
   TDeviceState Snapshot();
@@ -76,11 +74,13 @@ class TDeviceModel {
  private:
   using TOp = std::uint8_t (TDeviceModel::*)(const TFieldValues&, TFieldValues&);
   struct TOpRow {
-    const char* name;
+    const char* name;  // the driver method it serves
     TOp op;
-    bool busyExempt;
+    bool busyExempt;   // answers even while the printer is busy
   };
-  static const std::vector<TOpRow>& OpTable();
+  using TOpRows = std::vector<TOpRow>;
+  // Every area's rows; an area file adds its own with its Add…Ops (below).
+  static const TOpRows& OpTable();
 
   // helpers (lock held)
   std::int64_t NowLocked() const;
@@ -105,7 +105,8 @@ class TDeviceModel {
   void PrintDocumentFooter(const TFnDocument& doc);
   void PrintLine(const std::string& text, int font = 1);
 
-  // status and identity
+  // status and identity (ModelStatus.cpp)
+  static void AddStatusOps(TOpRows&);
   std::uint8_t GetECRStatus(const TFieldValues&, TFieldValues&);
   std::uint8_t GetShortECRStatus(const TFieldValues&, TFieldValues&);
   std::uint8_t GetDeviceMetrics(const TFieldValues&, TFieldValues&);
@@ -118,7 +119,8 @@ class TDeviceModel {
   std::uint8_t SetDate(const TFieldValues&, TFieldValues&);
   std::uint8_t ConfirmDate(const TFieldValues&, TFieldValues&);
   std::uint8_t SetTime(const TFieldValues&, TFieldValues&);
-  // tables and registers
+  // tables and registers (ModelTables.cpp)
+  static void AddTableOps(TOpRows&);
   std::uint8_t GetTableStruct(const TFieldValues&, TFieldValues&);
   std::uint8_t GetFieldStruct(const TFieldValues&, TFieldValues&);
   std::uint8_t ReadTable(const TFieldValues&, TFieldValues&);
@@ -127,7 +129,9 @@ class TDeviceModel {
   std::uint8_t GetCashReg(const TFieldValues&, TFieldValues&);
   std::uint8_t GetCashRegEx(const TFieldValues&, TFieldValues&);
   std::uint8_t GetOperationReg(const TFieldValues&, TFieldValues&);
-  // receipts and shifts
+  // receipts and shifts (ModelReceipt.cpp, items and closing in ModelSale.cpp)
+  static void AddReceiptOps(TOpRows&);
+  static void AddSaleOps(TOpRows&);
   std::uint8_t OpenCheck(const TFieldValues&, TFieldValues&);
   std::uint8_t CancelCheck(const TFieldValues&, TFieldValues&);
   std::uint8_t SysAdminCancelCheck(const TFieldValues&, TFieldValues&);
@@ -140,7 +144,8 @@ class TDeviceModel {
   std::uint8_t FNBeginCloseSession(const TFieldValues&, TFieldValues&);
   std::uint8_t PrintReportWithCleaning(const TFieldValues&, TFieldValues&);
   std::uint8_t PrintReportWithoutCleaning(const TFieldValues&, TFieldValues&);
-  // fiscal storage
+  // fiscal storage (ModelFiscal.cpp)
+  static void AddFiscalOps(TOpRows&);
   std::uint8_t FNGetStatus(const TFieldValues&, TFieldValues&);
   std::uint8_t FNGetSerial(const TFieldValues&, TFieldValues&);
   std::uint8_t FNGetVersion(const TFieldValues&, TFieldValues&);
@@ -160,7 +165,8 @@ class TDeviceModel {
   std::uint8_t FNBeginCalculationStateReport(const TFieldValues&, TFieldValues&);
   std::uint8_t FNBuildCalculationStateReport(const TFieldValues&, TFieldValues&);
   std::uint8_t FNFindDocument(const TFieldValues&, TFieldValues&);
-  // storage figures and interfaces
+  // storage figures and interfaces (ModelFnFigures.cpp)
+  static void AddFnFigureOps(TOpRows&);
   std::uint8_t FNGetDocumentSize(const TFieldValues&, TFieldValues&);
   std::uint8_t FNGetFreeMemoryResource(const TFieldValues&, TFieldValues&);
   std::uint8_t FNGetImplementation(const TFieldValues&, TFieldValues&);
@@ -169,14 +175,16 @@ class TDeviceModel {
   std::uint8_t FNGetUnconfirmedDocCount(const TFieldValues&, TFieldValues&);
   std::uint8_t SetExchangeParam(const TFieldValues&, TFieldValues&);
   std::uint8_t GetExchangeParam(const TFieldValues&, TFieldValues&);
-  // tag records, counters, service
+  // tag records, counters, service (ModelService.cpp)
+  static void AddServiceOps(TOpRows&);
   std::uint8_t FNSendTLV(const TFieldValues&, TFieldValues&);
   std::uint8_t ContinuePrint(const TFieldValues&, TFieldValues&);
   std::uint8_t FNCountersSync(const TFieldValues&, TFieldValues&);
   std::uint8_t FNResetState(const TFieldValues&, TFieldValues&);
   // FE service commands: SubCode and the 4-byte Parameter in, Payload out.
   std::uint8_t ServiceCommand(const TFieldValues&, TFieldValues&);
-  // printing
+  // printing (ModelPrint.cpp)
+  static void AddPrintOps(TOpRows&);
   std::uint8_t PrintString(const TFieldValues&, TFieldValues&);
   std::uint8_t PrintStringWithFont(const TFieldValues&, TFieldValues&);
   std::uint8_t FeedDocument(const TFieldValues&, TFieldValues&);
@@ -204,12 +212,14 @@ class TDeviceModel {
   std::int64_t pendingDate_ = -1;  // a date set and not yet confirmed
 
   // memory dumps (ModelDump.cpp)
+  static void AddDumpOps(TOpRows&);
   std::uint8_t DampRequest(const TFieldValues&, TFieldValues&);
   std::uint8_t GetData(const TFieldValues&, TFieldValues&);
   std::uint8_t InterruptDataStream(const TFieldValues&, TFieldValues&);
   // long data (ModelDump.cpp): the text comes back as it was sent
   std::uint8_t SendLongData(const TFieldValues&, TFieldValues&);
   // the QR code text of a receipt (ModelReceiptQr.cpp)
+  static void AddReceiptQrOps(TOpRows&);
   std::uint8_t FNReadFiscalBarcode(const TFieldValues&, TFieldValues&);
   struct TDump {
     int deviceCode = -1;  // -1: no dump running

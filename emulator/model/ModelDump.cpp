@@ -66,4 +66,15 @@ std::uint8_t TDeviceModel::SendLongData(const TFieldValues& in, TFieldValues& ou
   return kOk;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddDumpOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"DampRequest", &M::DampRequest, false},
+      {"GetData", &M::GetData, false},
+      {"InterruptDataStream", &M::InterruptDataStream, false},
+      {"SendLongData", &M::SendLongData, false},
+  });
+}
+
 }  // namespace zel::emu

@@ -307,4 +307,30 @@ std::uint8_t TDeviceModel::FNFindDocument(const TFieldValues& in, TFieldValues& 
   return kFnNoData;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddFiscalOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"FNGetStatus", &M::FNGetStatus, true},
+      {"FNGetSerial", &M::FNGetSerial, true},
+      {"FNGetVersion", &M::FNGetVersion, true},
+      {"FNGetExpirationTime", &M::FNGetExpirationTime, true},
+      {"FNGetCurrentSessionParams", &M::FNGetCurrentSessionParams, true},
+      {"FNGetInfoExchangeStatus", &M::FNGetInfoExchangeStatus, true},
+      {"FNGetOSUSupportStatus", &M::FNGetOSUSupportStatus, true},
+      {"FNBeginRegistrationReport", &M::FNBeginRegistrationReport, false},
+      {"FNSendTag", &M::FNSendTag, false},
+      {"FNBuildRegistrationReport", &M::FNBuildRegistrationReport, false},
+      {"FNBuildReregistrationReport", &M::FNBuildReregistrationReport, false},
+      {"FNGetFiscalizationResult", &M::FNGetFiscalizationResult, true},
+      {"FNGetFiscalizationResultByNumber", &M::FNGetFiscalizationResultByNumber, true},
+      {"FNCancelDocument", &M::FNCancelDocument, false},
+      {"FNBeginCloseFiscalMode", &M::FNBeginCloseFiscalMode, false},
+      {"FNCloseFiscalMode", &M::FNCloseFiscalMode, false},
+      {"FNBeginCalculationStateReport", &M::FNBeginCalculationStateReport, false},
+      {"FNBuildCalculationStateReport", &M::FNBuildCalculationStateReport, false},
+      {"FNFindDocument", &M::FNFindDocument, true},
+  });
+}
+
 }  // namespace zel::emu

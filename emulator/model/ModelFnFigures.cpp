@@ -79,4 +79,19 @@ std::uint8_t TDeviceModel::GetExchangeParam(const TFieldValues& in, TFieldValues
   return kOk;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddFnFigureOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"FNGetDocumentSize", &M::FNGetDocumentSize, true},
+      {"FNGetFreeMemoryResource", &M::FNGetFreeMemoryResource, true},
+      {"FNGetImplementation", &M::FNGetImplementation, true},
+      {"FNGetNonClearableSumm", &M::FNGetNonClearableSumm, true},
+      {"FNGetNonClearableSummEx", &M::FNGetNonClearableSummEx, true},
+      {"FNGetUnconfirmedDocCount", &M::FNGetUnconfirmedDocCount, true},
+      {"SetExchangeParam", &M::SetExchangeParam, false},
+      {"GetExchangeParam", &M::GetExchangeParam, false},
+  });
+}
+
 }  // namespace zel::emu

@@ -59,4 +59,16 @@ std::uint8_t TDeviceModel::GetFontMetrics(const TFieldValues& in, TFieldValues& 
   return kOk;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddPrintOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"PrintString", &M::PrintString, false},
+      {"PrintStringWithFont", &M::PrintStringWithFont, false},
+      {"FeedDocument", &M::FeedDocument, false},
+      {"CutCheck", &M::CutCheck, false},
+      {"GetFontMetrics", &M::GetFontMetrics, false},
+  });
+}
+
 }  // namespace zel::emu

@@ -166,4 +166,21 @@ std::uint8_t TDeviceModel::PrintReportWithoutCleaning(const TFieldValues& in, TF
   return kOk;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddReceiptOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"OpenCheck", &M::OpenCheck, false},
+      {"CancelCheck", &M::CancelCheck, false},
+      {"SysAdminCancelCheck", &M::SysAdminCancelCheck, false},
+      {"CashIncome", &M::CashIncome, false},
+      {"CashOutcome", &M::CashOutcome, false},
+      {"FNBeginOpenSession", &M::FNBeginOpenSession, false},
+      {"OpenSession", &M::OpenSession, false},
+      {"FNBeginCloseSession", &M::FNBeginCloseSession, false},
+      {"PrintReportWithCleaning", &M::PrintReportWithCleaning, false},
+      {"PrintReportWithoutCleaning", &M::PrintReportWithoutCleaning, false},
+  });
+}
+
 }  // namespace zel::emu

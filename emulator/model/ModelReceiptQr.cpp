@@ -31,4 +31,12 @@ std::uint8_t TDeviceModel::FNReadFiscalBarcode(const TFieldValues& in, TFieldVal
   return kFnNoData;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddReceiptQrOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"FNReadFiscalBarcode", &M::FNReadFiscalBarcode, false},
+  });
+}
+
 }  // namespace zel::emu

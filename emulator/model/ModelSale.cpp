@@ -102,4 +102,13 @@ std::uint8_t TDeviceModel::FNCloseCheckEx(const TFieldValues& in, TFieldValues& 
   return kOk;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddSaleOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"FNOperation", &M::FNOperation, false},
+      {"FNCloseCheckEx", &M::FNCloseCheckEx, false},
+  });
+}
+
 }  // namespace zel::emu

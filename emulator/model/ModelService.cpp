@@ -81,4 +81,17 @@ std::uint8_t TDeviceModel::ServiceCommand(const TFieldValues& in, TFieldValues& 
   return kNotSupported;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddServiceOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"FNSendTLV", &M::FNSendTLV, false},
+      {"FNSendTLVOperation", &M::FNSendTLV, false},
+      {"ContinuePrint", &M::ContinuePrint, false},
+      {"FNCountersSync", &M::FNCountersSync, false},
+      {"FNResetState", &M::FNResetState, false},
+      {"ServiceCommand", &M::ServiceCommand, false},
+  });
+}
+
 }  // namespace zel::emu

@@ -176,4 +176,23 @@ std::uint8_t TDeviceModel::SetTime(const TFieldValues& in, TFieldValues&) {
   return kOk;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddStatusOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"GetECRStatus", &M::GetECRStatus, true},
+      {"GetShortECRStatus", &M::GetShortECRStatus, true},
+      {"GetDeviceMetrics", &M::GetDeviceMetrics, true},
+      {"ReadModelParam", &M::ReadModelParam, true},
+      {"ReadModelParamValue", &M::ReadModelParamValue, true},
+      {"ReadSerialNumber", &M::ReadSerialNumber, true},
+      {"SetSerialNumber", &M::SetSerialNumber, false},
+      {"Beep", &M::Beep, false},
+      {"ResetECR", &M::ResetECR, false},
+      {"SetDate", &M::SetDate, false},
+      {"ConfirmDate", &M::ConfirmDate, false},
+      {"SetTime", &M::SetTime, false},
+  });
+}
+
 }  // namespace zel::emu

@@ -139,4 +139,19 @@ std::uint8_t TDeviceModel::GetOperationReg(const TFieldValues& in, TFieldValues&
   return kOk;
 }
 
+// This file's rows of the operation table.
+void TDeviceModel::AddTableOps(TOpRows& ops) {
+  using M = TDeviceModel;
+  ops.insert(ops.end(), {
+      {"GetTableStruct", &M::GetTableStruct, false},
+      {"GetFieldStruct", &M::GetFieldStruct, false},
+      {"ReadTable", &M::ReadTable, false},
+      {"WriteTable", &M::WriteTable, false},
+      {"InitTable", &M::InitTable, false},
+      {"GetCashReg", &M::GetCashReg, false},
+      {"GetCashRegEx", &M::GetCashRegEx, false},
+      {"GetOperationReg", &M::GetOperationReg, false},
+  });
+}
+
 }  // namespace zel::emu

@@ -30,13 +30,11 @@ void TPaperTape::Add(TTapeItem item) {
 }
 
 void TPaperTape::Print(const std::string& text, int font) {
-  ++lines_;
   Add({TTapeItem::kText, font, text, 1});
 }
 
 void TPaperTape::Feed(int lines) {
   if (lines <= 0) return;
-  lines_ += static_cast<std::size_t>(lines);
   Add({TTapeItem::kFeed, 1, {}, lines});
 }
 

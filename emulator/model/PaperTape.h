@@ -25,13 +25,11 @@ class TPaperTape {
   std::vector<TTapeItem> Items() const { return {items_.begin(), items_.end()}; }
   // Text of the kept lines as the file shows them.
   std::string Text() const;
-  std::size_t LineCount() const { return lines_; }
 
  private:
   void Add(TTapeItem item);
   std::deque<TTapeItem> items_;
   std::ofstream file_;
-  std::size_t lines_ = 0;
 };
 
 std::string FormatTapeItem(const TTapeItem& item);

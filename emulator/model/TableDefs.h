@@ -1,7 +1,7 @@
 #pragma once
 // Structure of the register's settings tables: names, rows, fields with
-// type, size and limits. Tables are numbered 1..TableCount() without gaps so
-// that a walk from table 1 ends at the first missing number.
+// type, size and limits. Tables are numbered from 1 without gaps so that a
+// walk from table 1 ends at the first missing number.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <string>
 
 #include "testbench/core/ControlValues.h"
@@ -129,6 +132,39 @@ TRadioGroup* TPageBuilder::Radio(const char* name, const QString& caption, const
   Bind(r, name, property);
   Place(r, {});
   return r;
+}
+
+QDateEdit* TPageBuilder::Date(const char* name, const QString& label, const char* property) {
+  auto* d = new QDateEdit(QDate::currentDate());
+  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  d->setCalendarPopup(true);
+  Bind(d, name, property);
+  Place(d, label);
+  return d;
+}
+
+QTimeEdit* TPageBuilder::Time(const char* name, const QString& label, const char* property) {
+  auto* t = new QTimeEdit(QTime::currentTime());
+  t->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+  Bind(t, name, property);
+  Place(t, label);
+  return t;
+}
+
+QProgressBar* TPageBuilder::Progress(const char* name, int max) {
+  auto* p = new QProgressBar;
+  p->setRange(0, max);
+  p->setValue(0);
+  Bind(p, name, nullptr);
+  Place(p, {});
+  return p;
+}
+
+QLabel* TPageBuilder::Label(const char* name, const QString& text) {
+  auto* l = new QLabel(text);
+  Bind(l, name, nullptr);
+  Place(l, {});
+  return l;
 }
 
 QPlainTextEdit* TPageBuilder::Memo(const char* name, bool readOnly) {

@@ -17,12 +17,16 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTimeEdit;
 class QWidget;
 
 namespace zel::tb {
@@ -53,6 +57,13 @@ class TPageBuilder {
   QCheckBox* CheckBox(const char* name, const QString& caption, const char* property = nullptr);
   TRadioGroup* Radio(const char* name, const QString& caption, const QStringList& items,
                      const char* property = nullptr);
+  // Date (dd.MM.yyyy, with a calendar) and time (hh:mm:ss) edits, showing now.
+  QDateEdit* Date(const char* name, const QString& label, const char* property = nullptr);
+  QTimeEdit* Time(const char* name, const QString& label, const char* property = nullptr);
+  // Progress of a long run, 0..max; not a saved value.
+  QProgressBar* Progress(const char* name, int max = 100);
+  // A text the page sets as it works (a count, a state); not a saved value.
+  QLabel* Label(const char* name, const QString& text = {});
   // A memo in a fixed-pitch font without word wrap, taking the free height.
   QPlainTextEdit* Memo(const char* name, bool readOnly = true);
   // A button whose handler runs through TPage::Run.

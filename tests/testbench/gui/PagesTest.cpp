@@ -4,16 +4,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -243,6 +247,59 @@ TEST(ControlValuesTest, StoredIndexesOutsideTheItemsGiveTheFirst) {
     EXPECT_EQ(f.combo->currentIndex(), 0);
     EXPECT_EQ(f.group->ItemIndex(), 0);
   }
+}
+
+// The date, time, progress and label helpers: named, bound where asked, and
+// only the edits are values (saved, restored and written to the driver).
+class TDatePage : public TPage {
+ public:
+  TDatePage() {
+    setObjectName("fmDates");
+    TPageBuilder b(this);
+    date = b.Date("dtpDate", "Дата:", "Date");
+    time = b.Time("dtpTime", "Время:", "Time");
+    progress = b.Progress("pbDone", 10);
+    label = b.Label("lblState", "idle");
+  }
+  QDateEdit* date;
+  QTimeEdit* time;
+  QProgressBar* progress;
+  QLabel* label;
+};
+
+TEST(PageBuilderTest, DateTimeProgressAndLabelHelpers) {
+  QTemporaryDir dir;
+  QSettings settings(dir.filePath("values.ini"), QSettings::IniFormat);
+  {
+    TDatePage page;
+    EXPECT_EQ(page.date->objectName(), "dtpDate");
+    EXPECT_EQ(page.date->toolTip(), "Date");
+    EXPECT_EQ(page.time->objectName(), "dtpTime");
+    EXPECT_EQ(page.time->toolTip(), "Time");
+    EXPECT_EQ(page.progress->objectName(), "pbDone");
+    EXPECT_EQ(page.progress->maximum(), 10);
+    EXPECT_EQ(page.label->objectName(), "lblState");
+    EXPECT_TRUE(page.label->toolTip().isEmpty());
+    EXPECT_EQ(page.date->date(), QDate::currentDate());
+    page.date->setDate(QDate(2030, 6, 15));
+    page.time->setTime(QTime(10, 20, 30));
+    page.progress->setValue(4);
+    page.label->setText("busy");
+    SaveControls(&page, settings);
+    page.WriteBoundProperties();
+  }
+  EXPECT_EQ(settings.allKeys().size(), 2);
+
+  TDatePage restored;
+  LoadControls(&restored, settings);
+  EXPECT_EQ(restored.date->date(), QDate(2030, 6, 15));
+  EXPECT_EQ(restored.time->time(), QTime(10, 20, 30));
+  std::string date, time;
+  ASSERT_TRUE(Driver().GetPropertyText("Date", date));
+  ASSERT_TRUE(Driver().GetPropertyText("Time", time));
+  EXPECT_EQ(date.substr(0, 10), "15.06.2030");
+  EXPECT_EQ(time.substr(time.size() - 8), "10:20:30");
+  FreeDriver();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ int ConnectOverTCP(const std::string& address, int port, int timeoutMs, std::str
 
 void RunLANCheck(TDeviceTables& dev, TTaskState& state, const TCheckTarget& target, const TLANCheckOptions& o) {
   try {
-    state.Start(2);
+    state.Start();
     std::string address = target.IP;
     int port = target.TCPPort;
     if (!target.IsRNDIS) {

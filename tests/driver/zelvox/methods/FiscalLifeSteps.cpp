@@ -1,0 +1,113 @@
+// A register's fiscal life: registration, shifts, receipts, closing; then a re-registration,
+// sale totals and raw service commands.
+#include "tests/driver/zelvox/methods/MethodSteps.h"
+
+namespace zel::steps {
+
+const std::vector<Step> kLifeSteps = {
+    {"FNGetStatus", {}, 0, {{"FNLifeState", "1"}, {"SerialNumber", "9999078900001234"}}},
+    {"FNGetSerial", {}, 0, {{"SerialNumber", "9999078900001234"}}},
+    {"FNGetVersion", {}, 0, {{"FNSoftVersion", "fn_v_1_2 2.2.0"}, {"FNSoftType", "1"}}},
+    {"FNGetExpirationTime", {}, 0, {{"FreeRegistration", "30"}}},
+    {"FNGetOSUSupportStatus", {}, 0, {{"FNOSUSupportStatus", "*"}}},
+    {"FNBeginRegistrationReport", {{"ReportTypeInt", "0"}}, 0, {}},
+    {"FNSendTag", {{"TagNumber", "1021"}, {"TagType", "7"}, {"TagValueStr", "Иванов И.И."}}, 0, {}},
+    {"FNBuildRegistrationReport",
+     {{"INN", "7707083893"}, {"KKTRegistrationNumber", "0000000001012345"}, {"TaxType", "1"}, {"WorkMode", "0"}},
+     0, {{"DocumentNumber", "1"}, {"FiscalSign", "*"}}},
+    {"FNGetFiscalizationResult", {{"INN", ""}, {"KKTRegistrationNumber", ""}}, 0,
+     {{"INN", "7707083893"}, {"KKTRegistrationNumber", "0000000001012345"}, {"TaxType", "1"},
+      {"DocumentNumber", "1"}, {"FiscalSignAsString", "*"}}},
+    {"FNGetFiscalizationResultByNumber", {{"RegistrationNumber", "1"}}, 0, {{"INN", "7707083893"}}},
+    {"FNGetFiscalizationResultByNumber", {{"RegistrationNumber", "2"}}, 8, {}},
+    {"FNGetStatus", {}, 0, {{"FNLifeState", "3"}}},
+    {"FNBeginOpenSession", {}, 0, {}},
+    {"OpenSession", {}, 0, {{"SessionNumber", "1"}, {"DocumentNumber", "2"}, {"FiscalSignAsString", "*"}}},
+    {"FNFindDocument", {{"DocumentNumber", "1"}}, 0,
+     {{"DocumentType", "1"}, {"DocumentNumber", "1"}, {"FiscalSignAsString", "*"}}},
+    {"FNFindDocument", {{"DocumentNumber", "99"}}, 8, {}},
+    {"FNOperation",
+     {{"CheckType", "1"}, {"Price", "100.50"}, {"Quantity", "2"}, {"Summ1Enabled", "0"}, {"StringForPrinting", "Товар"}},
+     0, {}},
+    {"FNBeginSTLVTag", {{"TagID", "0"}, {"TagNumber", "1223"}}, 0, {}},
+    {"FNAddTag", {{"TagNumber", "1005"}, {"TagType", "7"}, {"TagValueStr", "Агент"}}, 0, {}},
+    {"FNSendSTLVTagOperation", {{"TagNumber", "1223"}}, 0, {}},
+    {"FNSendTagOperation", {{"TagNumber", "1222"}, {"TagType", "0"}, {"TagValueInt", "4"}}, 0, {}},
+    {"FNSendTLVOperation", {{"TLVData", "A7 04 01 00 58"}}, 0, {{"@PendingTag:1191", "X"}}},
+    {"FNSendTLVOperation", {{"TLVData", "A7 04 05 00 58"}}, 9, {}},  // cut record
+    {"FNSendTLV", {{"TLVData", "A8 04 02 00 41 42"}}, 0, {{"@PendingTag:1192", "AB"}}},
+    {"FNSendTLV", {{"TLVData", ""}}, 9, {}},
+    {"FNSendSenderEmail", {{"EmailAddress", "shop@example.ru"}}, 0, {{"@PendingTag:1117", "shop@example.ru"}}},
+    // A structure for the whole document: 1084 {1085 = "N", 1086 = "V"}.
+    {"FNBeginSTLVTag", {{"TagID", "0"}, {"TagNumber", "1084"}}, 0, {}},
+    {"FNAddTag", {{"TagNumber", "1085"}, {"TagType", "7"}, {"TagValueStr", "N"}}, 0, {}},
+    {"FNAddTag", {{"TagNumber", "1086"}, {"TagValueStr", "V"}}, 0, {}},
+    {"FNSendSTLVTag", {{"TagNumber", "1084"}}, 0, {{"@PendingTagHex:1084", "3D 04 01 00 4E 3E 04 01 00 56"}}},
+    {"FNSendSTLVTag", {}, -6, {}},  // already sent
+    {"FNCloseCheckEx", {{"Summ1", "100"}}, 51, {}},  // not paid in full
+    {"FNCloseCheckEx", {{"Summ1", "500"}, {"StringForPrinting", ""}}, 0,
+     {{"Change", "299"}, {"ReceiptNumber", "1"}, {"FiscalSignAsString", "*"}, {"@DocumentTag:1117", "shop@example.ru"},
+      {"@DocumentTag:1191", "X"}, {"@DocumentTagHex:1084", "3D 04 01 00 4E 3E 04 01 00 56"}}},
+    {"FNReadFiscalBarcode", {{"DocumentNumber", "3"}}, 0, {{"BarCode", "~&s=201.00&fn=9999078900001234&i=3&"}}},
+    {"FNReadFiscalBarcode", {{"DocumentNumber", "1"}}, 8, {}},  // a registration has none
+    {"CashIncome", {{"Summ1", "150.25"}}, 0, {}},
+    {"CashOutcome", {{"Summ1", "1000"}}, 51, {}},  // more than the drawer holds
+    {"CashOutcome", {{"Summ1", "50.25"}}, 0, {}},
+    {"FNGetCurrentSessionParams", {}, 0, {{"FNSessionState", "1"}, {"SessionNumber", "1"}}},
+    {"OpenCheck", {{"CheckType", "0"}}, 0, {}},
+    {"GetECRStatus", {}, 0, {{"ECRMode", "8"}}},
+    {"OpenCheck", {}, 74, {}},
+    {"CancelCheck", {}, 0, {}},
+    {"CancelCheck", {}, 85, {}},
+    {"OpenCheck", {}, 0, {}},
+    {"SysAdminCancelCheck", {}, 0, {}},
+    {"OpenCheck", {}, 0, {}},
+    {"ResetECR", {}, 0, {}},
+    {"GetECRStatus", {}, 0, {{"ECRMode", "2"}}},
+    {"FNGetInfoExchangeStatus", {}, 0, {{"MessageCount", "*"}}},
+    {"FNCountersSync", {}, 0, {}},
+    {"FNBeginCloseSession", {}, 0, {}},
+    {"PrintReportWithCleaning", {}, 0, {}},
+    {"GetECRStatus", {}, 0, {{"ECRMode", "4"}}},
+    {"FNBeginCalculationStateReport", {}, 0, {}},
+    {"FNBuildCalculationStateReport", {}, 0, {{"DocumentNumber", "*"}, {"FiscalSign", "*"}}},
+    {"FNResetState", {{"RequestType", "0"}}, 2, {}},  // serial firmware cannot be reset
+    {"FNCancelDocument", {}, 0, {}},
+    {"FNBeginCloseFiscalMode", {}, 0, {}},
+    {"FNCloseFiscalMode", {}, 0, {{"FiscalSignAsString", "*"}}},
+    {"FNGetStatus", {}, 0, {{"FNLifeState", "*"}}},
+};
+
+const std::vector<Step> kReregistrationSteps = {
+    {"FNBeginRegistrationReport", {{"ReportTypeInt", "0"}}, 0, {}},
+    {"FNBuildRegistrationReport",
+     {{"INN", "7707083893"}, {"KKTRegistrationNumber", "0000000001012345"}, {"TaxType", "1"}, {"WorkMode", "0"}},
+     0, {}},
+    // Re-registration without replacing the storage: new tax system, reason 4.
+    {"FNBeginRegistrationReport", {{"ReportTypeInt", "2"}}, 0, {}},
+    {"FNBuildReregistrationReport", {{"TaxType", "2"}, {"RegistrationReasonCode", "4"}}, 0, {{"DocumentNumber", "2"}}},
+    {"FNGetFiscalizationResult", {}, 0, {{"TaxType", "2"}, {"RegistrationReasonCode", "4"}}},
+    {"FNGetExpirationTime", {}, 0, {{"RegistrationNumber", "2"}}},
+    {"FNBeginOpenSession", {}, 0, {}},
+    {"OpenSession", {}, 0, {}},
+    {"FNOperation", {{"CheckType", "1"}, {"Price", "10"}, {"Quantity", "1.5"}, {"StringForPrinting", "Вода"}}, 0, {}},
+    {"FNSendCustomerEmail", {{"CustomerEmail", "buyer@example.ru"}}, 0, {}},
+    {"FNSendUserAttribute", {{"UserAttributeName", "Заказ"}, {"UserAttributeValue", "42"}}, 0, {}},
+    {"FNCloseCheckEx", {{"Summ1", "15"}}, 0, {{"Change", "0"}}},
+    {"FNGetNonClearableSumm", {}, 0, {{"Summ1", "15"}}},
+    {"FNGetNonClearableSummEx", {{"CheckType", "1"}}, 0, {{"Summ1", "15"}}},
+    {"GetCashRegEx", {{"RegisterNumber", "4096"}}, 0, {{"NameCashRegEx", "*"}}},
+    {"FNGetDocumentSize", {}, 0, {{"DocumentSize", "*"}}},
+    {"FNGetFreeMemoryResource", {}, 0, {{"FN5YearResource", "*"}, {"FNMarkingFillPercentage", "*"}}},
+    {"FNGetImplementation", {}, 0, {{"FNImplementation", "*"}}},
+    {"FNGetUnconfirmedDocCount", {}, 0, {{"DocumentCount", "*"}}},
+    {"PrintReportWithoutCleaning", {}, 0, {}},
+    {"SetExchangeParam", {{"PortNumber", "2"}, {"BaudRate", "6"}, {"Timeout", "3000"}, {"TCPPort", "7001"}}, 0, {}},
+    {"GetExchangeParam", {{"TCPPort", "0"}}, 0, {{"TCPPort", "7001"}}},
+    // Raw service commands as the service page sends them: the payload starts at the third byte.
+    {"ExchangeBytes", {{"BinaryConversion", "1"}, {"TransferBytes", "FE 0F 02 00 00 00"}}, 0, {{"TransferBytes", "*"}}},
+    {"ExchangeBytes", {{"TransferBytes", "fe eb 00 00 00 00"}}, 0, {{"TransferBytes", "*"}}},
+    {"ExchangeBytes", {{"TransferBytes", "0b"}}, 55, {{"TransferBytes", "0B 37"}}},
+};
+
+}  // namespace zel::steps

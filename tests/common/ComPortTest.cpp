@@ -13,6 +13,7 @@
 #include "tests/support/PortHolder.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempConfig.h"
+#include "tests/support/Wait.h"
 
 namespace zel {
 namespace {
@@ -254,9 +255,7 @@ TEST_F(ComPortTest, UnplugDuringReadClosesThePort) {
 TEST_F(ComPortTest, UnplugWhileIdleIsSeenByTheWatcher) {
   FPort.Open();
   FPty->Unplug();
-  const auto start = Clock::now();
-  while (FPort.GetOpened() && MsSince(start) < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(FPort.GetOpened());
+  EXPECT_TRUE(test::WaitFor([&] { return !FPort.GetOpened(); }, 3000));
   EXPECT_TRUE(FLog.Contains("[DEBUG] TDeviceNotification DEVICECHANGE: 8004\r\n"));
   EXPECT_TRUE(FLog.Contains("[DEBUG] TComPort DeviceChanged: 32772\r\n"));
   std::uint8_t c = 0;

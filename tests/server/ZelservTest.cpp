@@ -227,7 +227,7 @@ TEST_F(ZelservTest, OnePortSerialisesItsClientsWhileOtherPortsRunInParallel) {
   ASSERT_EQ(two.OpenPort(2, 2, 100), 0);
   int rc1 = -1, rc2 = -1;
   std::thread t([&] { one.SendData(1000, "10", rc1); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(WaitFor([&] { return FFakes.Device(1).InFlight == 1; }));  // port 1's exchange has begun
   two.SendData(1000, "10", rc2);
   t.join();
   EXPECT_EQ(rc1, 0);
@@ -317,6 +317,7 @@ TEST_F(ZelservTest, WithoutAutoPortCloseNoTimerRuns) {
   ASSERT_EQ(client.OpenPort(1, 2, 100), 0);
   client.OpenCheck(1, 30);
   ASSERT_EQ(client.LockPort(1), 0);
+  // A window, not a wait: nothing may happen in six close timeouts.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(client.Port()->Locked());
   EXPECT_FALSE(client.Port()->TimerRunning());

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
 #include "testbench/core/Caption.h"
+#include "tests/support/qt/QtWait.h"
 #include "testbench/core/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/Language.h"
@@ -274,10 +274,7 @@ TEST_F(MainWindowTest, PropertiesAreOffWhileALoopRuns) {
   EXPECT_FALSE(Find<QPushButton>("btnShortStatus")->isEnabled());
 
   loop->findChild<QPushButton*>("btnStop")->click();
-  QElapsedTimer timer;
-  timer.start();
-  while (loop->LoopRunning() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  ASSERT_FALSE(loop->LoopRunning());
+  ASSERT_TRUE(test::QtWaitFor([&] { return !loop->LoopRunning(); }, 10000));
   EXPECT_TRUE(properties->isEnabled());
   EXPECT_TRUE(menuItem->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("btnShortStatus")->isEnabled());

@@ -1,20 +1,22 @@
-// GUI test entry: private config and data folders, the offscreen platform, answered dialogs.
+// The entry of every GUI test program: private config and data folders per
+// process, the offscreen platform, one QApplication, the program's dialogs
+// answered from the test's script.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "wizard/flow/ui/WizDialogs.h"
+#include "tests/support/qt/GuiTestMain.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QTemporaryDir home;
   if (!home.isValid()) return 2;
   setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
-  setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);  // the template folder
+  setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);  // template folders too
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  zel::wizdlg::SetScripted(true);
+  zel::test::PrepareGuiTest();
   return RUN_ALL_TESTS();
 }

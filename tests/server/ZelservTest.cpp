@@ -227,7 +227,11 @@ TEST_F(ZelservTest, OnePortSerialisesItsClientsWhileOtherPortsRunInParallel) {
   ASSERT_EQ(two.OpenPort(2, 2, 100), 0);
   int rc1 = -1, rc2 = -1;
   std::thread t([&] { one.SendData(1000, "10", rc1); });
-  EXPECT_TRUE(WaitFor([&] { return FFakes.Device(1).InFlight == 1; }));  // port 1's exchange has begun
+  test::TFakeDevice& device1 = FFakes.Device(1);
+  EXPECT_TRUE(WaitFor([&] {  // port 1's exchange has begun
+    std::lock_guard lock(device1.CS);
+    return device1.Sends == 1;
+  }));
   two.SendData(1000, "10", rc2);
   t.join();
   EXPECT_EQ(rc1, 0);

@@ -87,11 +87,7 @@ TEST_F(EndToEndTest, AnUnpluggedPortFailsOnlyItsOwnClientsAndRecoversWhenBack) {
 }
 
 TEST_F(EndToEndTest, SilenceCancelsTheOpenReceiptOnTheDevice) {
-  TServerSettings s;
-  s.AutoPortClose = true;
-  s.AutoRecCancel = true;
-  s.CloseTimeout = 300;
-  test::TScopedSettings scoped(s);
+  test::TScopedSettings scoped(test::PortCloseSettings(true, true, 300));
   TPtyDevice device(4);
   device.SetMode(8);
   TRpcClient c(FPort);

@@ -24,6 +24,16 @@ class TScopedSettings {
   TServerSettings FOld;
 };
 
+// Settings whose idle timer closes locked ports (autoPortClose) and cancels
+// an open receipt first (autoRecCancel) after closeTimeoutMs.
+inline TServerSettings PortCloseSettings(bool autoPortClose, bool autoRecCancel, int closeTimeoutMs) {
+  TServerSettings s;
+  s.AutoPortClose = autoPortClose;
+  s.AutoRecCancel = autoRecCancel;
+  s.CloseTimeout = closeTimeoutMs;
+  return s;
+}
+
 // Makes server listen on 127.0.0.1 on a port the system picks; that port, 0
 // when it does not listen.
 int ListenOnLoopback(TTCPServer& server);

@@ -312,11 +312,7 @@ Bytes StatusAnswer(std::uint8_t mode) {
 }
 
 TEST_F(ZelservTest, WithoutAutoPortCloseNoTimerRuns) {
-  TServerSettings s;
-  s.AutoPortClose = false;
-  s.AutoRecCancel = true;
-  s.CloseTimeout = 50;
-  test::TScopedSettings scoped(s);
+  test::TScopedSettings scoped(test::PortCloseSettings(false, true, 50));
   TZelserv client;
   ASSERT_EQ(client.OpenPort(1, 2, 100), 0);
   client.OpenCheck(1, 30);
@@ -329,11 +325,7 @@ TEST_F(ZelservTest, WithoutAutoPortCloseNoTimerRuns) {
 }
 
 TEST_F(ZelservTest, SilenceCancelsAnOpenReceiptAndUnlocks) {
-  TServerSettings s;
-  s.AutoPortClose = true;
-  s.AutoRecCancel = true;
-  s.CloseTimeout = 150;
-  test::TScopedSettings scoped(s);
+  test::TScopedSettings scoped(test::PortCloseSettings(true, true, 150));
   const struct {
     std::uint8_t mode;
     bool cancels;
@@ -361,11 +353,7 @@ TEST_F(ZelservTest, SilenceCancelsAnOpenReceiptAndUnlocks) {
 }
 
 TEST_F(ZelservTest, ActivityPostponesTheTimerAndAFailingStatusReadStillUnlocks) {
-  TServerSettings s;
-  s.AutoPortClose = true;
-  s.AutoRecCancel = true;
-  s.CloseTimeout = 1000;
-  test::TScopedSettings scoped(s);
+  test::TScopedSettings scoped(test::PortCloseSettings(true, true, 1000));
   TZelserv client;
   ASSERT_EQ(client.OpenPort(1, 2, 100), 0);
   ASSERT_EQ(client.LockPort(1), 0);

@@ -16,22 +16,19 @@
 #include "driver/dialogs/TablesDialog.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
+#include "tests/support/qt/GuiTestMain.h"
 
 // Font configuration keeps a cache for the life of the process; it is not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+// The driver's dialogs need nothing but the application.
+void zel::test::PrepareGuiTest() {}
 
 namespace zel {
 namespace {
 
 class DialogsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "driver_dialogs_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
   DialogsTest() { drv.SetInProcessDevice([this](const Bytes& c) { return handler.Handle(c); }); }
 
   emu::TDeviceModel model;

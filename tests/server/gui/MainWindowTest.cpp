@@ -30,10 +30,17 @@
 #include "tests/server/FakeDevice.h"
 #include "tests/server/RpcClient.h"
 #include "tests/server/TestEnv.h"
+#include "tests/support/qt/GuiTestMain.h"
 #include "tests/support/qt/QtWait.h"
 
 // Qt's font configuration keeps a cache for the whole process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+// The server's windows speak Russian unless a test switches.
+void zel::test::PrepareGuiTest() {
+  SetTextDomain("Zelserv");
+  SetLanguage("ru");
+}
 
 namespace zel {
 namespace {
@@ -47,16 +54,6 @@ struct TShown {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "server_gui_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qApp) new QApplication(argc, argv);  // lives for the whole process
-    SetTextDomain("Zelserv");
-    SetLanguage("ru");
-  }
-
   void SetUp() override {
     SetMessageHandler([this](TMessageKind kind, const QString& text) {
       FShown.push_back({kind, text});

@@ -2,6 +2,7 @@
 #include "common/ComPort.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <chrono>
@@ -219,7 +220,10 @@ TEST_F(ComPortTest, Purge_DropsPendingInputAndReopensAClosedPort) {
   FPort.Open();
   FPort.SetCmdTimeout(100);
   FPty->Send({1, 2, 3});
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(test::WaitFor([&] {  // the bytes wait in the port's input
+    int pending = 0;
+    return ::ioctl(FPort.Handle(), FIONREAD, &pending) == 0 && pending == 3;
+  }));
   FPort.Purge();
   std::uint8_t c = 0;
   EXPECT_FALSE(FPort.ReadChar(c));

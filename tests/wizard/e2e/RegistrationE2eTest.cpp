@@ -283,8 +283,7 @@ class StateGateE2e : public WizardE2e {
   void ToStatePage() {
     OpenWindow();
     ToWorkType();
-    Ctl<QListWidget>(Page<TfmSelectWorkType>(), "lbWorkType")->setCurrentRow(1);
-    Next();
+    ChooseWorkType(1);
     ASSERT_TRUE(On<TFmCheckStatusBeforeReRegistration>()) << LastMessage().toStdString();
   }
   QPushButton* Button(const char* name) { return Ctl<QPushButton>(Page<TFmCheckStatusBeforeReRegistration>(), name); }

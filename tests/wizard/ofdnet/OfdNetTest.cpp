@@ -18,9 +18,9 @@
 #include <variant>
 
 #include "driver/Zelvox.h"
+#include "tests/support/DriverOverTcp.h"
 #include "tests/support/EmuProcess.h"
 #include "tests/support/LoopbackPorts.h"
-#include "tests/wizard/support/RegisterSetUp.h"
 #include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/device/DeviceTables.h"
 #include "wizard/flow/device/LANCheck.h"

@@ -5,13 +5,6 @@
 
 namespace zel::test {
 
-void ConnectOverTcp(TZelvox& d, int port, int connectTimeoutMs) {
-  d.put_ConnectionType(6);
-  d.put_ComputerName("127.0.0.1");
-  d.put_TCPPort(port);
-  d.put_TCPConnectionTimeout(connectTimeoutMs);
-}
-
 TRegParams FirstRegistration(const std::string& serial, std::uint8_t taxSystem, int ffd) {
   TRegParams r;
   r.FirstTime = true;

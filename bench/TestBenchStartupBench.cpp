@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   const auto appReady = std::chrono::steady_clock::now();
-  zel::TfmMain window;
+  zel::tb::TfmMain window;
   window.show();
   QApplication::processEvents();
   const auto shown = std::chrono::steady_clock::now();

@@ -5,45 +5,6 @@
 namespace zel {
 
 namespace {
-const char kHexDigits[] = "0123456789ABCDEF";
-
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// One or two hex digits; -1 for anything else.
-int TokenValue(std::string_view token) {
-  int value = 0;
-  for (char c : token) {
-    const int digit = HexValue(c);
-    if (digit < 0) return -1;
-    value = value * 16 + digit;
-  }
-  return value;
-}
-
-template <typename Out>
-void AppendHex(Out& out, std::uint8_t byte) {
-  out.push_back(kHexDigits[byte >> 4]);
-  out.push_back(kHexDigits[byte & 0x0F]);
-}
-
-template <typename Data>
-std::string JoinedHex(const Data& data) {
-  std::string out;
-  out.reserve(data.size() * 3);
-  for (auto c : data) {
-    if (!out.empty()) out.push_back(' ');
-    AppendHex(out, static_cast<std::uint8_t>(c));
-  }
-  return out;
-}
-
 template <typename Data>
 std::int64_t LittleEndian(const Data& data, int index, int count) {
   if (index < 1 || count < 1 || count > 8) return 0;
@@ -55,46 +16,6 @@ std::int64_t LittleEndian(const Data& data, int index, int count) {
   return static_cast<std::int64_t>(value);
 }
 }  // namespace
-
-std::string BytesToHex(const Bytes& data) { return JoinedHex(data); }
-
-Bytes HexToBytes(std::string_view text) {
-  // A token ends at two digits or at a blank; line breaks and tabs separate
-  // like blanks, so hex pasted over several lines reads as typed.
-  Bytes result;
-  std::string token;
-  auto flush = [&]() {
-    const int value = TokenValue(token);
-    if (value < 0) return false;
-    result.push_back(static_cast<std::uint8_t>(value));
-    token.clear();
-    return true;
-  };
-  for (char c : text) {
-    const bool separator = IsBlankOrControl(c);
-    if (!separator) token.push_back(c);
-    if (!token.empty() && (token.size() == 2 || separator) && !flush()) return result;
-  }
-  if (!token.empty()) flush();
-  return result;
-}
-
-std::string StrToHex(std::string_view data) { return JoinedHex(data); }
-
-std::string HexToStr(std::string_view text) {
-  const Bytes bytes = HexToBytes(text);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::string StrToHex(std::string_view data, bool spaces) {
-  std::string out;
-  out.reserve(data.size() * 3);
-  for (char c : data) {
-    AppendHex(out, static_cast<std::uint8_t>(c));
-    if (spaces) out.push_back(' ');
-  }
-  return out;
-}
 
 std::int64_t BinToInt(const Bytes& data, int index, int count) { return LittleEndian(data, index, count); }
 std::int64_t BinToInt(std::string_view data, int index, int count) { return LittleEndian(data, index, count); }

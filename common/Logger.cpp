@@ -1,5 +1,6 @@
 #include "common/Logger.h"
 
+#include "common/Hex.h"
 #include "common/LogFile.h"
 
 namespace zel {
@@ -17,17 +18,11 @@ void TLogger::WriteSeparator() const { Info(std::string(60, '-')); }
 
 void TLogger::WriteData(const std::string& prefix, const Bytes& data) const {
   if (!LogFile().Enabled()) return;
-  static const char kHex[] = "0123456789ABCDEF";
   std::size_t pos = 0;
   do {
-    std::string line = prefix;
     const std::size_t end = std::min(data.size(), pos + 20);
-    for (std::size_t i = pos; i < end; ++i) {
-      if (i > pos) line += ' ';
-      line += kHex[data[i] >> 4];
-      line += kHex[data[i] & 0x0F];
-    }
-    Debug(line);
+    Debug(prefix + BytesToHex(Bytes(data.begin() + static_cast<std::ptrdiff_t>(pos),
+                                     data.begin() + static_cast<std::ptrdiff_t>(end))));
     pos = end;
   } while (pos < data.size());
 }

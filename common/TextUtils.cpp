@@ -1,7 +1,8 @@
 #include "common/TextUtils.h"
 
-#include "common/Translate.h"
 #include "common/BinUtils.h"
+#include "common/Text.h"
+#include "common/Translate.h"
 
 namespace zel {
 
@@ -25,19 +26,6 @@ constexpr char16_t kCp866High[128] = {
     0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,};
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 std::string OrDefault(std::string_view text, const char* whenEmpty) {
   return text.empty() ? Tr(whenEmpty) : std::string(text);
 }
@@ -55,12 +43,7 @@ std::string AddLeadingZeros(std::string_view s, int n) {
   const auto width = static_cast<std::size_t>(n);
   const std::size_t length = Utf8Length(s);
   if (length < width) return std::string(width - length, '0') + std::string(s);
-  // Cut after n characters, never inside one.
-  std::size_t chars = 0, at = 0;
-  for (; at < s.size(); ++at) {
-    if ((static_cast<unsigned char>(s[at]) & 0xC0) != 0x80 && chars++ == width) break;
-  }
-  return std::string(s.substr(0, at));
+  return Utf8Left(s, width);
 }
 
 std::string Str866To1251(std::string_view cp866) {
@@ -70,20 +53,6 @@ std::string Str866To1251(std::string_view cp866) {
     const auto byte = static_cast<unsigned char>(c);
     AppendUtf8(out, byte < 0x80 ? char32_t(byte) : char32_t(kCp866High[byte - 0x80]));
   }
-  return out;
-}
-
-std::size_t Utf8Length(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  return count;
-}
-
-std::string PadRight(std::string_view text, std::size_t width) {
-  std::string out(text);
-  const std::size_t length = Utf8Length(text);
-  if (length < width) out.append(width - length, ' ');
   return out;
 }
 

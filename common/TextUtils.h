@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers shared by the pages. Text is UTF-8 in memory.
+// Texts the status pages and reports show. Text is UTF-8 in memory.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,10 +19,5 @@ std::string AddLeadingZeros(std::string_view s, int n);
 // Device text in code page 866 as UTF-8. Printable pseudo-graphics keep their
 // shapes; bytes below 0x80 pass unchanged.
 std::string Str866To1251(std::string_view cp866);
-
-// Characters (code points) in UTF-8 text (continuation bytes are not counted).
-std::size_t Utf8Length(std::string_view text);
-// The text followed by blanks up to `width` characters; never cut.
-std::string PadRight(std::string_view text, std::size_t width);
 
 }  // namespace zel

@@ -1,13 +1,13 @@
 #include "driver/PropertyTable.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
+#include "common/Hex.h"
+#include "common/Text.h"
 #include "driver/DateTimeConv.h"
-#include "driver/HexText.h"
 
 namespace zel {
 
@@ -29,16 +29,6 @@ std::vector<TPropDef> BuildDefs() {
 #include "driver/Properties.def"
 #undef ZEL_PROPERTY
   };
-}
-
-bool ParseInt(const std::string& text, std::int64_t& v) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long x = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  v = x;
-  return true;
 }
 
 bool ParseReal(const std::string& text, double& v) {
@@ -114,10 +104,7 @@ std::int64_t TPropertyStore::GetInt(TPropId id) const {
     case TPropType::Currency:
     case TPropType::Double:
     case TPropType::DateTime: return static_cast<std::int64_t>(v.Real);
-    case TPropType::String: {
-      std::int64_t x = 0;
-      return ParseInt(v.Text, x) ? x : 0;
-    }
+    case TPropType::String: return ParseInt(Trim(v.Text)).value_or(0);
     default: return v.Int;
   }
 }
@@ -188,7 +175,7 @@ std::string TPropertyStore::ToText(TPropId id) const {
     case TPropType::Double: return RealText(v.Real);
     case TPropType::DateTime: return DateTimeToText(v.Real);
     case TPropType::String: return v.Text;
-    case TPropType::Bytes: return ToHexText(v.Text);
+    case TPropType::Bytes: return StrToHex(v.Text);
     default: return std::to_string(v.Int);
   }
 }
@@ -196,18 +183,18 @@ std::string TPropertyStore::ToText(TPropId id) const {
 bool TPropertyStore::FromText(TPropId id, const std::string& text) {
   switch (PropertyDef(id).Type) {
     case TPropType::Int: {
-      std::int64_t x = 0;
-      if (!ParseInt(text, x)) return false;
-      SetInt(id, x);
+      const std::optional<std::int64_t> x = ParseInt(Trim(text));
+      if (!x) return false;
+      SetInt(id, *x);
       return true;
     }
     case TPropType::Bool:
     case TPropType::Variant: {
       if (strcasecmp(text.c_str(), "true") == 0) return SetBool(id, true), true;
       if (strcasecmp(text.c_str(), "false") == 0) return SetBool(id, false), true;
-      std::int64_t x = 0;
-      if (!ParseInt(text, x)) return false;
-      SetInt(id, x);
+      const std::optional<std::int64_t> x = ParseInt(Trim(text));
+      if (!x) return false;
+      SetInt(id, *x);
       return true;
     }
     case TPropType::Currency:
@@ -225,9 +212,9 @@ bool TPropertyStore::FromText(TPropId id, const std::string& text) {
     }
     case TPropType::String: SetText(id, text); return true;
     case TPropType::Bytes: {
-      Bytes b;
-      if (!ParseHexText(text, b)) return false;
-      SetText(id, std::string(b.begin(), b.end()));
+      const std::optional<Bytes> b = TryHexToBytes(text);
+      if (!b) return false;
+      SetText(id, std::string(b->begin(), b->end()));
       return true;
     }
   }

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "common/ConnectionParams.h"
-#include "driver/HexText.h"
+#include "common/Hex.h"
 #include "driver/ZelvoxInternal.h"
 
 namespace zel {
@@ -139,8 +140,7 @@ void TServerTransport::Check(const TJson& result) {
 
 Bytes TServerTransport::Send(const Bytes& command, int timeoutMs) {
   if (!IsOpen()) Open();
-  std::string hex = ToHexText(command);
-  std::erase(hex, ' ');
+  const std::string hex = BytesToPackedHex(command, THexCase::Upper);
   // The server's engine waits for a slow register as the local one does: the
   // answer time, then its enquiries of Timeout each. The call waits as long,
   // so an answer the register gives late is not reported as no link.
@@ -150,9 +150,9 @@ Bytes TServerTransport::Send(const Bytes& command, int timeoutMs) {
   const TJson* retval = result.Find("retval");
   if (!code || !retval || !code->IsNumber() || !retval->IsString()) RaiseCode(kServerUnavailable, "SendData");
   if (code->Number() < 0) Check(*code);
-  Bytes answer;
-  if (!ParseHexText(retval->Text(), answer)) RaiseCode(kServerUnavailable, "SendData");
-  return answer;
+  std::optional<Bytes> answer = TryHexToBytes(retval->Text());
+  if (!answer) RaiseCode(kServerUnavailable, "SendData");
+  return std::move(*answer);
 }
 
 void TServerTransport::Lock() {

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "common/DriverError.h"
+#include "common/Hex.h"
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
-#include "driver/HexText.h"
 #include "driver/ProtocolTransport.h"
 #include "driver/ServerTransport.h"
 #include "driver/ZelvoxInternal.h"
@@ -239,7 +240,7 @@ void TZelvox::CloseLink() {
 
 Bytes TZelvox::Exchange(const Bytes& command) {
   OpenLink();
-  FProps.SetText(TPropId::ECRInput, ToHexText(command));
+  FProps.SetText(TPropId::ECRInput, BytesToHex(command));
   Bytes answer;
   try {
     answer = FTransport->Send(command, static_cast<int>(FProps.GetInt(TPropId::Timeout)));
@@ -247,7 +248,7 @@ Bytes TZelvox::Exchange(const Bytes& command) {
     if (e.ErrorCode() < 0 || !FTransport->IsOpen()) CloseLink();  // the next call links afresh
     throw;
   }
-  FProps.SetText(TPropId::ECROutput, ToHexText(answer));
+  FProps.SetText(TPropId::ECROutput, BytesToHex(answer));
   return answer;
 }
 
@@ -272,16 +273,9 @@ TFieldValue TZelvox::RequestValue(const TFieldDef& field) const {
     case TCodec::Amount:
       if (type == TPropType::Currency) return static_cast<std::int64_t>(std::llround(FProps.GetReal(id) * 100.0));
       if (type == TPropType::String) {
-        const std::string& s = FProps.GetText(id);
-        std::size_t used = 0;
-        std::int64_t v = 0;
-        try {
-          v = std::stoll(s, &used);
-        } catch (const std::exception&) {
-          used = 0;
-        }
-        if (used == 0 || used != s.size()) throw ECodecError(std::string(field.Name) + " is not a number");
-        return v;
+        const std::optional<std::int64_t> v = ParseInt(Trim(FProps.GetText(id)));
+        if (!v) throw ECodecError(std::string(field.Name) + " is not a number");
+        return *v;
       }
       return FProps.GetInt(id);
     case TCodec::Text:

@@ -1,5 +1,5 @@
 // Link methods: Connect, Disconnect, LockPort, UnlockPort, ExchangeBytes.
-#include "driver/HexText.h"
+#include "common/Hex.h"
 #include "driver/Ping.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
@@ -53,7 +53,9 @@ int TZelvox::DoExchangeBytes() {
   const std::string& text = FProps.GetText(TPropId::TransferBytes);
   Bytes command;
   if (hex) {
-    if (!ParseHexText(text, command)) RaiseCode(kBadValue, "TransferBytes");
+    const std::optional<Bytes> parsed = TryHexToBytes(text);
+    if (!parsed) RaiseCode(kBadValue, "TransferBytes");
+    command = *parsed;
   } else {
     const std::string raw = Utf8ToCp1251(text);
     command.assign(raw.begin(), raw.end());
@@ -61,7 +63,7 @@ int TZelvox::DoExchangeBytes() {
   if (command.empty()) RaiseCode(kBadValue, "TransferBytes");
   const Bytes answer = Exchange(command);
   FProps.SetText(TPropId::TransferBytes,
-                 hex ? ToHexText(answer) : Cp1251ToUtf8(std::string(answer.begin(), answer.end())));
+                 hex ? BytesToHex(answer) : Cp1251ToUtf8(std::string(answer.begin(), answer.end())));
   const std::size_t codeSize = command[0] == 0xFF && command.size() > 1 ? 2 : 1;
   if (answer.size() < codeSize + 1) RaiseCode(kAnswerTooShort, "");
   if (!std::equal(command.begin(), command.begin() + codeSize, answer.begin())) RaiseCode(kAnswerMismatch, "");

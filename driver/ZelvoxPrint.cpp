@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/Text.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
 
@@ -12,22 +13,6 @@ namespace {
 constexpr int kBusyRetries = 5;
 constexpr auto kBusyPause = std::chrono::milliseconds(50);
 constexpr auto kPollPause = std::chrono::milliseconds(50);
-
-// Number of UTF-8 characters.
-std::size_t Chars(const std::string& s) {
-  std::size_t n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// Byte offset of character index k.
-std::size_t Offset(const std::string& s, std::size_t k) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == k) return i;
-  return s.size();
-}
 
 // Splits at line breaks and wraps each line at width characters, breaking
 // after the last blank that fits when there is one.
@@ -40,11 +25,11 @@ std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) out.emplace_back();
     while (!line.empty()) {
-      if (Chars(line) <= width) {
+      if (Utf8Length(line) <= width) {
         out.push_back(line);
         break;
       }
-      std::size_t cut = Offset(line, width);
+      std::size_t cut = Utf8Offset(line, width);
       const std::size_t blank = line.rfind(' ', cut);
       if (blank != std::string::npos && blank > 0) cut = blank + 1;
       out.push_back(line.substr(0, cut));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Text.h"
 #include "driver/Zelvox.h"
 #include "driver/TableFile.h"
 #include "driver/ZelvoxInternal.h"
@@ -12,12 +13,6 @@
 namespace zel {
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 constexpr int kMaxTables = 255;
 
@@ -56,14 +51,9 @@ int TZelvox::DoWriteTable() {
   if (FProps.GetInt(TPropId::FieldType) == 0) {
     std::int64_t v = FProps.GetInt(TPropId::ValueOfFieldInteger);
     if (FProps.Stamp(TPropId::ValueOfFieldString) > FProps.Stamp(TPropId::ValueOfFieldInteger)) {
-      const std::string text = Trimmed(FProps.GetText(TPropId::ValueOfFieldString));
-      std::size_t used = 0;
-      try {
-        v = std::stoll(text, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used == 0 || used != text.size()) RaiseCode(kBadValue, "ValueOfFieldString");
+      const std::optional<std::int64_t> parsed = ParseInt(Trim(FProps.GetText(TPropId::ValueOfFieldString)));
+      if (!parsed) RaiseCode(kBadValue, "ValueOfFieldString");
+      v = *parsed;
     }
     if (v < 0 || (size < 8 && static_cast<std::uint64_t>(v) >> (8 * size) != 0))
       RaiseCode(kBadValue, "ValueOfFieldInteger");
@@ -135,14 +125,9 @@ int TZelvox::DoImportTables() {
     if (cells.size() != 5) RaiseCode(kBadValue, path + ":" + std::to_string(record.Line));
     TItem item{{0, 0, 0}, &cells};
     for (int k = 0; k < 3; ++k) {
-      std::size_t used = 0;
-      try {
-        item.Number[k] = std::stoll(cells[static_cast<std::size_t>(k)], &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used == 0 || used != cells[static_cast<std::size_t>(k)].size())
-        RaiseCode(kBadValue, path + ":" + std::to_string(record.Line));
+      const std::optional<std::int64_t> number = ParseInt(Trim(cells[static_cast<std::size_t>(k)]));
+      if (!number) RaiseCode(kBadValue, path + ":" + std::to_string(record.Line));
+      item.Number[k] = *number;
     }
     items.push_back(item);
   }

@@ -5,8 +5,9 @@
 // 6 Unix time, 7 string, 8 structure (STLV), 9 byte array.
 #include <cmath>
 
+#include "common/Hex.h"
+#include "common/Text.h"
 #include "driver/DateTimeConv.h"
-#include "driver/HexText.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
 #include "catalogue/Cp1251.h"
@@ -37,7 +38,7 @@ bool Sized(std::uint64_t v, std::int64_t length, Bytes& out) {
 }
 
 bool ParseUnsigned(const std::string& text, std::uint64_t& v) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (!IsDigits(text)) return false;
   try {
     v = std::stoull(text);
   } catch (const std::exception&) {
@@ -196,9 +197,7 @@ int TZelvox::DoGetTagAsTLV() {
   } else {
     tlv = EncodeCurrentTag(FProps);
   }
-  std::string hex = ToHexText(tlv);
-  std::erase(hex, ' ');
-  FProps.SetText(TPropId::TLVDataHex, hex);
+  FProps.SetText(TPropId::TLVDataHex, BytesToPackedHex(tlv, THexCase::Upper));
   return 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include "common/Translate.h"
 #include "common/BinUtils.h"
-#include "common/TextUtils.h"
+#include "common/Text.h"
 
 namespace zel {
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/Text.h"
 #include "common/TextUtils.h"
 
 namespace zel {

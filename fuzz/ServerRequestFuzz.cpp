@@ -1,10 +1,9 @@
 // The device server's request decoder: one JSON-RPC line from the network.
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
-#include "server/core/Hex.h"
+#include "common/Hex.h"
 #include "server/core/Rpc.h"
 
 using namespace zel;
@@ -28,10 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(call.Args.size() <= 3);
     if (call.Method == TRpcMethod::SendData) {
       Require(call.Args.size() == 2);
-      try {
-        Require(HexDecode(call.Args[1].Text).size() == call.Args[1].Text.size() / 2);
-      } catch (const std::runtime_error&) {
-      }
+      if (const auto data = PackedHexToBytes(call.Args[1].Text)) Require(data->size() == call.Args[1].Text.size() / 2);
     }
   }
   return 0;

@@ -5,6 +5,7 @@
 #include "driver/DriverDialogs.h"
 #include "driver/dialogs/PropertiesDialog.h"
 #include "driver/dialogs/TablesDialog.h"
+#include "qtkit/Dialogs.h"
 
 namespace zel {
 
@@ -14,12 +15,12 @@ class TQtDriverDialogs : public IDriverDialogs {
  public:
   int ShowProperties(TZelvox& driver) override {
     TPropertiesDialog dialog(driver, QApplication::activeWindow());
-    dialog.exec();
+    dialogs::ExecDialog(dialog);
     return 0;
   }
   int ShowTablesDlg(TZelvox& driver) override {
     TTablesDialog dialog(driver, QApplication::activeWindow());
-    dialog.exec();
+    dialogs::ExecDialog(dialog);
     return 0;
   }
 };

@@ -11,15 +11,13 @@
 #include <filesystem>
 
 #include "common/ComResolver.h"
-#include "common/Translate.h"
 #include "driver/Zelvox.h"
 #include "driver/dialogs/DialogTexts.h"
+#include "qtkit/QtText.h"
 
 namespace zel {
 
 namespace {
-
-QString T(const char* id) { return QString::fromStdString(Tr(id)); }
 
 const char* kSettings[] = {"ConnectionType", "ComNumber", "BaudRate", "Timeout", "ProtocolType",
                            "ComputerName", "IPAddress", "TCPPort"};
@@ -34,17 +32,17 @@ W* Named(W* w, const char* objectName, const char* property) {
 }  // namespace
 
 TPropertiesDialog::TPropertiesDialog(TZelvox& driver, QWidget* parent) : QDialog(parent), FDriver(driver) {
-  setWindowTitle(T(dlg::kPropertiesTitle));
+  setWindowTitle(QTr(dlg::kPropertiesTitle));
   for (const char* name : kSettings) {
     std::string value;
     FDriver.GetPropertyText(name, value);
     FSaved.emplace_back(name, value);
   }
   FConnectionType = Named(new QComboBox, "cbConnectionType", "ConnectionType");
-  FConnectionType->addItem(T(dlg::kLocalPort), 0);
-  FConnectionType->addItem(T(dlg::kServerLocal), 1);
-  FConnectionType->addItem(T(dlg::kServerRemote), 2);
-  FConnectionType->addItem(T(dlg::kTcpSocket), 6);
+  FConnectionType->addItem(QTr(dlg::kLocalPort), 0);
+  FConnectionType->addItem(QTr(dlg::kServerLocal), 1);
+  FConnectionType->addItem(QTr(dlg::kServerRemote), 2);
+  FConnectionType->addItem(QTr(dlg::kTcpSocket), 6);
   FComNumber = Named(new QComboBox, "cbComNumber", "ComNumber");
   FComNumber->setEditable(true);
   for (int n = 1; n <= kMaxComNumber; ++n) {  // the ports found on this computer
@@ -58,26 +56,26 @@ TPropertiesDialog::TPropertiesDialog(TZelvox& driver, QWidget* parent) : QDialog
   FTimeout = Named(new QSpinBox, "edtTimeout", "Timeout");
   FTimeout->setRange(1, 600000);
   FProtocolType = Named(new QComboBox, "cbProtocolType", "ProtocolType");
-  FProtocolType->addItems({T(dlg::kProtocolStandard), T(dlg::kProtocolNumbered), T(dlg::kProtocolMultichannel)});
+  FProtocolType->addItems({QTr(dlg::kProtocolStandard), QTr(dlg::kProtocolNumbered), QTr(dlg::kProtocolMultichannel)});
   FComputerName = Named(new QLineEdit, "edtComputerName", "ComputerName");
   FIPAddress = Named(new QLineEdit, "edtIPAddress", "IPAddress");
   FTCPPort = Named(new QSpinBox, "edtTCPPort", "TCPPort");
   FTCPPort->setRange(1, 65535);
-  FCheck = new QPushButton(T(dlg::kCheck));
+  FCheck = new QPushButton(QTr(dlg::kCheck));
   FCheck->setObjectName("btnCheckConnection");
   FResult = new QLabel;
   FResult->setObjectName("lblResult");
   FResult->setWordWrap(true);
 
   auto* form = new QFormLayout;
-  form->addRow(T(dlg::kConnectionType), FConnectionType);
-  form->addRow(T(dlg::kComNumber), FComNumber);
-  form->addRow(T(dlg::kBaudRate), FBaudRate);
-  form->addRow(T(dlg::kTimeout), FTimeout);
-  form->addRow(T(dlg::kProtocolType), FProtocolType);
-  form->addRow(T(dlg::kComputerName), FComputerName);
-  form->addRow(T(dlg::kIPAddress), FIPAddress);
-  form->addRow(T(dlg::kTCPPort), FTCPPort);
+  form->addRow(QTr(dlg::kConnectionType), FConnectionType);
+  form->addRow(QTr(dlg::kComNumber), FComNumber);
+  form->addRow(QTr(dlg::kBaudRate), FBaudRate);
+  form->addRow(QTr(dlg::kTimeout), FTimeout);
+  form->addRow(QTr(dlg::kProtocolType), FProtocolType);
+  form->addRow(QTr(dlg::kComputerName), FComputerName);
+  form->addRow(QTr(dlg::kIPAddress), FIPAddress);
+  form->addRow(QTr(dlg::kTCPPort), FTCPPort);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

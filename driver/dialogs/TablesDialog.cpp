@@ -9,16 +9,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "common/Translate.h"
-#include "driver/Zelvox.h"
 #include "catalogue/ErrorCodes.h"
+#include "driver/Zelvox.h"
 #include "driver/dialogs/DialogTexts.h"
+#include "qtkit/QtText.h"
 
 namespace zel {
 
 namespace {
 
-QString T(const char* id) { return QString::fromStdString(Tr(id)); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kMaxTables = 255;
 constexpr int kValueColumn = 5;
@@ -32,7 +31,7 @@ QTableWidgetItem* ReadOnly(const QString& text) {
 }  // namespace
 
 TTablesDialog::TTablesDialog(TZelvox& driver, QWidget* parent) : QDialog(parent), FDriver(driver) {
-  setWindowTitle(T(dlg::kTablesTitle));
+  setWindowTitle(QTr(dlg::kTablesTitle));
   resize(820, 480);
   FTables = new QListWidget;
   FTables->setObjectName("lbTables");
@@ -43,18 +42,18 @@ TTablesDialog::TTablesDialog(TZelvox& driver, QWidget* parent) : QDialog(parent)
   FFields = new QTableWidget(0, 6);
   FFields->setObjectName("gridFields");
   FFields->setHorizontalHeaderLabels(
-      {T(dlg::kField), T(dlg::kName), T(dlg::kType), T(dlg::kMin), T(dlg::kMax), T(dlg::kValue)});
+      {QTr(dlg::kField), QTr(dlg::kName), QTr(dlg::kType), QTr(dlg::kMin), QTr(dlg::kMax), QTr(dlg::kValue)});
   FFields->horizontalHeader()->setStretchLastSection(true);
   FFields->verticalHeader()->hide();
-  auto* read = new QPushButton(T(dlg::kRead));
+  auto* read = new QPushButton(QTr(dlg::kRead));
   read->setObjectName("btnRead");
-  auto* write = new QPushButton(T(dlg::kWrite));
+  auto* write = new QPushButton(QTr(dlg::kWrite));
   write->setObjectName("btnWrite");
   FResult = new QLabel;
   FResult->setObjectName("lblResult");
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(T(dlg::kRow)));
+  top->addWidget(new QLabel(QTr(dlg::kRow)));
   top->addWidget(FRow);
   top->addStretch();
   top->addWidget(read);
@@ -123,7 +122,7 @@ void TTablesDialog::ReadRow() {
     const QString value = Q(FDriver.get_ValueOfFieldString());
     FFields->setItem(f, 0, ReadOnly(QString::number(f + 1)));
     FFields->setItem(f, 1, ReadOnly(Q(FDriver.get_FieldName())));
-    FFields->setItem(f, 2, ReadOnly(QString("%1 %2").arg(T(text ? dlg::kText : dlg::kNumber)).arg(FDriver.get_FieldSize())));
+    FFields->setItem(f, 2, ReadOnly(QString("%1 %2").arg(QTr(text ? dlg::kText : dlg::kNumber)).arg(FDriver.get_FieldSize())));
     FFields->setItem(f, 3, ReadOnly(text ? QString() : QString::number(static_cast<std::uint32_t>(FDriver.get_MINValueOfField()))));
     FFields->setItem(f, 4, ReadOnly(text ? QString() : QString::number(static_cast<std::uint32_t>(FDriver.get_MAXValueOfField()))));
     FFields->setItem(f, kValueColumn, new QTableWidgetItem(value));

@@ -1,19 +1,19 @@
 #include "emulator/app/EmuOptions.h"
 
-#include <charconv>
 #include <functional>
 #include <stdexcept>
+
+#include "common/Text.h"
 
 namespace zel::emu {
 namespace {
 
 std::int64_t Number(const std::string& option, const std::string& text, std::int64_t min, std::int64_t max) {
-  std::int64_t v = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size() || v < min || v > max)
+  const std::optional<std::int64_t> v = ParseInt(text);
+  if (!v || *v < min || *v > max)
     throw std::invalid_argument(option + " takes a number from " + std::to_string(min) + " to " + std::to_string(max) +
                                 ", not \"" + text + "\"");
-  return v;
+  return *v;
 }
 
 struct TOptionRow {
@@ -69,7 +69,7 @@ const std::vector<TOptionRow>& Rows() {
        }},
       {"--busy-command", "METHOD", "give the --busy answers only to METHOD, e.g. FNBuildRegistrationReport (repeatable)", [](O& o, S, S v) { o.busyCommands.push_back(v); }},
       {"--replace-fn", "SERIAL", "put a fresh fiscal storage with SERIAL (up to 16 digits) in at start; the tables stay", [](O& o, S n, S v) {
-         if (v.empty() || v.size() > 16 || v.find_first_not_of("0123456789") != std::string::npos)
+         if (!IsDigits(v) || v.size() > 16)
            throw std::invalid_argument(n + " takes up to 16 digits, not \"" + v + "\"");
          o.replaceFn = v;
        }},

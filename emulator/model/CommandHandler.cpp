@@ -1,6 +1,7 @@
 #include "emulator/model/CommandHandler.h"
 
 #include "catalogue/Commands.h"
+#include "common/Text.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/TableDefs.h"
 
@@ -11,16 +12,6 @@ Bytes ErrorAnswer(std::uint16_t code, std::uint8_t error) {
   Bytes out = zel::CodeBytes(code);
   out.push_back(error);
   return out;
-}
-
-// The first `chars` characters of UTF-8 text (the wire carries one byte per character).
-std::string Clip(const std::string& text, std::size_t chars) {
-  std::size_t i = 0;
-  for (std::size_t c = 0; i < text.size() && c < chars; ++c) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-  }
-  return text.substr(0, i);
 }
 
 // An answer field's value in the kind its codec takes. Numbers that do not
@@ -42,7 +33,7 @@ zel::TFieldValue AnswerValue(const zel::TFieldDef& f, const TFieldValues& out) {
     case zel::TCodec::Milli:
       if (std::holds_alternative<double>(*v)) return *v;
       return static_cast<double>(out.Int(f.Name));
-    case zel::TCodec::Text: return Clip(out.Str(f.Name), f.Size);
+    case zel::TCodec::Text: return Utf8Left(out.Str(f.Name), f.Size);
     case zel::TCodec::TextToEnd:
     case zel::TCodec::Version: return out.Str(f.Name);
     case zel::TCodec::BytesToEnd: return out.Bin(f.Name);
@@ -89,7 +80,7 @@ void UntypeCellValue(const TFieldValues& in, TFieldValues& out) {
   if (!f) return;
   Bytes raw;
   zel::EncodeField(CellCodec(*f),
-                   f->text ? zel::TFieldValue{Clip(out.Str("ValueOfFieldString"), f->size)}
+                   f->text ? zel::TFieldValue{Utf8Left(out.Str("ValueOfFieldString"), static_cast<std::size_t>(f->size))}
                            : zel::TFieldValue{out.Int("ValueOfFieldInteger")},
                    raw);
   out.Set("FieldValue", raw);

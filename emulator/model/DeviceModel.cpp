@@ -1,10 +1,10 @@
 #include "emulator/model/DeviceModel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 
+#include "common/Text.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
 #include "emulator/model/TableDefs.h"
@@ -283,10 +283,7 @@ std::string TDeviceModel::Cell(int table, int row, int field) const {
 }
 
 std::int64_t TDeviceModel::CellInt(int table, int row, int field) const {
-  const std::string v = Cell(table, row, field);
-  std::int64_t i = 0;
-  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
-  return ec == std::errc() && p == v.data() + v.size() ? i : 0;
+  return ParseInt(Cell(table, row, field)).value_or(0);
 }
 
 void TDeviceModel::RefreshExchangeTable() {

@@ -1,8 +1,9 @@
 #include "emulator/model/FieldValues.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
+
+#include "common/Text.h"
 
 namespace zel::emu {
 
@@ -16,11 +17,7 @@ std::int64_t TFieldValues::Int(const std::string& name, std::int64_t def) const 
   if (!v) return def;
   if (auto* i = std::get_if<std::int64_t>(v)) return *i;
   if (auto* b = std::get_if<bool>(v)) return *b ? 1 : 0;
-  if (auto* s = std::get_if<std::string>(v)) {
-    std::int64_t x = def;
-    auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), x);
-    return ec == std::errc() && p == s->data() + s->size() ? x : def;
-  }
+  if (auto* s = std::get_if<std::string>(v)) return ParseInt(*s).value_or(def);
   return def;
 }
 

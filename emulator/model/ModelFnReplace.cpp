@@ -1,5 +1,6 @@
 // Replacing the fiscal storage, and where the register keeps what a
 // registration report takes from its tables.
+#include "common/Text.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/TableDefs.h"
 
@@ -9,7 +10,7 @@ constexpr int kCashCoreExtendedTable = 13;
 }  // namespace
 
 bool TDeviceModel::ReplaceFN(const std::string& serial) {
-  if (serial.empty() || serial.size() > 16 || serial.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (!IsDigits(serial) || serial.size() > 16) return false;
   std::lock_guard lock(mutex_);
   TFiscalStorage fresh;
   fresh.serial = serial;

@@ -1,4 +1,5 @@
 // Text printing on the receipt tape.
+#include "common/Text.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 
@@ -12,16 +13,6 @@ struct TFont {
 constexpr TFont kFonts[] = {{12, 24}, {16, 32}, {9, 17}, {12, 24}, {12, 24}, {8, 12}, {24, 48}};
 constexpr int kPrintWidth = 576;
 constexpr int kFontCount = static_cast<int>(sizeof kFonts / sizeof kFonts[0]);
-
-// The part of UTF-8 text that fits `columns` characters.
-std::string Fit(const std::string& text, int columns) {
-  std::size_t i = 0;
-  for (int c = 0; i < text.size() && c < columns; ++c) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-  }
-  return text.substr(0, i);
-}
 
 }  // namespace
 
@@ -38,7 +29,7 @@ std::uint8_t TDeviceModel::PrintStringWithFont(const TFieldValues& in, TFieldVal
   const TFont& f = kFonts[font - 1];
   std::string text = in.Str("StringForPrinting");
   if (auto nl = text.find_first_of("\r\n"); nl != std::string::npos) text.resize(nl);
-  PrintLine(Fit(text, kPrintWidth / f.charWidth), static_cast<int>(font));
+  PrintLine(Utf8Left(text, static_cast<std::size_t>(kPrintWidth / f.charWidth)), static_cast<int>(font));
   return kOk;
 }
 

@@ -1,4 +1,5 @@
 // Status, identity, model parameters and the clock.
+#include "common/Text.h"
 #include "emulator/model/DeviceClock.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
@@ -130,8 +131,7 @@ std::uint8_t TDeviceModel::SetSerialNumber(const TFieldValues& in, TFieldValues&
   const std::string serial = in.Str("SerialNumber");
   if (!IsAdmin(in.Int("Password", -1))) return kWrongPassword;
   if (!s_.identity.serial.empty()) return kNotInThisMode;  // written once
-  if (serial.empty() || serial.size() > 20 || serial.find_first_not_of("0123456789") != std::string::npos)
-    return kBadParameter;
+  if (!IsDigits(serial) || serial.size() > 20) return kBadParameter;
   s_.identity.serial = serial;
   SetCell(cell::kFiscal, 1, 1, serial);
   return kOk;

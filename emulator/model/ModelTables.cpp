@@ -1,6 +1,6 @@
 // Settings tables and registers.
-#include <charconv>
 
+#include "common/Text.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
@@ -15,11 +15,6 @@ void FieldStructOut(const TTableField& f, TFieldValues& out) {
   out.Set("FieldSize", f.size);
   out.Set("MINValueOfField", f.min);
   out.Set("MAXValueOfField", f.max);
-}
-
-bool ParseInt(const std::string& s, std::int64_t& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size();
 }
 
 // A cell a command may address; nullptr when the table, row or field is missing.
@@ -63,8 +58,7 @@ std::uint8_t TDeviceModel::ReadTable(const TFieldValues& in, TFieldValues& out) 
   if (f->text) {
     out.Set("ValueOfFieldString", v);
   } else {
-    std::int64_t i = 0;
-    ParseInt(v, i);
+    const std::int64_t i = ParseInt(v).value_or(0);
     out.Set("ValueOfFieldInteger", i);
     out.Set("ValueOfFieldString", std::to_string(i));
   }
@@ -87,7 +81,9 @@ std::uint8_t TDeviceModel::WriteTable(const TFieldValues& in, TFieldValues& out)
     std::int64_t i = 0;
     if (in.Has("ValueOfFieldInteger")) {
       i = in.Int("ValueOfFieldInteger");
-    } else if (!ParseInt(in.Str("ValueOfFieldString"), i)) {
+    } else if (const auto parsed = ParseInt(in.Str("ValueOfFieldString"))) {
+      i = *parsed;
+    } else {
       return kBadParameter;
     }
     if (i < f->min || i > f->max) return kBadParameter;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/Text.h"
 #include "emulator/model/TableDefs.h"
 
 namespace zel::emu {
@@ -52,15 +53,9 @@ std::string Unescape(const std::string& s) {
 }
 
 std::int64_t Num(const std::string& s) {
-  std::size_t used = 0;
-  std::int64_t v = 0;
-  try {
-    v = std::stoll(s, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != s.size() || s.empty()) throw std::runtime_error("not a number: " + s);
-  return v;
+  const std::optional<std::int64_t> v = ParseInt(Trim(s));
+  if (!v) throw std::runtime_error("not a number: " + s);
+  return *v;
 }
 
 class TWriter {

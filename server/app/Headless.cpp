@@ -11,7 +11,7 @@
 #include "server/core/TcpServer.h"
 #include "server/core/Zelserv.h"
 
-namespace zel {
+namespace zel::srv {
 
 namespace {
 
@@ -86,4 +86,4 @@ int RunHeadless(const std::vector<std::string>& switches) {
   return 0;
 }
 
-}  // namespace zel
+}  // namespace zel::srv

@@ -53,12 +53,12 @@ int main(int argc, char** argv) {
       switches.push_back(arg);
   }
 #ifdef ZEL_SERVER_WINDOW
-  if (!headless && zel::DisplayAvailable()) return zel::RunWindow(argc, argv, switches);
+  if (!headless && zel::srv::DisplayAvailable()) return zel::srv::RunWindow(argc, argv, switches);
 #else
   const bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
                        (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
   if (!headless && display)
     std::fputs("zelserv: this build has no main window; serving headless\n", stderr);
 #endif
-  return zel::RunHeadless(switches);
+  return zel::srv::RunHeadless(switches);
 }

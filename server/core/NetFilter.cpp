@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/Text.h"
+
 namespace zel {
 
 namespace {
@@ -44,8 +46,7 @@ TNetFilter TNetFilter::Parse(const std::string& list) {
     }
     e.Prefix = maxBits;
     if (!prefixText.empty() || token.back() == '/') {
-      if (prefixText.empty() || prefixText.size() > 3 ||
-          prefixText.find_first_not_of("0123456789") != std::string::npos)
+      if (!IsDigits(prefixText) || prefixText.size() > 3)
         throw std::invalid_argument("bad network prefix: " + token);
       e.Prefix = std::stoi(prefixText);
       if (e.Prefix > maxBits) throw std::invalid_argument("bad network prefix: " + token);

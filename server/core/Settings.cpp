@@ -3,10 +3,11 @@
 #include <QSettings>
 #include <QString>
 
-#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+
+#include "common/Text.h"
 
 namespace zel {
 
@@ -27,13 +28,6 @@ QString SettingsFile() {
   return dir + QStringLiteral("/Veltrona/Zelserv.ini");
 }
 
-// Whole-string decimal integer (optional sign); false for anything else.
-bool ParseInt(std::string_view text, long long& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
 
 }  // namespace
 
@@ -109,7 +103,7 @@ TServerSettings SettingsFromCommandLine(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg.size() < 2) continue;
     const std::string_view rest = std::string_view(arg).substr(2);
-    long long n = 0;
+    std::optional<std::int64_t> n;
     switch (arg[1]) {
       case 'a':
         s.AutoPortClose = true;
@@ -119,12 +113,14 @@ TServerSettings SettingsFromCommandLine(const std::vector<std::string>& args) {
         break;
       case 'p':
         // Seconds; a value that would not fit in ms is taken as "not a number".
-        if (!ParseInt(rest, n) || n < 0 || n > INT_MAX / 1000) n = 10;
-        s.CloseTimeout = static_cast<int>(n * 1000);
+        n = ParseInt(rest);
+        if (!n || *n < 0 || *n > INT_MAX / 1000) n = 10;
+        s.CloseTimeout = static_cast<int>(*n * 1000);
         break;
       case 't':
-        if (!ParseInt(rest, n) || n < INT_MIN || n > INT_MAX) n = 211;
-        s.TCPPort = static_cast<int>(n);
+        n = ParseInt(rest);
+        if (!n || *n < INT_MIN || *n > INT_MAX) n = 211;
+        s.TCPPort = static_cast<int>(*n);
         s.TCPEnabled = s.TCPPort != 0;
         break;
       default:

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <stdexcept>
 
 #include "common/DriverError.h"
+#include "common/Hex.h"
 #include "common/Translate.h"
-#include "server/core/Hex.h"
 #include "server/core/ServerTexts.h"
 
 namespace zel {
@@ -167,7 +168,8 @@ std::string TZelserv::SendData(int cmdTimeout, const std::string& txData, int& r
   if (!FPortLink) return {};
   TPrinterPort& port = FPortLink->Port();
   try {
-    const Bytes data = HexDecode(txData);
+    const std::optional<Bytes> data = PackedHexToBytes(txData);
+    if (!data) throw std::runtime_error(Tr(kTextBadDataFormat));
     // Opening and the exchange form one step under the port's lock: another
     // client leaving may close the shared port at any moment in between.
     port.Lock();
@@ -176,10 +178,10 @@ std::string TZelserv::SendData(int cmdTimeout, const std::string& txData, int& r
       ~TUnlock() { Port.Unlock(); }
     } unlock{port};  // also when a step raises
     port.OpenPort(FID);
-    port.SendData(static_cast<std::uint32_t>(cmdTimeout), data);
-    std::string answer = HexEncode(port.GetAnswer());
-    FRawAnswer = HexEncode(port.RawAnswer());
-    FRawTxData = HexEncode(port.RawTxData());
+    port.SendData(static_cast<std::uint32_t>(cmdTimeout), *data);
+    std::string answer = BytesToPackedHex(port.GetAnswer(), THexCase::Lower);
+    FRawAnswer = BytesToPackedHex(port.RawAnswer(), THexCase::Lower);
+    FRawTxData = BytesToPackedHex(port.RawTxData(), THexCase::Lower);
     resultCode = FResultCode = port.ResultCode();
     FResultDescription = port.ResultDescription();
     return answer;

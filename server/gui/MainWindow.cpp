@@ -18,7 +18,7 @@
 #include "server/gui/MessageBoxes.h"
 #include "server/gui/ProgramInfo.h"
 
-namespace zel {
+namespace zel::srv {
 
 namespace {
 constexpr int kIDRole = Qt::UserRole;
@@ -147,7 +147,7 @@ void TfmMain::SetPortRow(QTreeWidgetItem* row, TPrinterPort& port) {
   const TLockerRec holder = port.Locker();
   row->setData(pcPort, kIDRole, port.ID());
   row->setText(pcPort, QStringLiteral("COM %1").arg(port.PortNumber()));
-  row->setText(pcState, TrQ(locked ? "занят" : "свободен"));
+  row->setText(pcState, QTr(locked ? "занят" : "свободен"));
   row->setText(pcComputer, locked ? QString::fromStdString(holder.CompName) : QString());
   row->setText(pcPID, locked ? QString::number(holder.AppPID) : QString());
   row->setText(pcApplication, locked ? QString::fromStdString(holder.AppName) : QString());
@@ -242,7 +242,7 @@ bool TfmMain::ApplySettings() {
   bool isNumber = false;
   const int tcpPort = edtTCPPort->text().trimmed().toInt(&isNumber);
   if (!isNumber || tcpPort < 0 || tcpPort > 65535) {
-    ShowMessage(this, TMessageKind::Error, TrQ("Неверный номер порта TCP: ") + edtTCPPort->text());
+    ShowMessage(this, TMessageKind::Error, QTr("Неверный номер порта TCP: ") + edtTCPPort->text());
     return false;
   }
   try {
@@ -258,7 +258,7 @@ bool TfmMain::ApplySettings() {
     FServer->SetPort(s.TCPPort);
     FServer->SetEnabled(s.TCPEnabled);
     const bool accepted = FServer->Update(
-        [this](int) { return ShowMessage(this, TMessageKind::Question, TrQ(kTextDropClients)); });
+        [this](int) { return ShowMessage(this, TMessageKind::Question, QTr(kTextDropClients)); });
     if (accepted) {
       btnApply->setEnabled(false);
       SaveSettings(s);
@@ -276,7 +276,7 @@ bool TfmMain::ApplySettings() {
     FServer->SetEnabled(false);
     chbTCPEnabled->setChecked(false);
     FPortsLink.Owner().UpdateTimers();
-    ShowMessage(this, TMessageKind::Error, TrQ("Ошибка TCP сервера: ") + QString::fromStdString(e.what()));
+    ShowMessage(this, TMessageKind::Error, QTr("Ошибка TCP сервера: ") + QString::fromStdString(e.what()));
     return false;
   }
 }
@@ -308,7 +308,7 @@ void TfmMain::ShowAbout() { ShowMessage(this, TMessageKind::About, AboutText());
 
 bool TfmMain::CloseProgram() {
   if (FServer->ConnectionCount() > 0 &&
-      !ShowMessage(this, TMessageKind::Question, TrQ(kTextDropClients)))
+      !ShowMessage(this, TMessageKind::Question, QTr(kTextDropClients)))
     return false;
   Shutdown();
   return true;
@@ -346,4 +346,4 @@ void TfmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-}  // namespace zel
+}  // namespace zel::srv

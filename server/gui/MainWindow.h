@@ -24,7 +24,7 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace zel {
+namespace zel::srv {
 
 class TChangeRelay;
 
@@ -129,4 +129,4 @@ class TfmMain : public QWidget {
 // the network group always comes from the stored settings.
 TServerSettings StartupSettings(const std::vector<std::string>& switches);
 
-}  // namespace zel
+}  // namespace zel::srv

@@ -17,7 +17,7 @@
 #include "server/gui/MainWindow.h"
 #include "server/gui/ProgramInfo.h"
 
-namespace zel {
+namespace zel::srv {
 
 namespace {
 
@@ -31,7 +31,7 @@ T* Named(T* widget, const char* name) {
 }
 
 QLabel* Heading(const char* name, const char* text) {
-  auto* label = Named(new QLabel(TrQ(text)), name);
+  auto* label = Named(new QLabel(QTr(text)), name);
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
@@ -46,7 +46,7 @@ struct TColumn {
 QTreeWidget* ReportList(const char* name, const std::vector<TColumn>& columns) {
   auto* list = Named(new QTreeWidget, name);
   QStringList captions;
-  for (const TColumn& c : columns) captions << TrQ(c.Caption);
+  for (const TColumn& c : columns) captions << QTr(c.Caption);
   list->setHeaderLabels(captions);
   for (int i = 0; i + 1 < static_cast<int>(columns.size()); ++i) list->setColumnWidth(i, columns[i].Width);
   list->setRootIsDecorated(false);
@@ -67,13 +67,13 @@ void TfmMain::CreateControls() {
                  Qt::WindowMinimizeButtonHint);
 
   PageControl = Named(new QTabWidget, "PageControl");
-  PageControl->addTab(CreateCommonTab(), TrQ("Параметры"));
-  PageControl->addTab(CreatePortsTab(), TrQ("Порты"));
-  PageControl->addTab(CreateClientsTab(), TrQ("Клиенты"));
+  PageControl->addTab(CreateCommonTab(), QTr("Параметры"));
+  PageControl->addTab(CreatePortsTab(), QTr("Порты"));
+  PageControl->addTab(CreateClientsTab(), QTr("Клиенты"));
 
-  btnOK = Named(new QPushButton(TrQ("OK")), "btnOK");
-  btnCancel = Named(new QPushButton(TrQ("Отмена")), "btnCancel");
-  btnApply = Named(new QPushButton(TrQ("Применить")), "btnApply");
+  btnOK = Named(new QPushButton(QTr("OK")), "btnOK");
+  btnCancel = Named(new QPushButton(QTr("Отмена")), "btnCancel");
+  btnApply = Named(new QPushButton(QTr("Применить")), "btnApply");
   btnOK->setDefault(true);
   btnApply->setEnabled(false);
   auto* buttons = new QHBoxLayout;
@@ -91,15 +91,15 @@ void TfmMain::CreateControls() {
 QWidget* TfmMain::CreateCommonTab() {
   auto* page = Named(new QWidget, "tsCommon");
   Label1 = Heading("Label1", "Подключение");
-  chbTCPEnabled = Named(new QCheckBox(TrQ("Использовать TCP")), "chbTCPEnabled");
-  lblTCPPort = Named(new QLabel(TrQ("Порт TCP:")), "lblTCPPort");
+  chbTCPEnabled = Named(new QCheckBox(QTr("Использовать TCP")), "chbTCPEnabled");
+  lblTCPPort = Named(new QLabel(QTr("Порт TCP:")), "lblTCPPort");
   edtTCPPort = Named(new QLineEdit, "edtTCPPort");
   edtTCPPort->setMaxLength(kTCPPortChars);
   edtTCPPort->setMaximumWidth(80);
   lblTCPPort->setBuddy(edtTCPPort);
 
   lblComPort = Heading("lblComPort", "COM порт");
-  lblTimeout = Named(new QLabel(TrQ("Таймаут блокировки COM порта, c:")), "lblTimeout");
+  lblTimeout = Named(new QLabel(QTr("Таймаут блокировки COM порта, c:")), "lblTimeout");
   // The edit and its up-down in one control; the range keeps it to digits
   // and at most five characters.
   udTimeout = Named(new QSpinBox, "udTimeout");
@@ -107,8 +107,8 @@ QWidget* TfmMain::CreateCommonTab() {
   udTimeout->setMaximumWidth(80);
   udTimeout->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edtTimeout"));
   lblTimeout->setBuddy(udTimeout);
-  chbAutoUnlock = Named(new QCheckBox(TrQ("Разблокировать порт при таймауте")), "chbAutoUnlock");
-  chbAutoCancel = Named(new QCheckBox(TrQ("Отменить чек при таймауте")), "chbAutoCancel");
+  chbAutoUnlock = Named(new QCheckBox(QTr("Разблокировать порт при таймауте")), "chbAutoUnlock");
+  chbAutoCancel = Named(new QCheckBox(QTr("Отменить чек при таймауте")), "chbAutoCancel");
 
   auto* tcpPort = new QHBoxLayout;
   tcpPort->addSpacing(20);
@@ -136,7 +136,7 @@ QWidget* TfmMain::CreateCommonTab() {
 QWidget* TfmMain::CreatePortsTab() {
   auto* page = Named(new QWidget, "tsPorts");
   lvPorts = ReportList("lvPorts", {{"Порт", 70}, {"Состояние", 90}, {"Компьютер", 110}, {"PID", 60}, {"Приложение", 0}});
-  btnUnlockPort = Named(new QPushButton(TrQ("Разблокировать порт")), "btnUnlockPort");
+  btnUnlockPort = Named(new QPushButton(QTr("Разблокировать порт")), "btnUnlockPort");
   btnUnlockPort->setEnabled(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -150,7 +150,7 @@ QWidget* TfmMain::CreatePortsTab() {
 QWidget* TfmMain::CreateClientsTab() {
   auto* page = Named(new QWidget, "tsClients");
   lvClients = ReportList("lvClients", {{"№", 40}, {"Компьютер", 130}, {"PID", 70}, {"Приложение", 0}});
-  lblClientCount = Named(new QLabel(TrQ("Количество клиентов:")), "lblClientCount");
+  lblClientCount = Named(new QLabel(QTr("Количество клиентов:")), "lblClientCount");
   edtClientCount = Named(new QLineEdit, "edtClientCount");
   edtClientCount->setReadOnly(true);
   edtClientCount->setMaximumWidth(80);
@@ -167,10 +167,10 @@ QWidget* TfmMain::CreateClientsTab() {
 
 void TfmMain::CreateTrayIcon() {
   FPopupMenu = Named(new QMenu(this), "PopupMenu");
-  miClose = Named(FPopupMenu->addAction(TrQ("&Закрыть")), "miClose");
+  miClose = Named(FPopupMenu->addAction(QTr("&Закрыть")), "miClose");
   FPopupMenu->addSeparator();
-  miProperties = Named(FPopupMenu->addAction(TrQ("&Свойства")), "miProperties");
-  miAbout = Named(FPopupMenu->addAction(TrQ("О программе...")), "miAbout");
+  miProperties = Named(FPopupMenu->addAction(QTr("&Свойства")), "miProperties");
+  miAbout = Named(FPopupMenu->addAction(QTr("О программе...")), "miAbout");
   FPopupMenu->setDefaultAction(miProperties);
   connect(miClose, &QAction::triggered, this, [this] { CloseProgram(); });
   connect(miProperties, &QAction::triggered, this, [this] { ShowWindow(); });
@@ -186,4 +186,4 @@ void TfmMain::CreateTrayIcon() {
   if (FTrayAvailable) FTrayIcon->show();
 }
 
-}  // namespace zel
+}  // namespace zel::srv

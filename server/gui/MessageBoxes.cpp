@@ -2,34 +2,25 @@
 
 #include <QMessageBox>
 
+#include "qtkit/Dialogs.h"
 #include "server/gui/ProgramInfo.h"
 
-namespace zel {
-
-namespace {
-TMessageHandler& Handler() {
-  static TMessageHandler handler;
-  return handler;
-}
-}  // namespace
-
-void SetMessageHandler(TMessageHandler handler) { Handler() = std::move(handler); }
+namespace zel::srv {
 
 bool ShowMessage(QWidget* parent, TMessageKind kind, const QString& text) {
-  if (Handler()) return Handler()(kind, text);
   const QString title = ProgramTitle();
   switch (kind) {
     case TMessageKind::Error:
-      QMessageBox::critical(parent, title, text);
+      dialogs::Message(parent, title, text, dialogs::TIcon::Critical);
       return true;
     case TMessageKind::Question:
-      return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                   QMessageBox::No) == QMessageBox::Yes;
+      return dialogs::Message(parent, title, text, dialogs::TIcon::Question, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
     case TMessageKind::About:
-      QMessageBox::about(parent, title, text);
+      dialogs::Message(parent, title, text, dialogs::TIcon::About);
       return true;
   }
   return false;
 }
 
-}  // namespace zel
+}  // namespace zel::srv

@@ -1,10 +1,6 @@
 #include "server/gui/ProgramInfo.h"
 
-#include "common/Translate.h"
-
-namespace zel {
-
-QString TrQ(const char* msgid) { return QString::fromStdString(Tr(msgid)); }
+namespace zel::srv {
 
 QIcon ProgramIcon() { return QIcon(QStringLiteral(":/zelserv/zelserv.png")); }
 
@@ -24,8 +20,8 @@ QString WindowCaption() { return ProgramTitle() + " " + ProgramVersion() + WordS
 
 QString AboutText() {
   return ProgramTitle() + "\n" +
-         TrQ("Сервер ККТ: общий доступ к регистраторам на COM портах") + "\n\n" +
-         TrQ("Версия: ") + ProgramVersion() + WordSize();
+         QTr("Сервер ККТ: общий доступ к регистраторам на COM портах") + "\n\n" +
+         QTr("Версия: ") + ProgramVersion() + WordSize();
 }
 
-}  // namespace zel
+}  // namespace zel::srv

@@ -16,7 +16,7 @@
 #include "server/gui/MessageBoxes.h"
 #include "server/gui/ProgramInfo.h"
 
-namespace zel {
+namespace zel::srv {
 
 namespace {
 
@@ -91,4 +91,4 @@ int RunWindow(int& argc, char** argv, const std::vector<std::string>& switches) 
   return code;
 }
 
-}  // namespace zel
+}  // namespace zel::srv

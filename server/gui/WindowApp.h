@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::srv {
 
 // True when the display named by WAYLAND_DISPLAY or DISPLAY can be reached.
 bool DisplayAvailable();
@@ -11,4 +11,4 @@ bool DisplayAvailable();
 // `switches` are the classic parameters (/t, /a, /p, /r, -Embedding ...).
 int RunWindow(int& argc, char** argv, const std::vector<std::string>& switches);
 
-}  // namespace zel
+}  // namespace zel::srv

@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
   for (const TLinkOption& o : kLinkOptions) parser.addOption({o.Name, o.Help, "value"});
   parser.process(app);
 
-  zel::TfmMain window;
+  zel::tb::TfmMain window;
   for (const TLinkOption& o : kLinkOptions) {
     if (!parser.isSet(o.Name)) continue;
-    if (!zel::Driver().SetPropertyText(o.Property, parser.value(o.Name).toStdString())) {
+    if (!zel::tb::Driver().SetPropertyText(o.Property, parser.value(o.Name).toStdString())) {
       std::fprintf(stderr, "zelvoxtst: bad value for --%s\n", o.Name);
       return 2;
     }

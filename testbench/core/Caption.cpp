@@ -2,9 +2,9 @@
 
 #include "common/ComPort.h"
 #include "driver/Zelvox.h"
-#include "testbench/core/QtText.h"
+#include "qtkit/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 QString ProgramTitle() { return QTr("Тест драйвера ККТ"); }
 
@@ -35,4 +35,4 @@ QString WindowCaption(const TZelvox& driver) {
                   QString::fromStdString(driver.get_IPAddress()), static_cast<int>(driver.get_TCPPort()));
 }
 
-}  // namespace zel
+}  // namespace zel::tb

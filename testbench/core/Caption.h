@@ -4,8 +4,10 @@
 #include <QString>
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::tb {
 
 QString ProgramTitle();
 QString FileVersion();   // "4.13.0.594"
@@ -21,4 +23,4 @@ inline constexpr const char* kMakerName = "Veltrona";
 inline constexpr const char* kMakerSite = "https://www.veltrona.example";
 inline constexpr const char* kSupportMail = "support@veltrona.example";
 
-}  // namespace zel
+}  // namespace zel::tb

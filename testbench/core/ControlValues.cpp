@@ -9,7 +9,7 @@
 
 #include "testbench/core/Controls.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 const char* const kPathless = "zelPathless";
@@ -70,4 +70,4 @@ void ResetCombos(QWidget* root) {
     if (c->metaObject() == &QComboBox::staticMetaObject && c->count() > 0) c->setCurrentIndex(0);
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -10,7 +10,7 @@
 class QSettings;
 class QWidget;
 
-namespace zel {
+namespace zel::tb {
 
 inline constexpr int kTagNotSaved = 1000;
 
@@ -22,4 +22,4 @@ void LoadControls(QWidget* root, QSettings& settings);
 // Every plain combo box (not a subclass) under root shows its first item.
 void ResetCombos(QWidget* root);
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace zel {
+namespace zel::tb {
 
 TRadioGroup::TRadioGroup(const QString& title, const QStringList& items, QWidget* parent)
     : QGroupBox(title, parent), FGroup(new QButtonGroup(this)) {
@@ -87,4 +87,4 @@ void SetControlValue(QWidget* w, const QVariant& value) {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -7,7 +7,7 @@
 
 class QButtonGroup;
 
-namespace zel {
+namespace zel::tb {
 
 // A titled box of radio buttons with one item index (-1: none chosen).
 class TRadioGroup : public QGroupBox {
@@ -33,4 +33,4 @@ QVariant ControlValue(const QWidget* w);
 // indexes out of range give the first item; a value of the wrong form is ignored.
 void SetControlValue(QWidget* w, const QVariant& value);
 
-}  // namespace zel
+}  // namespace zel::tb

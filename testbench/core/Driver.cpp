@@ -1,19 +1,20 @@
 #include "testbench/core/Driver.h"
 
 #include <QLocale>
-#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 
+#include "common/Hex.h"
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "fiscal/Amount.h"
-#include "common/BinUtils.h"
 #include "testbench/core/util/PrintText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 std::mutex gMutex;
@@ -79,11 +80,10 @@ int TDriver::ReadIntParam(int paramId) {
   Check(ReadModelParamValue());
   const TPropValue v = get_ModelParamValue();
   if (v.Kind == TPropType::Int || v.Kind == TPropType::Bool) return static_cast<int>(v.Int);
-  int value = 0;
-  const char* end = v.Text.data() + v.Text.size();
-  if (auto [p, ec] = std::from_chars(v.Text.data(), end, value); ec != std::errc() || p != end || v.Text.empty())
+  const std::optional<std::int64_t> value = ParseInt(v.Text);
+  if (!value || *value < INT_MIN || *value > INT_MAX)
     throw std::runtime_error("'" + v.Text + "' " + Tr("не является целым числом"));
-  return value;
+  return static_cast<int>(*value);
 }
 
 bool TDriver::ReadBoolParam(int paramId) {
@@ -263,4 +263,4 @@ void FreeDriver() {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -1,29 +1,23 @@
 #pragma once
-// The test bench's one driver instance, the silent abort that ends a button
-// handler when a driver call fails (the code stays in ResultCode and is shown
-// by the result line), and the helpers pages share: tables, model parameters,
-// tags, long text printing and raw commands.
+// The test bench's one driver instance, Check (a failed driver call ends the
+// button handler with the silent abort EAbort; the code stays in ResultCode
+// and is shown by the result line), and the helpers pages share: tables,
+// model parameters, tags, long text printing and raw commands.
 //
 // Loop workers and the GUI share the instance. A handler's whole call
 // sequence runs under the instance's lock (TPage::Run takes it); a worker
 // takes it for each of its sequences and keeps the instance alive through
 // DriverShared(), so FreeDriver never destroys an instance a worker still uses.
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "common/Bytes.h"
 #include "driver/Zelvox.h"
+#include "qtkit/Abort.h"
 #include "testbench/core/util/ModelParams.h"
 
-namespace zel {
-
-// Silent abort: a page handler catches it and shows nothing.
-class EAbort : public std::exception {
- public:
-  const char* what() const noexcept override { return "Operation aborted"; }
-};
+namespace zel::tb {
 
 // Raises EAbort when resultCode is not 0.
 void Check(int resultCode);
@@ -53,7 +47,7 @@ void Check(int resultCode);
 class TDriver : public TZelvox {
  public:
   using TLock = std::unique_lock<std::recursive_mutex>;
-  static void Check(int resultCode) { zel::Check(resultCode); }
+  static void Check(int resultCode) { tb::Check(resultCode); }
   TLock Lock() const { return ScopedLock(); }
 
   // Tables. Int/Str read the corrected table number and abort on failure;
@@ -117,4 +111,4 @@ bool DriverExists();
 // and the next Driver() makes a new one.
 void FreeDriver();
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -6,7 +6,7 @@
 
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 QString DataFolder() {
@@ -40,4 +40,4 @@ void ApplyLanguage() {
   SetLanguage(ChosenLanguage() == "EN" ? "en" : "ru");
 }
 
-}  // namespace zel
+}  // namespace zel::tb

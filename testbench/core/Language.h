@@ -3,7 +3,7 @@
 // "RU" or "EN") in the per-user data folder Veltrona/Zelvox.
 #include <QString>
 
-namespace zel {
+namespace zel::tb {
 
 QString LocaleIniPath();
 // "EN" or "RU" (a missing file or any other value); read once per run.
@@ -13,4 +13,4 @@ void WriteLanguage(const QString& lang);
 // Binds the "ZelvoxTst" catalogue and selects the chosen language.
 void ApplyLanguage();
 
-}  // namespace zel
+}  // namespace zel::tb

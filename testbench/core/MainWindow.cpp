@@ -16,17 +16,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Caption.h"
 #include "testbench/core/ControlValues.h"
-#include "testbench/core/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/Language.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/PasswordEdit.h"
-#include "testbench/core/QtText.h"
 #include "testbench/core/TabbedPage.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kListMinWidth = 14;
@@ -192,7 +192,7 @@ void TfmMain::CreatePages() {
 
 void TfmMain::InitializePages() {
   for (int i = 0; i < FPages->Count(); ++i) {
-    TPage* page = FPages->Items(i);
+    TPage* page = FPages->GetItem(i);
     RunGuarded(this, [page] { page->Initialize(); });
   }
 }
@@ -202,7 +202,7 @@ int TfmMain::GroupCount() const { return FList->count(); }
 TfmTabbedPage* TfmMain::Group(int index) const {
   if (index < 0) return nullptr;
   for (int i = 0; i < FPages->Count(); ++i)
-    if (auto* group = dynamic_cast<TfmTabbedPage*>(FPages->Items(i)); group && index-- == 0) return group;
+    if (auto* group = dynamic_cast<TfmTabbedPage*>(FPages->GetItem(i)); group && index-- == 0) return group;
   return nullptr;
 }
 
@@ -356,4 +356,4 @@ void TfmMain::WriteToDevelopers() {
       QUrl(QString("mailto:%1?subject=%2").arg(kSupportMail, subject), QUrl::TolerantMode));
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -11,7 +11,7 @@ class QPushButton;
 class QSettings;
 class QActionGroup;
 
-namespace zel {
+namespace zel::tb {
 
 class TPage;
 class TPages;
@@ -73,4 +73,4 @@ class TfmMain : public QMainWindow {
   QActionGroup* FLanguages = nullptr;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

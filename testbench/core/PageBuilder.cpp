@@ -18,7 +18,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/Pages.h"
 
-namespace zel {
+namespace zel::tb {
 
 TPageBuilder::TPageBuilder(TPage* page) : FPage(page) {
   FStack.push_back({new QGridLayout(page), nullptr});
@@ -161,4 +161,4 @@ QPushButton* TPageBuilder::MethodButton(const char* name, const QString& caption
   });
 }
 
-}  // namespace zel
+}  // namespace zel::tb

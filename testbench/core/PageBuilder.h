@@ -25,7 +25,7 @@ class QPushButton;
 class QSpinBox;
 class QWidget;
 
-namespace zel {
+namespace zel::tb {
 
 class TPage;
 class TRadioGroup;
@@ -73,4 +73,4 @@ class TPageBuilder {
   std::vector<TLevel> FStack;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

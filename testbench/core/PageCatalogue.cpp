@@ -1,6 +1,6 @@
 #include "testbench/core/PageCatalogue.h"
 
-namespace zel {
+namespace zel::tb {
 
 const std::vector<TGroupDef>& PageCatalogue() {
   static const std::vector<TGroupDef> groups = {
@@ -84,4 +84,4 @@ const std::vector<TGroupDef>& PageCatalogue() {
   return groups;
 }
 
-}  // namespace zel
+}  // namespace zel::tb

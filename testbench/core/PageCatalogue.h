@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zel {
+namespace zel::tb {
 
 class TPage;
 
@@ -27,4 +27,4 @@ TPageFactory FindPageFactory(std::string_view className);
 // live outside this library.
 void RegisterPageFactory(std::string_view className, TPageFactory factory);
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -16,7 +16,7 @@
 #include "testbench/core/pages/link/LoadTestPage.h"
 #include "testbench/core/pages/link/LogicDevicePage.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 template <class T>
@@ -54,4 +54,4 @@ TPageFactory FindPageFactory(std::string_view className) {
   return nullptr;
 }
 
-}  // namespace zel
+}  // namespace zel::tb

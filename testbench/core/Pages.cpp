@@ -6,16 +6,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
+#include "common/Translate.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Controls.h"
-#include "testbench/core/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/core/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 // ---- TBaseForm
 
@@ -68,41 +67,22 @@ void TPage::EnableButtons(bool value) {
   if (FFocusedButton && FFocusedButton->isVisible()) FFocusedButton->setFocus();
 }
 
-void TPage::Check(int resultCode) { zel::Check(resultCode); }
+void TPage::Check(int resultCode) { tb::Check(resultCode); }
 
 void TPage::SetOwner(TPages* list) {
   if (FOwner == list) return;
-  if (FOwner) FOwner->RemoveItem(this);
+  if (FOwner) FOwner->Remove(this);
   FOwner = list;
-  if (FOwner) FOwner->InsertItem(this);
+  if (FOwner) FOwner->Add(this);
 }
 
-int TPage::GetIndex() const { return FOwner ? FOwner->GetItemIndex(this) : -1; }
-
-namespace {
-// The failure text of fn, empty when it ended normally or by a silent abort.
-QString Failure(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const EAbort&) {
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QTr("Неизвестная ошибка");
-  }
-  return {};
-}
-}  // namespace
-
-void RunGuarded(QWidget* parent, const std::function<void()>& fn) {
-  if (QString error = Failure(fn); !error.isEmpty()) dialogs::ShowError(parent, error);
-}
+int TPage::GetIndex() const { return FOwner ? FOwner->IndexOf(this) : -1; }
 
 void TPage::Run(const std::function<void()>& action) {
   if (FRunning) return;
   FRunning = true;
   EnableButtons(false);
-  QString error = Failure([&] {
+  QString error = GuardedFailure([&] {
     // The whole call sequence under the driver's lock: a loop worker's calls
     // cannot come in between, and the instance outlives the handler.
     const std::shared_ptr<TDriver> driver = DriverShared();
@@ -148,31 +128,9 @@ void TPage::ReadBoundProperties() {
   });
 }
 
-// ---- TPages
-
-TPages::~TPages() { Clear(); }
-
-int TPages::GetItemIndex(const TPage* page) const {
-  auto it = std::find(FList.begin(), FList.end(), page);
-  return it == FList.end() ? -1 : static_cast<int>(it - FList.begin());
-}
-
-void TPages::InsertItem(TPage* page) { FList.push_back(page); }
-
-void TPages::RemoveItem(TPage* page) {
-  auto it = std::find(FList.begin(), FList.end(), page);
-  if (it != FList.end()) FList.erase(it);
-}
-
-void TPages::Clear() {
-  // A page leaves the list when destroyed, and a group takes its pages along.
-  while (!FList.empty()) delete FList.front();
-  FList.shrink_to_fit();
-}
-
 TPageNotifier& PageNotifier() {
   static TPageNotifier notifier;
   return notifier;
 }
 
-}  // namespace zel
+}  // namespace zel::tb

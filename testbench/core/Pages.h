@@ -1,15 +1,19 @@
 #pragma once
 // Page framework: TBaseForm (dialogs), TPage (every test page and every
 // group), the owning page list TPages and the process-wide PageNotifier that
-// tells the main window when a driver call starts and ends.
+// tells the main window when a driver call starts and ends. Handlers outside
+// the pages run through RunGuarded (qtkit/Guarded.h).
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
+#include "qtkit/Guarded.h"
+#include "qtkit/PageList.h"
+
 class QPushButton;
 
-namespace zel {
+namespace zel::tb {
 
 class TBaseForm : public QWidget {
  public:
@@ -62,32 +66,8 @@ class TPage : public TBaseForm {
   bool FRunning = false;
 };
 
-// Ordered list of pages that owns them; a destroyed page leaves its list.
-class TPages {
- public:
-  TPages() = default;
-  ~TPages();
-  TPages(const TPages&) = delete;
-  TPages& operator=(const TPages&) = delete;
-
-  int Count() const { return static_cast<int>(FList.size()); }
-  TPage* Items(int i) const { return FList.at(static_cast<std::size_t>(i)); }
-  int GetItemIndex(const TPage* page) const;
-  void InsertItem(TPage* page);
-  void RemoveItem(TPage* page);
-  bool ValidIndex(int i) const { return i >= 0 && i < Count(); }
-  void Clear();
-  // First page of class T (or a descendant); nullptr when there is none.
-  template <class T>
-  T* PageByClass() const {
-    for (TPage* p : FList)
-      if (auto* t = dynamic_cast<T*>(p)) return t;
-    return nullptr;
-  }
-
- private:
-  std::vector<TPage*> FList;
-};
+// The main window's pages (groups and the pages outside any group).
+class TPages : public TPageList<TPage> {};
 
 class TPageNotifier {
  public:
@@ -104,8 +84,4 @@ TPageNotifier& PageNotifier();
 // along with the other pages.
 inline constexpr char kDriverControl[] = "DriverControl";
 
-// Runs fn outside any button handler (start-up, group and tab changes): a
-// silent abort ends it quietly, any other failure is shown in a message box.
-void RunGuarded(QWidget* parent, const std::function<void()>& fn);
-
-}  // namespace zel
+}  // namespace zel::tb

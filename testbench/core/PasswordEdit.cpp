@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <memory>
 
-#include "testbench/core/Dialogs.h"
-#include "testbench/core/QtText.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kMaxLength = 100;
@@ -91,4 +91,4 @@ void TPasswordEdit::focusOutEvent(QFocusEvent* event) {
   if (OnLeave) OnLeave();
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <functional>
 
-namespace zel {
+namespace zel::tb {
 
 class TPasswordEdit : public QLineEdit {
  public:
@@ -24,4 +24,4 @@ class TPasswordEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -3,7 +3,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace zel {
+namespace zel::tb {
 
 TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent), FPageControl(new QTabWidget(this)) {
   FPageControl->setObjectName("PageControl");
@@ -54,4 +54,4 @@ void TfmTabbedPage::TabChanged(int index) {
   });
 }
 
-}  // namespace zel
+}  // namespace zel::tb

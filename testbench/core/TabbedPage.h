@@ -4,7 +4,7 @@
 
 class QTabWidget;
 
-namespace zel {
+namespace zel::tb {
 
 class TfmTabbedPage : public TPage {
  public:
@@ -26,4 +26,4 @@ class TfmTabbedPage : public TPage {
   int FTabIndex = -1;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

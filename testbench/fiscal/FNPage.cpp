@@ -7,15 +7,15 @@
 #include <QRegularExpressionValidator>
 #include <stdexcept>
 
-#include "testbench/core/Dialogs.h"
+#include "fiscal/FNReport.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/core/QtText.h"
 #include "testbench/core/pages/status/RawCommand.h"
-#include "fiscal/FNReport.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 // Digits and the point only, as the number edits of the page take.
@@ -248,4 +248,4 @@ void TfmFN::UpdateOKPKeys() {
   AddOKPKeyUpdateAnswer(FOut.Report(), a.Payload());
 }
 
-}  // namespace zel
+}  // namespace zel::tb

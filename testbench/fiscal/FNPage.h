@@ -6,11 +6,12 @@
 class QLineEdit;
 
 namespace zel {
-class TPageBuilder;
 class TZelvox;
-}
+}  // namespace zel
 
-namespace zel {
+namespace zel::tb {
+
+class TPageBuilder;
 
 class TfmFN : public TPage {
  public:
@@ -43,4 +44,4 @@ class TfmFN : public TPage {
   TReportMemo FOut;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -1,4 +1,4 @@
-// Hex text, little-endian integers, rounding, amounts and the TCP port code.
+// Little-endian integers, rounding, amounts and the TCP port code.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,39 +9,6 @@
 
 namespace zel {
 namespace {
-
-TEST(HexText, BytesToHexIsUpperCaseWithSingleBlanks) {
-  EXPECT_EQ(BytesToHex({0x01, 0xAB, 0xFF}), "01 AB FF");
-  EXPECT_EQ(BytesToHex({}), "");
-  EXPECT_EQ(StrToHex(std::string("\x0a\xfe", 2)), "0A FE");
-  EXPECT_EQ(StrToHex(std::string("\x0a\xfe", 2), true), "0A FE ");
-  EXPECT_EQ(StrToHex(std::string("\x0a\xfe", 2), false), "0AFE");
-}
-
-TEST(HexText, HexToBytesReadsTypedText) {
-  const struct {
-    const char* text;
-    Bytes bytes;
-  } cases[] = {
-      {"01 2 ff", {0x01, 0x02, 0xFF}},
-      {"0102", {0x01, 0x02}},
-      {"1 G2 33", {0x01}},       // stops at the first bad token, keeps what came before
-      {"1G", {}},
-      {"  01   02  ", {0x01, 0x02}},
-      {"1\r\n2\t3", {0x01, 0x02, 0x03}},  // line breaks and tabs separate like blanks
-      {"abc", {0xAB, 0x0C}},
-      {"", {}},
-      {"fe ED 0", {0xFE, 0xED, 0x00}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(HexToBytes(c.text), c.bytes) << '"' << c.text << '"';
-  EXPECT_EQ(HexToStr("41 42"), "AB");
-}
-
-TEST(HexText, RoundTripsEveryByte) {
-  Bytes all;
-  for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));
-  EXPECT_EQ(HexToBytes(BytesToHex(all)), all);
-}
 
 TEST(LittleEndian, BinToIntChecksTheRange) {
   const Bytes data{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};

@@ -50,12 +50,6 @@ TEST(Texts, Cp866ToUtf8) {
   EXPECT_EQ(Str866To1251("\xFF"), "\u00A0");
 }
 
-TEST(Texts, Utf8WidthCountsCharacters) {
-  EXPECT_EQ(Utf8Length("Номер ФН"), 8u);
-  EXPECT_EQ(PadRight("ФН", 4), "ФН  ");
-  EXPECT_EQ(PadRight("Номер", 3), "Номер");
-}
-
 TEST(DateTimes, UnixSecondsAndReportForms) {
   EXPECT_EQ(DateTimeToUnix(25569.0), 0);
   EXPECT_EQ(DateTimeToUnix(25569.5), 43200);
@@ -130,7 +124,6 @@ TEST(PrintPieces, SplitsLinesIntoWidthPieces) {
   EXPECT_EQ(SplitPrintPieces("Привет", 4), (V{"Прив", "ет"}));  // never splits a character
   EXPECT_EQ(SplitPrintPieces("", 10), V{});
   EXPECT_EQ(SplitPrintPieces("abc\rd", 0), (V{"abc", "d"}));  // no width: whole lines
-  EXPECT_EQ(SplitLines("a\n\nb\n"), (V{"a", "", "b"}));
 }
 
 TEST(PrintPieces, WidthFromMetricsAndBusyRetries) {

@@ -76,7 +76,7 @@ TEST_F(NumberedProtocol, ReadsAnswersWithStuffedBytesAnywhere) {
       {0x10, 0x8F},
   };
   for (const Bytes& data : cases) {
-    SCOPED_TRACE(ScriptedPort::Hex(data));
+    SCOPED_TRACE(BytesToHex(data));
     port = std::make_shared<ScriptedPort>();
     TPrinterProtocol2 fresh(port, params);
     const Bytes answer = NumberedFrame(1, data);

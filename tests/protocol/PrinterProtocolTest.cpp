@@ -76,7 +76,7 @@ TEST_F(EnqProtocol, LineNoiseBeforeAControlByte) {
       {{0x00, 0x00, 0x00}, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(ScriptedPort::Hex(c.noise));
+    SCOPED_TRACE(BytesToHex(c.noise));
     port = std::make_shared<ScriptedPort>();
     TPrinterProtocol fresh(port, params);
     port->Feed(c.noise).Feed({NAK, ACK}).Feed(EnqFrame(kAnswer));

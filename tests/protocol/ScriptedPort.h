@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/DriverError.h"
+#include "common/Hex.h"
 #include "common/SerialPort.h"
 
 namespace zel::test {
@@ -70,7 +71,7 @@ class ScriptedPort : public ISerialPort {
   }
   void Purge() override { FTrace.push_back("Purge"); }
   void Write(const Bytes& data) override {
-    FTrace.push_back("Write " + Hex(data));
+    FTrace.push_back("Write " + BytesToHex(data));
     FWrites.push_back(data);
   }
   void SetCmdTimeout(std::uint32_t ms) override {
@@ -88,7 +89,7 @@ class ScriptedPort : public ISerialPort {
       if (e.kind != Kind::Byte) RaiseNoLink();
       out.push_back(e.value);
     }
-    FTrace.push_back("Read " + Hex(out));
+    FTrace.push_back("Read " + BytesToHex(out));
     return out;
   }
   bool ReadChar(std::uint8_t& c) override {
@@ -99,17 +100,6 @@ class ScriptedPort : public ISerialPort {
     if (e.kind == Kind::Error) RaiseNoLink();
     c = e.value;
     return true;
-  }
-
-  static std::string Hex(const Bytes& data) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string s;
-    for (std::uint8_t b : data) {
-      if (!s.empty()) s += ' ';
-      s += kDigits[b >> 4];
-      s += kDigits[b & 0x0F];
-    }
-    return s;
   }
 
  private:

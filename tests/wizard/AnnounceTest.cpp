@@ -3,7 +3,7 @@
 #include "wizard/device/core/FirmwareGate.h"
 #include "wizard/device/core/TCPSearchItems.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 TEST(ParseAnnouncement, ReadsSerialAddressAndPort) {
@@ -82,4 +82,4 @@ TEST(FirmwareGate, RefusesFirmwareBefore24October2018) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -4,7 +4,7 @@
 #include "tests/support/TempConfig.h"
 #include "wizard/device/core/ComportUtils.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 TEST(ComNumberFromName, ReadsTheFirstComPart) {
@@ -79,4 +79,4 @@ TEST(EnumPorts, ListsPinnedPortsWhoseDeviceExists) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -6,7 +6,7 @@
 #include "wizard/flow/core/RegParams.h"
 #include "wizard/flow/core/TableMap.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 TEST(INNCheck, AcceptsOnlyRightCheckDigits) {
@@ -80,4 +80,4 @@ TEST(RegParams, StartsWithNothingChosen) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

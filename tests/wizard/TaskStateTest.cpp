@@ -2,7 +2,7 @@
 
 #include "wizard/device/core/TaskState.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 struct FakeClock {
@@ -106,4 +106,4 @@ TEST(TaskState, EndingsSetTextsAndFlags) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

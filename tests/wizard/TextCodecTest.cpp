@@ -3,7 +3,7 @@
 #include "tests/support/Iconv.h"
 #include "wizard/flow/core/TextCodec.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::Iconv;
@@ -43,19 +43,5 @@ TEST(TextFile, RefusesMalformedText) {
   for (const auto& c : cases) EXPECT_THROW(DecodeTextFile(c), ETextEncoding) << c.size();
 }
 
-TEST(TextFile, SplitsOnEveryLineEnding) {
-  const struct {
-    const char* Text;
-    std::vector<std::string> Lines;
-  } cases[] = {
-      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-      {"a\n\nb\r\n", {"a", "", "b"}},
-      {"a\r\rb", {"a", "", "b"}},
-      {"\r\n", {""}},
-      {"", {}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.Text), c.Lines) << c.Text;
-}
-
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

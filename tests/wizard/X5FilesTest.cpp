@@ -2,13 +2,14 @@
 
 #include <filesystem>
 
+#include "common/Text.h"
 #include "tests/support/Files.h"
 #include "tests/support/Iconv.h"
 #include "tests/support/TempConfig.h"
 #include "wizard/flow/core/TextCodec.h"
 #include "wizard/flow/core/X5Files.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 // utf8 in the code page to.
@@ -342,4 +343,4 @@ TEST(X5RegParamsFile, RefusesBadFilesLeavingTheRecordAlone) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -9,11 +9,11 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Veltrona");
-  QApplication::setApplicationName(zel::ProgramTitle());
+  QApplication::setApplicationName(zel::wiz::ProgramTitle());
   QApplication::setApplicationVersion(ZEL_VERSION);
   zel::SetTextDomain("Tamarex");
   zel::InstallDriverDialogs();
-  zel::TfmMain window;
+  zel::wiz::TfmMain window;
   window.show();
   return QApplication::exec();
 }

@@ -2,20 +2,9 @@
 
 #include <thread>
 
-namespace zel {
+#include "common/Text.h"
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  return lines;
-}
+namespace zel {
 
 std::vector<std::string> SplitPrintPieces(std::string_view text, int width) {
   // Metrics that give no width would loop forever in pieces of nothing:
@@ -27,16 +16,11 @@ std::vector<std::string> SplitPrintPieces(std::string_view text, int width) {
       pieces.push_back(line);
       continue;
     }
-    std::size_t start = 0, chars = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-      const bool charStart = i == line.size() || (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-      if (!charStart) continue;
-      if (chars == perPiece || (i == line.size() && chars > 0)) {
-        pieces.push_back(line.substr(start, i - start));
-        start = i;
-        chars = 0;
-      }
-      ++chars;
+    // Each step moves on by at least one byte: a piece holds one character or more.
+    for (std::size_t start = 0; start < line.size();) {
+      const std::size_t size = Utf8Offset(std::string_view(line).substr(start), perPiece);
+      pieces.push_back(line.substr(start, size));
+      start += size;
     }
   }
   return pieces;

@@ -8,10 +8,6 @@
 
 namespace zel {
 
-// Lines of a text split at "\r\n", "\n" or "\r"; a final line break does not
-// start another line ("ab\n\n" is "ab" and "").
-std::vector<std::string> SplitLines(std::string_view text);
-
 // The pieces printed for a text at `width` characters a line: each line in
 // pieces of `width` characters from its start, an empty line as one empty
 // piece; a width below 1 leaves lines whole. Characters are UTF-8 code

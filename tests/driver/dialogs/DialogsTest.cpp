@@ -16,13 +16,9 @@
 #include "driver/dialogs/TablesDialog.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
-#include "tests/support/qt/GuiTestMain.h"
 
 // Font configuration keeps a cache for the life of the process; it is not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
-// The driver's dialogs need nothing but the application.
-void zel::test::PrepareGuiTest() {}
 
 namespace zel {
 namespace {

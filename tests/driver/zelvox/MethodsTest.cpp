@@ -9,9 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "common/Hex.h"
 #include "driver/CommandsDoc.h"
 #include "driver/DriverDialogs.h"
-#include "driver/HexText.h"
 #include "driver/Zelvox.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
@@ -315,7 +315,7 @@ class VirtualRegisterTest : public ::testing::Test {
     }
     const auto it = tags->find(tag);
     if (it == tags->end()) return "<no tag>";
-    return kind.ends_with("Hex") ? ToHexText(it->second) : it->second;
+    return kind.ends_with("Hex") ? StrToHex(it->second) : it->second;
   }
 
   std::string Expand(std::string value) const {

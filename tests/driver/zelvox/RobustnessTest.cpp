@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "driver/HexText.h"
+#include "common/Hex.h"
 #include "driver/Json.h"
 #include "driver/Zelvox.h"
 #include "catalogue/Commands.h"
@@ -55,8 +55,7 @@ TEST(Robustness, ParsersOfOutsideTextRefuseGarbageCleanly) {
       TJson::Parse(text);
     } catch (const std::runtime_error&) {
     }
-    Bytes out;
-    ParseHexText(text, out);
+    TryHexToBytes(text);
     const Bytes raw = RandomBytes(rng, 30);
     try {
       DecodeTlvList(raw);

@@ -11,61 +11,50 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "common/Translate.h"
+#include "qtkit/Dialogs.h"
 #include "server/core/Settings.h"
 #include "server/core/TcpServer.h"
 #include "server/core/Zelserv.h"
 #include "server/gui/MainWindow.h"
-#include "server/gui/MessageBoxes.h"
 #include "tests/server/FakeDevice.h"
 #include "tests/server/RpcClient.h"
 #include "tests/server/TestEnv.h"
-#include "tests/support/qt/GuiTestMain.h"
 #include "tests/support/qt/QtWait.h"
 
 // Qt's font configuration keeps a cache for the whole process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
-// The server's windows speak Russian unless a test switches.
-void zel::test::PrepareGuiTest() {
-  SetTextDomain("Zelserv");
-  SetLanguage("ru");
-}
-
-namespace zel {
+namespace zel::srv {
 namespace {
 
 const char kDropClients[] = "К серверу подключены клиенты и они будут отключены.\r\nВы уверены ?";
 
-struct TShown {
-  TMessageKind Kind;
-  QString Text;
-};
-
 class MainWindowTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    SetTextDomain("Zelserv");
+    SetLanguage("ru");
+  }
+
   void SetUp() override {
-    SetMessageHandler([this](TMessageKind kind, const QString& text) {
-      FShown.push_back({kind, text});
-      if (FAnswers.empty()) return kind != TMessageKind::Question;
-      const bool answer = FAnswers.front();
-      FAnswers.pop_front();
-      return answer;
-    });
+    dialogs::SetScripted(true);
+    dialogs::ClearShown();
+    dialogs::ClearAnswers();
   }
   void TearDown() override {
     FWindow.reset();
-    SetMessageHandler({});
+    dialogs::SetScripted(false);
   }
 
   // Stored settings for the next window: TCP on an ephemeral local port.
@@ -101,16 +90,16 @@ class MainWindowTest : public ::testing::Test {
     return found.isEmpty() ? nullptr : found.front();
   }
 
-  int Questions() const {
+  static int Questions() {
     int n = 0;
-    for (const auto& s : FShown) n += s.Kind == TMessageKind::Question && s.Text == kDropClients;
+    for (const auto& s : dialogs::Shown()) n += s.Icon == dialogs::TIcon::Question && s.Text == kDropClients;
     return n;
   }
+  // The next question's answer.
+  static void Answer(bool yes) { dialogs::PushAnswer(yes ? QMessageBox::Yes : QMessageBox::No); }
 
   test::TConfigHome FHome;
   test::TFakeFactory FFakes;
-  std::vector<TShown> FShown;
-  std::deque<bool> FAnswers;
   std::unique_ptr<TfmMain> FWindow;
 };
 
@@ -274,8 +263,8 @@ TEST_F(MainWindowTest, QuestionOnlyWhenClientsWouldBeDroppedAndNoKeepsThem) {
       rpc = std::make_unique<test::TRpcClient>(w.Server().BoundPort());
       ASSERT_EQ(rpc->Code("Connect", R"([501,"Cash desk","TILL-1"])"), 0);
     }
-    FShown.clear();
-    if (c.answer) FAnswers.push_back(*c.answer);
+    dialogs::ClearShown();
+    if (c.answer) Answer(*c.answer);
     if (c.edit == etTimeout)
       Child<QSpinBox>("udTimeout")->setValue(33);
     else
@@ -284,7 +273,7 @@ TEST_F(MainWindowTest, QuestionOnlyWhenClientsWouldBeDroppedAndNoKeepsThem) {
     QTest::mouseClick(Child<QPushButton>("btnApply"), Qt::LeftButton);
 
     EXPECT_EQ(Questions(), c.asked ? 1 : 0);
-    EXPECT_EQ(FShown.size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(dialogs::Shown().size(), c.asked ? 1u : 0u);
     EXPECT_EQ(w.Server().Active(), c.listening);
     EXPECT_EQ(ServerSettings().TCPEnabled, c.listening);
     EXPECT_EQ(LoadSettings().TCPEnabled, c.listening) << "declining saves nothing";
@@ -322,12 +311,12 @@ TEST_F(MainWindowTest, ApplyRejectsBadPortTextAndSwitchesTcpOffWhenTheListenerCa
     SaveSettings(Stored());
     TfmMain& w = Open();
     w.ShowWindow();
-    FShown.clear();
+    dialogs::ClearShown();
     Child<QLineEdit>("edtTCPPort")->setText(c.text);
     EXPECT_FALSE(w.ApplySettings());
-    ASSERT_EQ(FShown.size(), 1u);
-    EXPECT_EQ(FShown[0].Kind, TMessageKind::Error);
-    EXPECT_TRUE(FShown[0].Text.startsWith(QString::fromUtf8(c.message))) << FShown[0].Text.toStdString();
+    ASSERT_EQ(dialogs::Shown().size(), 1u);
+    EXPECT_EQ(dialogs::Shown()[0].Icon, dialogs::TIcon::Critical);
+    EXPECT_TRUE(dialogs::Shown()[0].Text.startsWith(QString::fromUtf8(c.message))) << dialogs::Shown()[0].Text.toStdString();
     EXPECT_EQ(ServerSettings().TCPEnabled, c.tcpAfter);
     EXPECT_EQ(Child<QCheckBox>("chbTCPEnabled")->isChecked(), c.tcpAfter);
     EXPECT_EQ(ServerSettings().TCPPort, c.portAfter) << "a bad port text is never taken";
@@ -345,12 +334,12 @@ TEST_F(MainWindowTest, ClosingAsksWhileClientsAreConnectedAndReleasesThemFirst) 
   TPrinterPortsLink registry;
   ASSERT_TRUE(registry.Owner().ItemByPortNumber(3)->Locked());
 
-  FAnswers = {false};
+  Answer(false);
   EXPECT_FALSE(w.CloseProgram());
   EXPECT_EQ(Questions(), 1);
   EXPECT_EQ(rpc.Code("OpenPort", "[3,2,100]"), 0) << "still served";
 
-  FAnswers = {true};
+  Answer(true);
   EXPECT_TRUE(w.CloseProgram());
   EXPECT_EQ(Questions(), 2);
   EXPECT_TRUE(rpc.ClosedByServer(5000));
@@ -370,9 +359,9 @@ TEST_F(MainWindowTest, CaptionAboutTrayMenuAndMinimising) {
   EXPECT_EQ(w.PopupMenu()->defaultAction()->text(), "&Свойства");
 
   w.PopupMenu()->actions()[3]->trigger();
-  ASSERT_EQ(FShown.size(), 1u);
-  EXPECT_EQ(FShown[0].Kind, TMessageKind::About);
-  EXPECT_TRUE(FShown[0].Text.contains("Версия: " ZEL_VERSION + bits)) << FShown[0].Text.toStdString();
+  ASSERT_EQ(dialogs::Shown().size(), 1u);
+  EXPECT_EQ(dialogs::Shown()[0].Icon, dialogs::TIcon::About);
+  EXPECT_TRUE(dialogs::Shown()[0].Text.contains("Версия: " ZEL_VERSION + bits)) << dialogs::Shown()[0].Text.toStdString();
 
   EXPECT_FALSE(w.isVisible());
   w.PopupMenu()->defaultAction()->trigger();
@@ -397,12 +386,12 @@ TEST_F(MainWindowTest, EveryTextOfTheWindowHasAnEnglishTranslation) {
   for (QAction* a : w.PopupMenu()->actions()) texts << a->text();
   w.ShowAbout();
   SetLanguage("ru");
-  ASSERT_EQ(FShown.size(), 1u);
-  texts << FShown[0].Text;
+  ASSERT_EQ(dialogs::Shown().size(), 1u);
+  texts << dialogs::Shown()[0].Text;
   EXPECT_TRUE(texts.contains("&Properties")) << "the catalogue was found";
   const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
   for (const QString& t : texts) EXPECT_FALSE(t.contains(cyrillic)) << t.toStdString();
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::srv

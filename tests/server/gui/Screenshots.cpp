@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/Translate.h"
+#include "qtkit/Dialogs.h"
 #include "server/core/Settings.h"
 #include "server/core/Zelserv.h"
 #include "server/gui/MainWindow.h"
-#include "server/gui/MessageBoxes.h"
 #include "tests/server/FakeDevice.h"
 #include "tests/server/TestEnv.h"
 
@@ -28,10 +28,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zel::SetTextDomain("Zelserv");
   zel::SetLanguage("ru");
-  zel::SetMessageHandler([](zel::TMessageKind, const QString& text) {
-    std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());
-    return true;
-  });
+  zel::dialogs::SetScripted(true);  // message boxes are listed at the end instead
   zel::test::TConfigHome home;  // leaves the user's settings alone
   zel::test::TFakeFactory fakes;
   zel::TServerSettings settings;
@@ -42,7 +39,7 @@ int main(int argc, char** argv) {
   settings.CloseTimeout = 30000;
   zel::SaveSettings(settings);
 
-  zel::TfmMain window({}, false);
+  zel::srv::TfmMain window({}, false);
   struct TClient {
     int pid;
     const char* app;
@@ -75,5 +72,7 @@ int main(int argc, char** argv) {
     }
   }
   clients.clear();
+  for (const auto& shown : zel::dialogs::Shown())
+    std::fprintf(stderr, "message: %s\n", shown.Text.toLocal8Bit().constData());
   return failures ? 1 : 0;
 }

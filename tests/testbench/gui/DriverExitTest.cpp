@@ -9,7 +9,7 @@
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempConfig.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 TEST(DriverExitTest, ProgramEndsCleanlyWithTheDriverLinked) {
@@ -27,4 +27,4 @@ TEST(DriverExitTest, ProgramEndsCleanlyWithTheDriverLinked) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

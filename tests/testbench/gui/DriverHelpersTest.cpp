@@ -10,7 +10,7 @@
 #include "emulator/model/DeviceModel.h"
 #include "testbench/core/Driver.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 constexpr std::uint8_t kPrintStringWithFont = 0x12;
@@ -160,4 +160,4 @@ TEST_F(DriverHelpersTest, LockedSequencesAndSharedInstance) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "emulator/app/EmuServer.h"
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/pages/link/FindDevicePage.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempConfig.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 constexpr int kSpeed115200 = 6;
@@ -74,4 +74,4 @@ TEST_F(FindDevicePageTest, SilentLineIsReportedAsNotFound) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

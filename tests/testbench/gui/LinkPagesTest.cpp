@@ -17,7 +17,7 @@
 
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "tests/support/qt/QtWait.h"
 #include "testbench/core/pages/link/ConnectionPage.h"
@@ -26,7 +26,7 @@
 #include "testbench/core/pages/link/LoadTestPage.h"
 #include "testbench/core/pages/link/LogicDevicePage.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -258,4 +258,4 @@ TEST(HostNameHistoryTest, MostRecentFirstWithoutRepeatsAndBounded) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

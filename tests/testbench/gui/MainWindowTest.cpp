@@ -19,9 +19,8 @@
 
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Caption.h"
-#include "tests/support/qt/QtWait.h"
-#include "testbench/core/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/Language.h"
 #include "testbench/core/MainWindow.h"
@@ -30,8 +29,9 @@
 #include "testbench/core/PasswordEdit.h"
 #include "testbench/core/TabbedPage.h"
 #include "testbench/core/pages/link/ConnectionTestPage.h"
+#include "tests/support/qt/QtWait.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 const char* const kPrintStringName =
@@ -310,4 +310,4 @@ TEST(CaptionTest, LinkInUseAndWordSize) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

@@ -17,15 +17,15 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "qtkit/Dialogs.h"
 #include "testbench/core/ControlValues.h"
 #include "testbench/core/Controls.h"
-#include "testbench/core/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/Pages.h"
 #include "testbench/core/TabbedPage.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 TEST(PagesTest, ListOwnsPagesAndDestroyedPagesLeaveIt) {
@@ -246,4 +246,4 @@ TEST(ControlValuesTest, StoredIndexesOutsideTheItemsGiveTheFirst) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

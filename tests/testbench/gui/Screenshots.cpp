@@ -15,7 +15,7 @@
 
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "testbench/core/TabbedPage.h"
@@ -40,16 +40,16 @@ int main(int argc, char** argv) {
   zel::dialogs::SetScripted(true);
   zel::emu::TDeviceModel model;
   zel::emu::TCommandHandler handler{model};
-  zel::Driver().SetInProcessDevice([&](const zel::Bytes& command) { return handler.Handle(command); });
+  zel::tb::Driver().SetInProcessDevice([&](const zel::Bytes& command) { return handler.Handle(command); });
 
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   {
-    zel::TfmMain window;
+    zel::tb::TfmMain window;
     window.resize(1280, 760);  // wide enough for the widest page beside the group list
     window.show();
     int saved = 0;
     for (int i = 0; i < window.GroupCount(); ++i) {
-      zel::TfmTabbedPage* group = window.Group(i);
+      zel::tb::TfmTabbedPage* group = window.Group(i);
       if (!group || group->PageControl()->count() == 0) continue;
       window.GroupList()->setCurrentRow(i);
       QApplication::processEvents();

@@ -12,7 +12,7 @@
 #include "testbench/core/pages/tables/DumpPage.h"
 #include "testbench/core/pages/tables/DumpViewer.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 TEST(DumpViewerTest, RowsOfSixteenUnderTheirOffsets) {
@@ -98,4 +98,4 @@ TEST_F(DumpPageTest, SingleBlockAndUnknownArea) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "common/ComResolver.h"
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "testbench/core/TabbedPage.h"
@@ -24,7 +24,7 @@
 #include "tests/support/EmuProcess.h"
 #include "tests/support/qt/QtWait.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 constexpr int kCom = 211;
@@ -118,4 +118,4 @@ TEST_F(EmuSessionTest, MainButtonsOfEachPageGiveSensibleOutput) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

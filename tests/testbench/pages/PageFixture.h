@@ -14,7 +14,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/Pages.h"
 
-namespace zel {
+namespace zel::tb {
 
 class PageFixture : public ::testing::Test {
  protected:
@@ -62,4 +62,4 @@ class PageFixture : public ::testing::Test {
   std::unique_ptr<TPage> page;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/pages/status/DeviceStatusPage.h"
 #include "testbench/core/pages/status/ExtendedServicePage.h"
@@ -25,6 +25,7 @@
 namespace {
 
 using namespace zel;
+using namespace zel::tb;
 
 struct TShot {
   const char* File;

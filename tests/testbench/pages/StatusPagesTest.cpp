@@ -5,16 +5,16 @@
 #include <QTreeWidget>
 #include <QMessageBox>
 
-#include "tests/testbench/pages/PageFixture.h"
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/pages/status/DeviceStatusPage.h"
 #include "testbench/core/pages/status/ExtendedServicePage.h"
-#include "testbench/core/pages/status/TagTree.h"
 #include "testbench/core/pages/status/FullStatusPage.h"
+#include "testbench/core/pages/status/TagTree.h"
 #include "testbench/fiscal/FNPage.h"
+#include "tests/testbench/pages/PageFixture.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 constexpr std::uint8_t kGetCashReg = 0x1A, kGetTableStruct = 0x2D, kReadSerialNumber = 0x0F;
@@ -209,4 +209,4 @@ TEST_F(ExtendedServiceTest, ServiceSwitchKeepsThePasswordAndOSUAnswer) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

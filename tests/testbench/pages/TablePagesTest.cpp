@@ -9,7 +9,7 @@
 #include "testbench/core/pages/tables/CommandPage.h"
 #include "testbench/core/pages/tables/TablePage.h"
 
-namespace zel {
+namespace zel::tb {
 namespace {
 
 using CommandPageTest = PageFixture;
@@ -128,4 +128,4 @@ TEST_F(TablePageTest, LineBreaksAndQuotesInTextsRoundTrip) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::tb

@@ -12,8 +12,8 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "driver/Zelvox.h"
 #include "catalogue/StatusRec.h"
+#include "driver/Zelvox.h"
 #include "tests/support/EmuProcess.h"
 #include "tests/wizard/support/RegisterSetUp.h"
 #include "tests/wizard/support/WizardWindowTest.h"
@@ -23,9 +23,8 @@
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::TEmuProcess;
@@ -373,4 +372,4 @@ TEST_F(WizardE2e, FourByteFieldReadsBackUnsigned) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

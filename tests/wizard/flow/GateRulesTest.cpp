@@ -4,7 +4,7 @@
 #include "wizard/flow/registration/GateTexts.h"
 #include "wizard/flow/registration/ReasonCodes.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 TEST(GateRules, DriverVersionGate) {
@@ -55,4 +55,4 @@ TEST(GateRules, ExtendedReasonField) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

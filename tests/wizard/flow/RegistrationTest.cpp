@@ -8,7 +8,7 @@
 #include "wizard/flow/registration/Registration.h"
 #include "RecordingRegister.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::TRecordingRegister;
@@ -280,4 +280,4 @@ TEST(DeviceTables, MissingFieldsReadAsNothingOnlyWhereAllowed) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -14,6 +14,8 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "qtkit/Dialogs.h"
+#include "tests/wizard/flow/RecordingRegister.h"
 #include "tests/wizard/support/RegisterSetUp.h"
 #include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/core/RegChecks.h"
@@ -21,10 +23,8 @@
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "wizard/flow/ui/WizDialogs.h"
-#include "RecordingRegister.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::TRecordingRegister;
@@ -145,10 +145,10 @@ TEST_P(NewRegistrationFlow, EveryStepToTheReadBack) {
   ASSERT_TRUE(On<TfmFFD>());
   Shot();
   Ctl<QListWidget>(Page<TfmFFD>(), "lbFFD")->setCurrentRow(ffd == kFFD12 ? 1 : 0);
-  wizdlg::ClearShown();
+  dialogs::ClearShown();
   Next();
   // Firmware "3.2" of a register without the cash core is asked about for FFD 1.2 only.
-  EXPECT_EQ(wizdlg::Shown().size(), !cashCore && ffd == kFFD12 ? 1u : 0u);
+  EXPECT_EQ(dialogs::Shown().size(), !cashCore && ffd == kFFD12 ? 1u : 0u);
   ASSERT_TRUE(On<TfmOFDParams>());
   Shot();
   FillOFD();
@@ -164,11 +164,11 @@ TEST_P(NewRegistrationFlow, EveryStepToTheReadBack) {
   Ctl<QLineEdit>(Page<TfmINN>(), "edtINN")->setText(QString::fromStdString(kINN));
   Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->setText(QString::fromStdString(rnm));
   Shot();
-  wizdlg::ClearShown();
+  dialogs::ClearShown();
   Next();
   ASSERT_TRUE(On<TfmWorkMode>()) << LastMessage().toStdString();
   Shot();
-  EXPECT_TRUE(wizdlg::Shown().empty());  // a right RNM asks nothing
+  EXPECT_TRUE(dialogs::Shown().empty());  // a right RNM asks nothing
   Tick("cbTax0");
   Tick("cbTax5");
   Tick("cbWorkMode2");
@@ -341,11 +341,11 @@ TEST_F(WizardFlow, NavigationRules) {
   // A wrong RNM asks; Cancel stays silently.
   Ctl<QLineEdit>(Page<TfmINN>(), "edtINN")->setText(QString::fromStdString(kINN));
   Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->setText("0000000001000000");
-  wizdlg::ClearShown();
-  wizdlg::PushAnswer(QMessageBox::Cancel);
+  dialogs::ClearShown();
+  dialogs::PushAnswer(QMessageBox::Cancel);
   Next();
   EXPECT_TRUE(On<TfmINN>());
-  EXPECT_EQ(wizdlg::Shown().size(), 1u);
+  EXPECT_EQ(dialogs::Shown().size(), 1u);
   Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->setText(QString::fromStdString(MakeRNM("1", kINN, kSerial)));
   Next();
   ASSERT_TRUE(On<TfmWorkMode>());
@@ -407,9 +407,9 @@ TEST_F(WizardFlow, UserDataRules) {
     Ctl<QLineEdit>(Page<TfmUserParams>(), "edtPaymentPlace")->setText(c.Place);
     Ctl<QLineEdit>(Page<TfmUserParams>(), "edtSenderEmail")->setText(c.Email);
     Ctl<QLineEdit>(Page<TfmUserParams>(), "edtCashierINN")->setText(c.CashierINN);
-    wizdlg::ClearShown();
-    wizdlg::ClearAnswers();
-    wizdlg::PushAnswer(c.Answer);
+    dialogs::ClearShown();
+    dialogs::ClearAnswers();
+    dialogs::PushAnswer(c.Answer);
     Next();
     if (c.Refusal) {
       EXPECT_TRUE(On<TfmUserParams>());
@@ -463,13 +463,14 @@ TEST_F(WizardFlow, ReregistrationReasonsAreCheckedAndChosenInTheDialog) {
   EXPECT_EQ(LastMessage(), "Введены некорректные коды причин изменения сведений о ККТ");
   EXPECT_TRUE(On<TfmWorkMode>());
   reasons->setText("4");
-  SetReasonCodesRunner([](TfmReasonCodes& dialog) {
+  dialogs::SetDialogRunner([](QDialog& shown) {
+    auto& dialog = dynamic_cast<TfmReasonCodes&>(shown);
     EXPECT_EQ(dialog.GetCode(), 4u);
     dialog.findChild<QCheckBox*>("cbReason31")->setChecked(true);
-    return true;
+    return int(QDialog::Accepted);
   });
   Ctl<QPushButton>(Page<TfmWorkMode>(), "btnReasonCodes")->click();
-  SetReasonCodesRunner({});
+  dialogs::SetDialogRunner({});
   EXPECT_EQ(reasons->text(), "2147483652");
   Ctl<QComboBox>(Page<TfmWorkMode>(), "cbReasonCode")->setCurrentIndex(2);
   Next();
@@ -484,4 +485,4 @@ TEST_F(WizardFlow, ReregistrationReasonsAreCheckedAndChosenInTheDialog) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

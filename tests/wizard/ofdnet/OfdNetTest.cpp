@@ -18,6 +18,7 @@
 #include <variant>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "tests/support/DriverOverTcp.h"
 #include "tests/support/EmuProcess.h"
 #include "tests/support/LoopbackPorts.h"
@@ -27,9 +28,8 @@
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::TEmuProcess;
@@ -259,10 +259,10 @@ TEST_F(OfdLinkSetUp, BadSettingsWriteNothing) {
     SCOPED_TRACE(std::string(b.Field) + " = " + b.Value);
     FillNet(page, false, "7779");
     Ctl<QLineEdit>(page, b.Field)->setText(b.Value);
-    const std::size_t shown = wizdlg::Shown().size();
+    const std::size_t shown = dialogs::Shown().size();
     Next();
     EXPECT_TRUE(On<TfmEthernetParams>());
-    EXPECT_EQ(wizdlg::Shown().size(), shown + 1) << "the error is shown";
+    EXPECT_EQ(dialogs::Shown().size(), shown + 1) << "the error is shown";
     EXPECT_EQ(reader.Int(16, 1), 0) << "still on DHCP: nothing written";
     EXPECT_NE(reader.Int(21, 4), 7779);
   }
@@ -294,12 +294,12 @@ TEST_F(OfdLinkSetUp, TemplatesOnThePage) {
   EXPECT_EQ(name->text(), onEntry) << "the placeholder brings back the values shown on entry";
 
   FillOFD();
-  wizdlg::PushFileName(dir.path() + "/mine");
+  dialogs::PushFileName(dir.path() + "/mine");
   Ctl<QPushButton>(page, "btnSaveTemplate")->click();
   ASSERT_TRUE(QFile::exists(dir.path() + "/mine.xml")) << "saved with the default extension";
   name->clear();
   Ctl<QLineEdit>(page, "edtPortKM")->clear();
-  wizdlg::PushFileName(dir.path() + "/mine.xml");
+  dialogs::PushFileName(dir.path() + "/mine.xml");
   Ctl<QPushButton>(page, "btnOpenTemplate")->click();
   EXPECT_EQ(name->text(), "ОФД Пример");
   EXPECT_EQ(Ctl<QLineEdit>(page, "edtPortKM")->text(), "7791");
@@ -309,12 +309,12 @@ TEST_F(OfdLinkSetUp, TemplatesOnThePage) {
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("<OFDParams><OFDName>x</OFDParams>");
   broken.close();
-  const std::size_t shown = wizdlg::Shown().size();
-  wizdlg::PushFileName(broken.fileName());
+  const std::size_t shown = dialogs::Shown().size();
+  dialogs::PushFileName(broken.fileName());
   Ctl<QPushButton>(page, "btnOpenTemplate")->click();
-  EXPECT_EQ(wizdlg::Shown().size(), shown + 1);
+  EXPECT_EQ(dialogs::Shown().size(), shown + 1);
   EXPECT_EQ(name->text(), "ОФД Пример");
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

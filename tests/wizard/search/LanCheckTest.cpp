@@ -13,7 +13,7 @@
 #include "wizard/device/search/DriverCheck.h"
 #include "wizard/device/work/CheckLANWorkTask.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::QtWaitFor;
@@ -118,4 +118,4 @@ TEST_F(LanCheckTest, StopBeforeTheBodyBeginsIsNotLost) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

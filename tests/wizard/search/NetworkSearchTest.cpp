@@ -16,7 +16,7 @@
 #include "wizard/device/search/SerialSearch.h"
 #include "wizard/device/search/TCPDeviceSearch.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::QtWaitFor;
@@ -140,4 +140,4 @@ TEST_F(NetworkSearchTest, SerialAndNetworkRegistersFoundTogether) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -16,7 +16,7 @@
 #include "wizard/device/search/ZelvoxBaudrate.h"
 #include "wizard/device/search/ZelvoxSearchDevice.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using namespace std::chrono_literals;
@@ -214,4 +214,4 @@ TEST_F(SerialSearchTest, FirmwareOlderThanTheGateIsRefused) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

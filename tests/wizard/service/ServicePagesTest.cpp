@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "tests/support/EmuProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/Iconv.h"
@@ -30,12 +31,11 @@
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
 // Failures show texts, not code units.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::TEmuProcess;
@@ -126,10 +126,10 @@ TEST_F(ServicePages, SerialIsWrittenOnlyToARegisterWithoutOne) {
   auto* serial = Ctl<QLineEdit>(page, "edtSerial");
   EXPECT_TRUE(serial->isEnabled());
   EXPECT_TRUE(Ctl<QLabel>(page, "lblEntered")->isHidden());
-  wizdlg::ClearShown();
+  dialogs::ClearShown();
   Next();  // nothing typed: nothing written
   ASSERT_TRUE(On<TfmSelectClientType>());
-  EXPECT_TRUE(wizdlg::Shown().empty());
+  EXPECT_TRUE(dialogs::Shown().empty());
   Back();
   ASSERT_TRUE(On<TfmEnterSerial>());
 
@@ -166,7 +166,7 @@ TEST_F(ServicePages, ArchiveClosesOncePerPassAndItsX5ReportStaysSavable) {
   PassStateCheck<TFmCheckStatusBeforeCloseFN>();
   ASSERT_TRUE(On<TfmBeforeCloseFN>());
   auto* before = Page<TfmBeforeCloseFN>();
-  wizdlg::ClearShown();
+  dialogs::ClearShown();
   Next();
   EXPECT_TRUE(On<TfmBeforeCloseFN>());
   EXPECT_EQ(LastMessage(), "Введите имя и должность кассира");
@@ -194,11 +194,11 @@ TEST_F(ServicePages, ArchiveClosesOncePerPassAndItsX5ReportStaysSavable) {
 
   Ctl<QLineEdit>(page, "edtX5FactoryCode")->setText(" 12 ");
   const QString file = dir.filePath("close.txt");
-  wizdlg::PushFileName(file);
+  dialogs::PushFileName(file);
   save->click();
   const TX5CloseFNRec& x5 = page->Closing().X5;
   const QDate day(x5.DateTime.Year, x5.DateTime.Month, x5.DateTime.Day);
-  EXPECT_EQ(wizdlg::LastProposedName(), day.toString("yyyyMMdd") + "_03_12_" + QString::fromStdString(kSerial) + ".txt");
+  EXPECT_EQ(dialogs::LastProposedName(), day.toString("yyyyMMdd") + "_03_12_" + QString::fromStdString(kSerial) + ".txt");
   const std::string bytes = ReadAll(file);
   const std::string expectedHead = Lines1251({"Отчёт о закрытии архива", std::string(37, '='), "Тип документа: 3",
                                               "наименование пользователя: ООО Ромашка",
@@ -219,10 +219,10 @@ TEST_F(ServicePages, SettlementReportIsRefusedOutsideFiscalModeAndPrintsInIt) {
   Start(false);
   ToWorkType(3);
   ASSERT_TRUE(On<TfmCalculationStateReport>());
-  wizdlg::ClearShown();
+  dialogs::ClearShown();
   Next();
   EXPECT_TRUE(On<TfmCalculationStateReport>());
-  ASSERT_FALSE(wizdlg::Shown().empty());
+  ASSERT_FALSE(dialogs::Shown().empty());
   EXPECT_TRUE(LastMessage().startsWith("Ошибка ")) << LastMessage().toStdString();
   EXPECT_EQ(Tape().find("ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ"), std::string::npos);
 
@@ -266,10 +266,10 @@ TEST_F(ServicePages, X5FlowFromTheParametersFileToTheRegistrationReportFile) {
   Next();  // the save dialog is cancelled: nothing written, the step stays
   EXPECT_TRUE(On<TfmKKTParamsX5>());
   const QString paramsFile = dir.filePath("params.txt");
-  wizdlg::PushFileName(paramsFile);
+  dialogs::PushFileName(paramsFile);
   Next();
   ASSERT_TRUE(On<TfmOpenRegParamsX5>()) << LastMessage().toStdString();
-  EXPECT_EQ(wizdlg::LastProposedName(),
+  EXPECT_EQ(dialogs::LastProposedName(),
             QDate::currentDate().toString("yyyyMMdd") + "_04_12_" + QString::fromStdString(kSerial) + ".txt");
   std::string fnSerial, model, modelNumber;
   {
@@ -294,17 +294,17 @@ TEST_F(ServicePages, X5FlowFromTheParametersFileToTheRegistrationReportFile) {
   const QString bad = dir.filePath("bad.txt"), good = dir.filePath("good.txt");
   WriteAll(bad, RegParamsFile(rnm, "70000"));
   WriteAll(good, RegParamsFile(rnm, "7779"));
-  wizdlg::ClearShown();
-  wizdlg::PushFileName(bad);
+  dialogs::ClearShown();
+  dialogs::PushFileName(bad);
   Next();
   EXPECT_TRUE(On<TfmOpenRegParamsX5>());
   EXPECT_FALSE(LastMessage().isEmpty());
   EXPECT_TRUE(Controller().RegParams.User.empty()) << "a faulty file must not fill the record";
-  wizdlg::ClearShown();
-  wizdlg::PushFileName(good);
+  dialogs::ClearShown();
+  dialogs::PushFileName(good);
   Next();
   ASSERT_TRUE(On<TfmRegParamsX5>()) << LastMessage().toStdString();
-  EXPECT_TRUE(wizdlg::Shown().empty()) << "a right RNM asks nothing";
+  EXPECT_TRUE(dialogs::Shown().empty()) << "a right RNM asks nothing";
 
   // Cashier and FFD version.
   auto* reg = Page<TfmRegParamsX5>();
@@ -340,10 +340,10 @@ TEST_F(ServicePages, X5FlowFromTheParametersFileToTheRegistrationReportFile) {
 
   // The X5 registration report file, byte for byte.
   const QString x5File = dir.filePath("x5report.txt");
-  wizdlg::PushFileName(x5File);
+  dialogs::PushFileName(x5File);
   Ctl<QPushButton>(info, "btnSaveX5")->click();
   const QDate day(r.DateTime.Year, r.DateTime.Month, r.DateTime.Day);
-  EXPECT_EQ(wizdlg::LastProposedName(), day.toString("yyyyMMdd") + "_01_12_" + QString::fromStdString(kSerial) + ".txt");
+  EXPECT_EQ(dialogs::LastProposedName(), day.toString("yyyyMMdd") + "_01_12_" + QString::fromStdString(kSerial) + ".txt");
   const std::string stamp = FormatDateTime(r.DateTime);
   EXPECT_EQ(ReadAll(x5File),
             Lines1251({"Отчёт о регистрации", std::string(36, '='), "наименование пользователя: ООО Ромашка",
@@ -368,9 +368,9 @@ TEST_F(ServicePages, X5FlowFromTheParametersFileToTheRegistrationReportFile) {
   EXPECT_NE(printed.find("ОТЧЕТ О РЕГИСТРАЦИИ"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Кассир Иванов И.И."), std::string::npos) << printed;
   const QString text = dir.filePath("Fiscalization.txt");
-  wizdlg::PushFileName(dir.filePath("Fiscalization"));  // the extension is added
+  dialogs::PushFileName(dir.filePath("Fiscalization"));  // the extension is added
   Ctl<QPushButton>(info, "btnSave")->click();
-  EXPECT_EQ(wizdlg::LastProposedName(), "Fiscalization.txt");
+  EXPECT_EQ(dialogs::LastProposedName(), "Fiscalization.txt");
   std::string expectedText;
   for (const auto& l : lines) expectedText += l + "\n";
   EXPECT_EQ(ReadAll(text), expectedText);
@@ -399,4 +399,4 @@ TEST(ReportWidth, AWidthBelowOneFallsBackToForty) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -9,7 +9,7 @@
 #include "wizard/flow/device/NetworkLink.h"
 #include "wizard/flow/device/OFDLink.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 class LinkE2E : public ::testing::Test {
@@ -95,4 +95,4 @@ TEST_F(LinkE2E, RndisUsesTheTypedAddressAfterTheRestart) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -11,7 +11,7 @@
 #include "wizard/flow/core/OFDParams.h"
 #include "wizard/flow/core/OFDTemplates.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using test::ReadFile;
@@ -163,4 +163,4 @@ TEST(OFDChecks, RecordTakesPortsAsNumbersAndGivesThemBackAsText) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -9,7 +9,7 @@
 #include "wizard/flow/core/FFDVersions.h"
 #include "wizard/flow/core/RegReport.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -123,4 +123,4 @@ TEST(RegReport, SavedFileHoldsOneLinePerReportLine) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -21,7 +21,7 @@
 #include "wizard/flow/device/ReportPrinting.h"
 #include "wizard/flow/device/ServiceSteps.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using TCells = std::map<std::pair<int, int>, std::string>;
@@ -363,4 +363,4 @@ TEST_F(StepDevice, ReportPrintingRetriesBusyAnswersAndReportsFailures) {
 }
 
 }  // namespace
-}  // namespace zel
+}  // namespace zel::wiz

@@ -5,20 +5,20 @@
 
 namespace zel::test {
 
-TRegParams FirstRegistration(const std::string& serial, std::uint8_t taxSystem, int ffd) {
-  TRegParams r;
+wiz::TRegParams FirstRegistration(const std::string& serial, std::uint8_t taxSystem, int ffd) {
+  wiz::TRegParams r;
   r.FirstTime = true;
   r.INN = kTestINN;
-  r.RNM = MakeRNM("1", kTestINN, serial);
+  r.RNM = wiz::MakeRNM("1", kTestINN, serial);
   r.TaxSystem = taxSystem;
   r.WorkMode = r.WorkModeEx = r.Agent = 0;
   r.FFD = ffd;
   return r;
 }
 
-void RegisterOutsideTheWizard(TZelvox& d, const TRegParams& r) {
-  TRegDevice dev(d);
-  Register(dev, r);
+void RegisterOutsideTheWizard(TZelvox& d, const wiz::TRegParams& r) {
+  wiz::TRegDevice dev(d);
+  wiz::Register(dev, r);
 }
 
 }  // namespace zel::test

@@ -14,8 +14,8 @@ inline const std::string kTestINN = "1234567894";
 
 // A first registration with kTestINN of the register with this serial number
 // (no work modes, no agent); the test adds what it needs.
-TRegParams FirstRegistration(const std::string& serial, std::uint8_t taxSystem, int ffd);
+wiz::TRegParams FirstRegistration(const std::string& serial, std::uint8_t taxSystem, int ffd);
 // Registers the register the driver reaches, as the wizard would.
-void RegisterOutsideTheWizard(TZelvox& d, const TRegParams& r);
+void RegisterOutsideTheWizard(TZelvox& d, const wiz::TRegParams& r);
 
 }  // namespace zel::test

@@ -30,7 +30,7 @@ class TWizardWindowProbe {
   }
   template <class T>
   bool On() {
-    return Controller().CurrentPage && Controller().CurrentPage->metaObject() == &T::staticMetaObject;
+    return wiz::Controller().CurrentPage && wiz::Controller().CurrentPage->metaObject() == &T::staticMetaObject;
   }
   QPushButton* Button(const char* name) { return WizardWindow()->findChild<QPushButton*>(name); }
   void Next() { Button("btnNext")->click(); }
@@ -42,7 +42,7 @@ class TWizardWindowProbe {
         {"edtOFDServer", "ofd.example"}, {"edtOFDPort", "7790"},      {"edtOFDName", ofdName},
         {"edtOFDUrl", "www.ofd.example"}, {"edtINNOFD", "1234567894"}, {"edtServerKM", "km.example"},
         {"edtPortKM", "7791"},          {"edtSenderEmail", "noreply@ofd.example"}};
-    for (const auto& [name, value] : values) Ctl<QLineEdit>(Page<TfmOFDParams>(), name)->setText(value);
+    for (const auto& [name, value] : values) Ctl<QLineEdit>(Page<wiz::TfmOFDParams>(), name)->setText(value);
   }
 };
 

@@ -4,46 +4,47 @@
 #include <QListWidget>
 #include <QtTest/QTest>
 
+#include "qtkit/Dialogs.h"
+
 #include "wizard/flow/steps/HostPages.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
 namespace zel::test {
 
 void TWizardWindowTest::TearDown() {
   window.reset();
-  SetDriverSetup({});
-  SetSearchSource({});
+  wiz::SetDriverSetup({});
+  wiz::SetSearchSource({});
 }
 
 void TWizardWindowTest::OpenWindow() {
-  wizdlg::ClearShown();
-  wizdlg::ClearAnswers();
-  window = std::make_unique<TfmMain>(dir.path());
+  dialogs::ClearShown();
+  dialogs::ClearAnswers();
+  window = std::make_unique<wiz::TfmMain>(dir.path());
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 }
 
 QString TWizardWindowTest::LastMessage() {
-  return wizdlg::Shown().empty() ? QString() : wizdlg::Shown().back().Text;
+  return dialogs::Shown().empty() ? QString() : dialogs::Shown().back().Text;
 }
 
 void TWizardWindowTest::ToWorkTypeOverTcp(int port) {
-  ASSERT_TRUE(On<TfmConnectDevice>());
+  ASSERT_TRUE(On<wiz::TfmConnectDevice>());
   Next();
-  ASSERT_TRUE(On<TfmSelectPortType>());
-  Ctl<QListWidget>(Page<TfmSelectPortType>(), "lbPortType")->setCurrentRow(1);
+  ASSERT_TRUE(On<wiz::TfmSelectPortType>());
+  Ctl<QListWidget>(Page<wiz::TfmSelectPortType>(), "lbPortType")->setCurrentRow(1);
   Next();
-  ASSERT_TRUE(On<TfmTCPParams>());
-  Ctl<QLineEdit>(Page<TfmTCPParams>(), "edtIP")->setText("127.0.0.1");
-  Ctl<QLineEdit>(Page<TfmTCPParams>(), "edtPort")->setText(QString::number(port));
+  ASSERT_TRUE(On<wiz::TfmTCPParams>());
+  Ctl<QLineEdit>(Page<wiz::TfmTCPParams>(), "edtIP")->setText("127.0.0.1");
+  Ctl<QLineEdit>(Page<wiz::TfmTCPParams>(), "edtPort")->setText(QString::number(port));
   Next();
-  ASSERT_TRUE(On<TfmSelectWorkType>()) << LastMessage().toStdString();
+  ASSERT_TRUE(On<wiz::TfmSelectWorkType>()) << LastMessage().toStdString();
 }
 
 void TWizardWindowTest::ChooseWorkType(int row) {
-  Ctl<QListWidget>(Page<TfmSelectWorkType>(), "lbWorkType")->setCurrentRow(row);
+  Ctl<QListWidget>(Page<wiz::TfmSelectWorkType>(), "lbWorkType")->setCurrentRow(row);
   Next();
 }
 

@@ -31,7 +31,7 @@ class TWizardWindowTest : public ::testing::Test, public TWizardWindowProbe {
   static void Shot(QWidget* w, const QString& name);
 
   QTemporaryDir dir;
-  std::unique_ptr<TfmMain> window;
+  std::unique_ptr<wiz::TfmMain> window;
   QWidget* WizardWindow() override { return window.get(); }
 };
 

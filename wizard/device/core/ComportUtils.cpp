@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-namespace zel {
+#include "common/Text.h"
+
+namespace zel::wiz {
 
 namespace {
 std::string Lower(std::string s) {
@@ -22,12 +24,6 @@ std::uint16_t Hex4At(const std::string& s, std::size_t pos) {
   }
   return static_cast<std::uint16_t>(value);
 }
-
-// Trailing characters up to the blank end a text the way the port lists show it.
-std::string TrimRight(std::string s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
-  return s;
-}
 }  // namespace
 
 int TSerialPorts::IndexOfComNumber(int comNumber) const {
@@ -44,8 +40,7 @@ int ComNumberFromName(const std::string& friendlyName) {
   const std::size_t close = rest.find(')');
   if (close == std::string::npos) return -1;
   const std::string digits = rest.substr(0, close);
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
+  if (!IsDigits(digits) || digits.size() > 9) return -1;
   return std::stoi(digits);
 }
 
@@ -80,4 +75,4 @@ TSerialPortRec MakePortRec(const TTtyDeviceInfo& info, int comNumber) {
   return rec;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

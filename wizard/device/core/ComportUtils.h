@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 struct TSerialPortRec {
   std::string Name;          // "COM" + ComNumber
@@ -54,4 +54,4 @@ struct TTtyDeviceInfo {
 // are built so that ComNumberFromName and ParseVidPid read them back.
 TSerialPortRec MakePortRec(const TTtyDeviceInfo& info, int comNumber);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -10,7 +10,7 @@
 #include "common/ComResolver.h"
 #include "wizard/device/core/ComportUtils.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 namespace fs = std::filesystem;
@@ -104,4 +104,4 @@ void TSerialPorts::EnumPorts() {
                    [](const TSerialPortRec& a, const TSerialPortRec& b) { return a.ComNumber < b.ComNumber; });
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

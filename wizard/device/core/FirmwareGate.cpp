@@ -2,7 +2,7 @@
 
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 std::string FirmwareOutdatedText(const std::string& dateText) {
   const std::string format = Tr("Прошивка ККТ устарела (%s).\r\n Требуется обновить прошивку");
@@ -11,4 +11,4 @@ std::string FirmwareOutdatedText(const std::string& dateText) {
   return result;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,7 +2,7 @@
 // Registers whose firmware is older than 24 October 2018 cannot be registered by this wizard.
 #include <string>
 
-namespace zel {
+namespace zel::wiz {
 
 struct TFirmwareDate {
   int Year = 0;
@@ -22,4 +22,4 @@ constexpr bool IsFirmwareOutdated(const TFirmwareDate& d) {
 // The refusal shown for an outdated firmware dated dateText.
 std::string FirmwareOutdatedText(const std::string& dateText);
 
-}  // namespace zel
+}  // namespace zel::wiz

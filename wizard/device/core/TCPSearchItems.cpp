@@ -2,16 +2,11 @@
 
 #include <arpa/inet.h>
 
-namespace zel {
+#include "common/Text.h"
+
+namespace zel::wiz {
 
 namespace {
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // Text from `skip` characters after the first `key` up to the next ';' (or the end when untilSemicolon is false).
 std::optional<std::string> ValueAfter(const std::string& text, const std::string& key, std::size_t skip,
                                       bool untilSemicolon) {
@@ -36,7 +31,7 @@ bool IsIPv4(const std::string& s) {
 }
 
 std::optional<int> PortOf(const std::string& s) {
-  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  if (!IsDigits(s) || s.size() > 5) return std::nullopt;
   const int port = std::stoi(s);
   if (port < 1 || port > 65535) return std::nullopt;
   return port;
@@ -85,4 +80,4 @@ const TTCPSearchItem* TTCPSearchItems::FindBySerial(const std::string& serial) c
   return nullptr;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

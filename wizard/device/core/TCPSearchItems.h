@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 struct TTCPSearchItem {
   std::string Serial;
@@ -43,4 +43,4 @@ class TTCPSearchItems {
   std::vector<std::unique_ptr<TTCPSearchItem>> FItems;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,7 +2,7 @@
 
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 std::uint64_t SteadyTickMs() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -110,4 +110,4 @@ std::chrono::system_clock::time_point TTaskState::StartTime() const {
   return FStartTime;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -11,7 +11,7 @@
 
 #include "wizard/device/core/ThreadString.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // Raised inside a task when it was asked to stop.
 class ETaskAborted : public std::runtime_error {
@@ -87,4 +87,4 @@ class TTaskState {
   std::chrono::system_clock::time_point FStartTime;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

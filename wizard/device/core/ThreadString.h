@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-namespace zel {
+namespace zel::wiz {
 
 class TThreadString {
  public:
@@ -21,4 +21,4 @@ class TThreadString {
   std::string FValue;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

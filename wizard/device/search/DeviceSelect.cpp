@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
 #include "driver/Zelvox.h"
@@ -11,15 +12,9 @@
 #include "wizard/device/search/TextFormat.h"
 #include "wizard/device/search/ZelvoxBaudrate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 class TDisconnectAtEnd {
  public:
@@ -117,4 +112,4 @@ TTCPCheckResult CheckTCPConnection(TZelvox& driver, const std::string& address, 
   return result;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -6,8 +6,10 @@
 #include "wizard/device/search/SearchDevice.h"
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::wiz {
 
 struct TSelectedDevice {
   std::string Name;    // KKTName
@@ -31,4 +33,4 @@ struct TTCPCheckResult {
 // Points driver at address:port (straight TCP) and asks the register who it is.
 TTCPCheckResult CheckTCPConnection(TZelvox& driver, const std::string& address, int port);
 
-}  // namespace zel
+}  // namespace zel::wiz

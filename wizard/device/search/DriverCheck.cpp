@@ -3,7 +3,7 @@
 #include "common/Translate.h"
 #include "driver/Zelvox.h"
 
-namespace zel {
+namespace zel::wiz {
 
 std::string DriverErrorText(int code, const std::string& description) {
   return Tr("Ошибка ") + std::to_string(code) + ", " + description;
@@ -22,4 +22,4 @@ std::int64_t TableReadInt(TZelvox& driver, int table, int row, int field) {
   return driver.get_ValueOfFieldInteger();
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

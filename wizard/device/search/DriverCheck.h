@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::wiz {
 
 // A failure with the text to show; the operator stays on the step.
 class EWizardError : public std::runtime_error {
@@ -31,4 +33,4 @@ void DriverCheck(const TZelvox& driver, int resultCode);
 // Field of row of table as a number, through DriverCheck.
 std::int64_t TableReadInt(TZelvox& driver, int table, int row, int field);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 struct TSearchParamsRec {
   int PortNumber = 0;  // COM number
@@ -38,4 +38,4 @@ class ISearchDevice {
   virtual std::vector<int> GetBaudrates() const = 0;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,7 +2,7 @@
 
 #include "wizard/device/search/ZelvoxSearchDevice.h"
 
-namespace zel {
+namespace zel::wiz {
 
 bool IsPortExcluded(const TSerialPortRec& port) {
   return GetVID(port) == kExcludedVid || GetPID(port) == kExcludedPid || port.ComNumber < 0;
@@ -65,4 +65,4 @@ std::shared_ptr<ISearchDevice> TSerialSearch::Find(int portNumber) const {
   return nullptr;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -9,7 +9,7 @@
 #include "wizard/device/core/ComportUtils.h"
 #include "wizard/device/search/SearchDevice.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // Ports of devices that must never be probed (modems that hang on the probe's bytes).
 inline constexpr std::uint16_t kExcludedVid = 0x0E8D;
@@ -51,4 +51,4 @@ class TSerialSearch {
   std::vector<std::shared_ptr<ISearchDevice>> FDevices;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

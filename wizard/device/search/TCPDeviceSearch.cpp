@@ -3,7 +3,7 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-namespace zel {
+namespace zel::wiz {
 
 TTCPDeviceSearch::TTCPDeviceSearch() : FServer(std::make_unique<QUdpSocket>()) {
   QObject::connect(FServer.get(), &QUdpSocket::readyRead, FServer.get(), [this] { UDPRead(); });
@@ -45,4 +45,4 @@ void TTCPDeviceSearch::UDPRead() {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

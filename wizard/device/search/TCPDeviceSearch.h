@@ -11,7 +11,7 @@
 
 class QUdpSocket;
 
-namespace zel {
+namespace zel::wiz {
 
 inline constexpr quint16 kAnnouncePort = 16327;
 
@@ -45,4 +45,4 @@ class TTCPDeviceSearch {
   std::string FErrorText;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -1,6 +1,6 @@
 #include "wizard/device/search/TextFormat.h"
 
-namespace zel {
+namespace zel::wiz {
 
 std::string FormatText(const std::string& format, std::initializer_list<std::string> args) {
   std::string out;
@@ -17,4 +17,4 @@ std::string FormatText(const std::string& format, std::initializer_list<std::str
   return out;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

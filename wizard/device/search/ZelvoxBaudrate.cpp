@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 constexpr int kRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
@@ -20,4 +20,4 @@ int TZelvoxBaudrate::CodeToBaudrate(int code) {
   return kRates[code];
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

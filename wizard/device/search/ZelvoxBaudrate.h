@@ -1,6 +1,6 @@
 #pragma once
 // Bit rates and the driver's BaudRate codes (0 = 2400 ... 9 = 921600).
-namespace zel {
+namespace zel::wiz {
 
 class TZelvoxBaudrate {
  public:
@@ -10,4 +10,4 @@ class TZelvoxBaudrate {
   static int CodeToBaudrate(int code);
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

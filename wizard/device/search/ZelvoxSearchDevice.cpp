@@ -3,20 +3,15 @@
 #include <algorithm>
 
 #include "common/NotifyThread.h"
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/Zelvox.h"
 #include "wizard/device/search/TextFormat.h"
 #include "wizard/device/search/ZelvoxBaudrate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // "<code>, <description>" of a failed driver call.
 class ESearchAttempt : public std::runtime_error {
@@ -196,4 +191,4 @@ bool TZelvoxSearchDevice::Probe(int baudrate) {
   return true;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -8,9 +8,11 @@
 #include "wizard/device/search/SearchDevice.h"
 
 namespace zel {
-
-class TZelvox;
 class TNotifyThread;
+class TZelvox;
+}  // namespace zel
+
+namespace zel::wiz {
 
 class TZelvoxSearchDevice : public ISearchDevice {
  public:
@@ -51,4 +53,4 @@ class TZelvoxSearchDevice : public ISearchDevice {
   std::string FSerial;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

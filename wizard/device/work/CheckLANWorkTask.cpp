@@ -3,7 +3,7 @@
 #include "driver/Zelvox.h"
 #include "wizard/flow/device/LANCheck.h"
 
-namespace zel {
+namespace zel::wiz {
 
 struct TCheckLANWorkTask::TRun {
   TDeviceTables Device;
@@ -35,4 +35,4 @@ void TCheckLANWorkTask::DoExecute() {
   RunLANCheck(FRun->Device, State(), FRun->Target, FRun->Options);
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -7,8 +7,11 @@
 #include "wizard/device/work/WorkThread.h"
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::wiz {
+
 struct TCheckTarget;
 struct TLANCheckOptions;
 
@@ -32,4 +35,4 @@ class TCheckLANWorkTask : public TWorkThread {
   std::unique_ptr<TRun> FRun;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -5,7 +5,7 @@
 #include "common/NotifyThread.h"
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 TWorkThread::TWorkThread() : FContext(std::make_unique<QObject>()) {}
 
@@ -57,4 +57,4 @@ void TWorkThread::CheckStop() const {
   FState.CheckStopFlag();
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -11,8 +11,10 @@
 #include "wizard/device/core/TaskState.h"
 
 namespace zel {
-
 class TNotifyThread;
+}  // namespace zel
+
+namespace zel::wiz {
 
 class TWorkThread {
  public:
@@ -62,4 +64,4 @@ class TWorkThread {
   std::atomic<bool> FStopRequested{false};
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace zel {
+namespace zel::wiz {
 
 std::string FormatDateTime(const TDateTimeRec& d) {
   char buf[64];
@@ -16,4 +16,4 @@ std::string FormatDateCompact(const TDateTimeRec& d) {
   return buf;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,7 +2,7 @@
 // A calendar date and time as the register reports it (no time zone).
 #include <string>
 
-namespace zel {
+namespace zel::wiz {
 
 struct TDateTimeRec {
   int Year = 0;
@@ -18,4 +18,4 @@ std::string FormatDateTime(const TDateTimeRec& d);
 // "yyyymmdd"
 std::string FormatDateCompact(const TDateTimeRec& d);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -1,6 +1,6 @@
 #include "wizard/flow/core/FFDVersions.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 constexpr const char* kVersions[] = {"1.0 beta", "1.0", "1.05", "1.1", "1.2"};
@@ -22,4 +22,4 @@ std::vector<TFFDChoice> X5FFDChoices() {
   return out;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 // "1.0 beta", "1.0", "1.05", "1.1", "1.2" for codes 0..4; empty for any other code.
 std::string FFDVersionText(int code);
@@ -18,4 +18,4 @@ struct TFFDChoice {
 // The X5 step's list: codes 0..3 in code order, so the list index is the code written.
 std::vector<TFFDChoice> X5FFDChoices();
 
-}  // namespace zel
+}  // namespace zel::wiz

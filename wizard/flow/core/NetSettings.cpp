@@ -5,7 +5,7 @@
 #include "common/Translate.h"
 #include "wizard/flow/core/OFDParams.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using namespace netcell;
@@ -105,4 +105,4 @@ TCheckTarget CheckTargetOf(const TNetSettings& s) {
   return t;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

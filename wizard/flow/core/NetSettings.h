@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 enum class ENetKind { Ethernet, WiFi, RNDIS };
 
@@ -66,4 +66,4 @@ inline constexpr int kWiFiMode = 1, kWiFiIP = 2, kWiFiMask = 3, kWiFiGateway = 4
 inline constexpr int kDhcpObtained = 10;
 }  // namespace netcell
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,27 +2,15 @@
 
 #include <stdexcept>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "wizard/flow/core/RegChecks.h"
 
-namespace zel {
+namespace zel::wiz {
 
 const char* const kDefaultTaxOfficeURL = "www.nalog.gov.ru";
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 [[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
 
@@ -39,7 +27,7 @@ void RequirePort(const std::string& value, const char* label) {
 }  // namespace
 
 bool IsValidPortText(const std::string& text) {
-  if (!AllDigits(text) || text.size() > 5) return false;
+  if (!IsDigits(text) || text.size() > 5) return false;
   const int v = std::stoi(text);
   return v >= 1 && v <= 65535;
 }
@@ -91,8 +79,8 @@ void ValidateOFDFields(const TOFDFields& f, bool ofdEnabled, int ffd,
   Require(f.SenderEmail, "E-mail отправителя");
   if (!IsValidEmail(f.SenderEmail)) Fail(Tr("Введен некорректный E-mail отправителя"));
   const std::string inn = Trim(f.INNOFD);
-  if (!AllDigits(inn)) Fail(Tr("Ошибка в ИНН ОФД"));
+  if (!IsDigits(inn)) Fail(Tr("Ошибка в ИНН ОФД"));
   if (!IsValidINN(inn)) Fail(Tr("ИНН ОФД не валидный!"));
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

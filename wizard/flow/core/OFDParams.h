@@ -6,7 +6,7 @@
 
 #include "wizard/flow/core/RegParams.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // Tax service web site the field starts with; another value needs the operator's consent.
 extern const char* const kDefaultTaxOfficeURL;
@@ -43,4 +43,4 @@ TOFDFields OFDFieldsOf(const TRegParams& p);
 void ValidateOFDFields(const TOFDFields& f, bool ofdEnabled, int ffd,
                        const std::function<bool(const std::string& question)>& confirm);
 
-}  // namespace zel
+}  // namespace zel::wiz

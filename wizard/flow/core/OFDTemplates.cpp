@@ -10,7 +10,7 @@
 
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 const char* const kNoTemplateCaption = "--Выбрать шаблон--";
 
@@ -121,4 +121,4 @@ void SaveTemplate(const std::string& path, const TOFDFields& fields) {
   if (!file.commit()) throw ETemplateFile(Message("Не удается записать файл ", path, file.errorString()));
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -6,7 +6,7 @@
 
 #include "wizard/flow/core/OFDParams.h"
 
-namespace zel {
+namespace zel::wiz {
 
 class ETemplateFile : public std::runtime_error {
  public:
@@ -37,4 +37,4 @@ TOFDFields LoadTemplate(const std::string& path, const TOFDFields& current);
 // A UTF-8 XML document of the nine fields; throws ETemplateFile when it cannot be written.
 void SaveTemplate(const std::string& path, const TOFDFields& fields);
 
-}  // namespace zel
+}  // namespace zel::wiz

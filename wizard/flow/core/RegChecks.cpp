@@ -3,17 +3,11 @@
 #include <cstdio>
 
 #include "common/Crc.h"
+#include "common/Text.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 std::string PadLeft(const std::string& s, std::size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
 }
@@ -33,7 +27,7 @@ int INNCheckDigit(int n, const std::string& text) {
 }
 
 bool IsValidINN(const std::string& text) {
-  if (!AllDigits(text)) return false;
+  if (!IsDigits(text)) return false;
   if (text.size() == 10) return text[9] - '0' == INNCheckDigit(10, text);
   if (text.size() == 12) return text[10] - '0' == INNCheckDigit(11, text) && text[11] - '0' == INNCheckDigit(12, text);
   return false;
@@ -53,4 +47,4 @@ bool IsValidRNM(const std::string& rnm, const std::string& inn, const std::strin
   return MakeRNM(rnm.substr(0, 10), inn, serial) == rnm;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

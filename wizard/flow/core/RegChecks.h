@@ -2,7 +2,7 @@
 // Check digits of the taxpayer number (INN) and of the register's registration number (RNM).
 #include <string>
 
-namespace zel {
+namespace zel::wiz {
 
 // Check digit over the first n-1 digits of an INN (n = 10, 11 or 12); -1 when the text is too short
 // or not digits.
@@ -15,4 +15,4 @@ std::string MakeRNM(const std::string& number, const std::string& inn, const std
 // True when the first 10 characters of rnm give back exactly rnm with this INN and serial.
 bool IsValidRNM(const std::string& rnm, const std::string& inn, const std::string& serial);
 
-}  // namespace zel
+}  // namespace zel::wiz

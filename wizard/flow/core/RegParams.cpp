@@ -1,6 +1,6 @@
 #include "wizard/flow/core/RegParams.h"
 
-namespace zel {
+namespace zel::wiz {
 
 void TRegParams::Reset() {
   const std::string factoryCode = X5FactoryCode;
@@ -16,4 +16,4 @@ std::string UnchosenRegField(const TRegParams& p) {
   return {};
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -5,7 +5,7 @@
 
 #include "wizard/flow/core/DateTimeRec.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // A bit set (or FFD code) the operator has not chosen yet. Never written to a register.
 inline constexpr std::uint8_t kNotChosen = 255;
@@ -86,4 +86,4 @@ struct TRegParams {
 // ("TaxSystem", "WorkMode", "WorkModeEx", or "Agent" for FFD 1.05); empty when all were chosen.
 std::string UnchosenRegField(const TRegParams& p);
 
-}  // namespace zel
+}  // namespace zel::wiz

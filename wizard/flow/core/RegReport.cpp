@@ -8,7 +8,7 @@
 #include "fiscal/FNCodeTables.h"
 #include "wizard/flow/core/FFDVersions.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 constexpr const char* kReasons[] = {"Замена ФН", "Замена ОФД", "Изменение реквизитов", "Изменение настроек ККТ"};
@@ -106,9 +106,9 @@ std::vector<std::string> RegResultLines(const TRegParams& p, int width) {
   return slip.Lines();
 }
 
-}  // namespace zel
+}  // namespace zel::wiz
 
-namespace zel {
+namespace zel::wiz {
 void SaveReportText(const std::string& path, const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\n";
@@ -117,4 +117,4 @@ void SaveReportText(const std::string& path, const std::vector<std::string>& lin
   const bool closed = f && std::fclose(f) == 0;
   if (!ok || !closed) throw std::runtime_error(Tr("Не удается записать файл ") + path);
 }
-}  // namespace zel
+}  // namespace zel::wiz

@@ -3,7 +3,7 @@
 #include "wizard/flow/core/RegParams.h"
 #include "wizard/flow/core/Slip.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // Name of a re-registration reason code 1..4; empty for other codes.
 std::string ReregistrationReasonName(int code);
@@ -20,10 +20,10 @@ std::vector<std::string> RegResultLines(const TRegParams& p, int width);
 // Characters per line of a font: printWidth / charWidth rounded, 40 without a char width.
 int CharsPerLine(int printWidth, int charWidth);
 
-}  // namespace zel
+}  // namespace zel::wiz
 
-namespace zel {
+namespace zel::wiz {
 // Saves the report lines as a text file in the system's encoding (UTF-8), one line per
 // report line; throws std::runtime_error when the file cannot be written.
 void SaveReportText(const std::string& path, const std::vector<std::string>& lines);
-}  // namespace zel
+}  // namespace zel::wiz

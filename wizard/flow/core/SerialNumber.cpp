@@ -2,7 +2,9 @@
 
 #include <vector>
 
-namespace zel {
+#include "common/Text.h"
+
+namespace zel::wiz {
 
 std::string SerialPart(const std::string& text) {
   std::vector<std::string> parts;
@@ -35,9 +37,8 @@ std::string SerialPart(const std::string& text) {
 bool IsSerialEntered(const std::string& serial) { return serial.find_first_not_of('0') != std::string::npos; }
 
 bool IsWritableSerial(const std::string& serial) {
-  if (serial.empty() || serial.size() > 20) return false;
-  if (serial.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (!IsDigits(serial) || serial.size() > 20) return false;
   return IsSerialEntered(serial);
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -4,7 +4,7 @@
 
 #include "wizard/flow/core/TextCodec.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 constexpr int kFallbackWidth = 40;
@@ -41,4 +41,4 @@ void TSlip::AddPair2(const std::string& label, const std::string& value) {
   FLines.push_back(label + Spaces(FWidth2 - Length(label)) + ": " + value);
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

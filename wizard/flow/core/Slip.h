@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 class TSlip {
  public:
@@ -34,4 +34,4 @@ class TSlip {
   bool FRightAligned = false;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -1,6 +1,6 @@
 #include "wizard/flow/core/TableMap.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 struct TTableParam {
@@ -21,4 +21,4 @@ int MapTableNumber(int table, const std::function<int(int param)>& readModelPara
   return param ? readModelParam(param) : table;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

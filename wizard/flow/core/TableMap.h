@@ -3,7 +3,7 @@
 // their real numbers on each model.
 #include <functional>
 
-namespace zel {
+namespace zel::wiz {
 
 // Model parameter holding the real number of a logical table (18 -> 72, 19 -> 73, 24 -> 75);
 // 0 for tables used as they are.
@@ -13,4 +13,4 @@ int ModelParamOfTable(int table);
 // readModelParam reads one model parameter from the register (and throws when it cannot).
 int MapTableNumber(int table, const std::function<int(int param)>& readModelParam);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 // Code points of the bytes 0x80..0xBF; 0 marks the unassigned 0x98. 0xC0..0xFF are U+0410..U+044F.
@@ -78,23 +79,7 @@ std::u32string Utf8ToUtf32(const std::string& utf8) {
 
 std::string Utf32ToUtf8(const std::u32string& text) {
   std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t c : text) AppendUtf8(out, c);
   return out;
 }
 
@@ -143,19 +128,6 @@ std::string DecodeTextFile(const std::string& bytes) {
   return Cp1251ToUtf8(bytes);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 std::u32string UpperCase(std::u32string text) {
   for (char32_t& c : text) {
     if (c >= U'a' && c <= U'z') c -= 0x20;
@@ -165,4 +137,4 @@ std::u32string UpperCase(std::u32string text) {
   return text;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zel {
+namespace zel::wiz {
 
 class ETextEncoding : public std::runtime_error {
  public:
@@ -27,10 +27,7 @@ std::string Cp1251ToUtf8(const std::string& bytes);
 // anything else is Windows-1251.
 std::string DecodeTextFile(const std::string& bytes);
 
-// Lines of a text; CR, LF and CR LF each end a line, a final line needs no ending.
-std::vector<std::string> SplitLines(const std::string& text);
-
 // Upper case of Latin and Cyrillic letters, other characters unchanged.
 std::u32string UpperCase(std::u32string text);
 
-}  // namespace zel
+}  // namespace zel::wiz

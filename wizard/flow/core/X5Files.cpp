@@ -7,22 +7,16 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/core/TextCodec.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 const std::string kSeparator36(36, '=');
 const std::string kSeparator37(37, '=');
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
 // A bit of a set; a set nobody chose has no bit set.
@@ -289,4 +283,4 @@ void LoadX5RegParams(TRegParams& params, const std::string& fileName) {
   ParseX5RegParams(params, SplitLines(DecodeTextFile(ReadFileBytes(fileName))));
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -10,7 +10,7 @@
 #include "wizard/flow/core/DateTimeRec.h"
 #include "wizard/flow/core/RegParams.h"
 
-namespace zel {
+namespace zel::wiz {
 
 class EX5File : public std::runtime_error {
  public:
@@ -78,4 +78,4 @@ void LoadX5RegParams(TRegParams& params, const std::string& fileName);
 // The same from the file's lines.
 void ParseX5RegParams(TRegParams& params, const std::vector<std::string>& lines);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -3,7 +3,7 @@
 #include "common/Translate.h"
 #include "wizard/flow/core/TableMap.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 constexpr int kNoSuchField = 93;
 }
@@ -78,4 +78,4 @@ int TDeviceTables::ReadFFD() {
   return static_cast<int>(IsCashCore() ? ReadInt(10, 1, 4) : ReadInt(17, 1, 17));
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -6,7 +6,7 @@
 #include "driver/Zelvox.h"
 #include "wizard/flow/registration/DriverCheck.h"
 
-namespace zel {
+namespace zel::wiz {
 
 class TDeviceTables {
  public:
@@ -41,4 +41,4 @@ class TDeviceTables {
   TZelvox& FDriver;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

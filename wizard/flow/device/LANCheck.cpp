@@ -5,7 +5,7 @@
 
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 
 using namespace netcell;
@@ -72,4 +72,4 @@ void RunLANCheck(TDeviceTables& dev, TTaskState& state, const TCheckTarget& targ
   }
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -10,7 +10,7 @@
 #include "wizard/flow/core/NetSettings.h"
 #include "wizard/flow/device/DeviceTables.h"
 
-namespace zel {
+namespace zel::wiz {
 
 struct TLANCheckOptions {
   std::uint64_t DhcpTimeoutMs = 60000;
@@ -30,4 +30,4 @@ void RunLANCheck(TDeviceTables& dev, TTaskState& state, const TCheckTarget& targ
 // Status request over a fresh TCP driver (the default Connect).
 int ConnectOverTCP(const std::string& address, int port, int timeoutMs, std::string& error);
 
-}  // namespace zel
+}  // namespace zel::wiz

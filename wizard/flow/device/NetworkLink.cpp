@@ -2,7 +2,7 @@
 
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 using namespace netcell;
 
@@ -55,4 +55,4 @@ std::string NetSettingsWrittenText(ENetKind kind) {
   return Tr("Настройки RNDIS успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\"");
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

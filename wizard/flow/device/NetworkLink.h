@@ -4,7 +4,7 @@
 #include "wizard/flow/core/NetSettings.h"
 #include "wizard/flow/device/DeviceTables.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // The settings the page of this kind shows (port and addresses as text). Disconnects.
 TNetSettings ReadNetSettings(TDeviceTables& dev, ENetKind kind);
@@ -16,4 +16,4 @@ TCheckTarget ApplyNetSettings(TDeviceTables& dev, const TNetSettings& s);
 // The information text shown after writing: the operator restarts the register now.
 std::string NetSettingsWrittenText(ENetKind kind);
 
-}  // namespace zel
+}  // namespace zel::wiz

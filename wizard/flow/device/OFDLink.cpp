@@ -1,6 +1,6 @@
 #include "wizard/flow/device/OFDLink.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 constexpr int kFiscal = 18, kOfd = 19;
 }
@@ -39,4 +39,4 @@ void WriteOFDLink(TDeviceTables& dev, const TRegParams& r, bool ofdEnabled, int 
   }
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -4,7 +4,7 @@
 #include "wizard/flow/core/OFDParams.h"
 #include "wizard/flow/device/DeviceTables.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // Each value from the record when set, otherwise from the register's tables (the OFD
 // server and port only when ofdEnabled, the marking server and port only for FFD 1.2);
@@ -15,4 +15,4 @@ TOFDFields ReadOFDFields(TDeviceTables& dev, const TRegParams& record, bool ofdE
 // for FFD 1.2, the marking server and port collected in the record. Disconnects afterwards.
 void WriteOFDLink(TDeviceTables& dev, const TRegParams& record, bool ofdEnabled, int ffd);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -5,7 +5,7 @@
 
 #include "wizard/flow/core/RegReport.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 constexpr int kBusyPrinting = 80, kBufferFull = 75;
 constexpr int kCutterParam = 35;
@@ -47,4 +47,4 @@ void PrintReport(TDeviceTables& dev, const std::vector<std::string>& lines, cons
   if (d.get_ModelParamValue().Int != 0) dev.Check(d.CutCheck());  // the register has a cutter
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

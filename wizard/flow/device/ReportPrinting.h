@@ -7,7 +7,7 @@
 
 #include "wizard/flow/device/DeviceTables.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // Characters per line of font 1 (40 when the register gives no character width).
 int ReportWidth(TDeviceTables& dev);
@@ -23,4 +23,4 @@ struct TPrintOptions {
 // the printing with EDriverCheck (nothing is skipped silently). Disconnects in every case.
 void PrintReport(TDeviceTables& dev, const std::vector<std::string>& lines, const TPrintOptions& options = {});
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,11 +2,12 @@
 
 #include <stdexcept>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
 #include "wizard/flow/core/SerialNumber.h"
 
-namespace zel {
+namespace zel::wiz {
 namespace {
 constexpr int kPasswordsTable = 2, kAdminRow = 30, kNameField = 2;
 }
@@ -47,13 +48,6 @@ void WriteCashierName(TDeviceTables& dev, const std::string& cashier) {
   if (cashier.empty()) throw std::runtime_error(Tr("Введите имя и должность кассира"));
   dev.WriteStr(kPasswordsTable, kAdminRow, kNameField, cashier);
 }
-
-namespace {
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-}  // namespace
 
 TX5CloseFNRec ReadX5CloseData(TDeviceTables& dev) {
   TZelvox& d = dev.Driver();
@@ -110,4 +104,4 @@ std::string PrintCalculationStateReport(TDeviceTables& dev) {
   return Tr("Отчет успешно распечатан");
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -6,7 +6,7 @@
 #include "wizard/flow/core/X5Files.h"
 #include "wizard/flow/device/DeviceTables.h"
 
-namespace zel {
+namespace zel::wiz {
 
 struct TSerialState {
   bool Entered = false;
@@ -63,4 +63,4 @@ TX5CloseFNRec ReadX5CloseData(TDeviceTables& dev);
 // operator's success text otherwise. Disconnects.
 std::string PrintCalculationStateReport(TDeviceTables& dev);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -7,7 +7,7 @@
 #include "wizard/flow/core/TableMap.h"
 #include "wizard/flow/registration/DriverCheck.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 constexpr int kNoSuchField = 93;
@@ -131,4 +131,4 @@ void TRegDevice::SendTagByte(int tag, int value) {
   CallBusy(&TZelvox::FNSendTag);
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -6,8 +6,10 @@
 #include <string>
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::wiz {
 
 // How long a command answered "busy printing" (80) or "print buffer full" (75) is retried.
 struct TBusyRetry {
@@ -51,4 +53,4 @@ class TRegDevice {
   TBusyRetry FBusy;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,10 +2,10 @@
 
 #include "driver/Zelvox.h"
 
-namespace zel {
+namespace zel::wiz {
 
 TDisconnectGuard::~TDisconnectGuard() {
   if (!FKeep) FDrv.Disconnect();
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

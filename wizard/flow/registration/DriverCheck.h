@@ -1,20 +1,17 @@
 #pragma once
 // Failures of the wizard's steps (an error with the text to show, raised by
-// DriverCheck among others, and a silent abort when the operator answered
-// Cancel; both keep the operator on the step) and the link's disconnect guard.
+// DriverCheck among others; the silent abort for an operator's Cancel is
+// qtkit's EAbort) and the link's disconnect guard.
 #include <stdexcept>
 #include <string>
 
 #include "wizard/device/search/DriverCheck.h"
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
 
-class EAbort : public std::exception {
- public:
-  const char* what() const noexcept override { return "aborted"; }
-};
+namespace zel::wiz {
 
 // Disconnects the driver when the scope ends, also when a step fails.
 class TDisconnectGuard {
@@ -31,4 +28,4 @@ class TDisconnectGuard {
   bool FKeep = false;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

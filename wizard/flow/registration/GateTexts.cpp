@@ -4,7 +4,7 @@
 
 #include "common/Translate.h"
 
-namespace zel {
+namespace zel::wiz {
 
 int CompareVersions(const TVersion& a, const TVersion& b) {
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -28,4 +28,4 @@ bool FirmwareKnowsFFD12(const std::string& version) {
   return (!version.empty() && version[0] == 'D') || version == "C.3" || version == "E.3" || version == "T.3";
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace zel {
+namespace zel::wiz {
 
 using TVersion = std::array<int, 4>;
 inline constexpr TVersion kMinDriverVersion = {4, 13, 0, 594};
@@ -18,4 +18,4 @@ std::string TimeDiffText(long long seconds);
 // Firmware that can write FFD 1.2 documents: versions starting with "D", and "C.3", "E.3", "T.3".
 bool FirmwareKnowsFFD12(const std::string& version);
 
-}  // namespace zel
+}  // namespace zel::wiz

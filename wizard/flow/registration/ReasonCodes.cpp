@@ -1,8 +1,8 @@
 #include "wizard/flow/registration/ReasonCodes.h"
 
-#include <charconv>
+#include "common/Text.h"
 
-namespace zel {
+namespace zel::wiz {
 
 const std::vector<TReasonCode>& ReasonCodes() {
   static const std::vector<TReasonCode> codes = {
@@ -63,12 +63,11 @@ std::uint32_t DefinedReasonBits() {
 
 bool ParseReasonCodes(const std::string& text, std::uint32_t& value) {
   if (text.empty() || text.size() > 10) return false;
-  std::uint64_t v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v > 0xFFFFFFFFull) return false;
-  if ((v & ~static_cast<std::uint64_t>(DefinedReasonBits())) != 0) return false;
-  value = static_cast<std::uint32_t>(v);
+  const std::optional<std::int64_t> v = ParseInt(text);
+  if (!v || *v < 0 || *v > 0xFFFFFFFFll) return false;
+  if ((static_cast<std::uint64_t>(*v) & ~static_cast<std::uint64_t>(DefinedReasonBits())) != 0) return false;
+  value = static_cast<std::uint32_t>(*v);
   return true;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,26 +2,20 @@
 
 #include <algorithm>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
 #include "driver/Zelvox.h"
 #include "wizard/flow/registration/DriverCheck.h"
 #include "wizard/flow/registration/ReasonCodes.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 
 constexpr int kTagCashierINN = 1203;
 constexpr int kTagAgent = 1057;
 constexpr int kReasonFNReplaced = 1;
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
 
 void TablesBeforeReport(TRegDevice& dev, const TRegParams& r, bool cc) {
   if (cc) dev.TableWriteInt(10, 1, 32, 1);
@@ -121,4 +115,4 @@ void ReadRegistrationResult(TRegDevice& dev, TRegParams& r) {
   r.DocType = r.FirstTime ? 1 : 2;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -5,7 +5,7 @@
 #include "wizard/flow/core/RegParams.h"
 #include "wizard/flow/registration/DeviceTables.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // Raises EWizardError, before anything reaches the register, when the record still
 // holds a value the operator has not chosen.
@@ -18,4 +18,4 @@ void Register(TRegDevice& dev, const TRegParams& r);
 // Reads the last registration back from the storage and the tables into r.
 void ReadRegistrationResult(TRegDevice& dev, TRegParams& r);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Abort.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/registration/DriverCheck.h"
@@ -18,15 +20,14 @@
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/HostPages.h"
 #include "wizard/flow/steps/PageKit.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 
 // Asks a risky question (Cancel preselected); anything but OK aborts silently.
 void ConfirmOrAbort(QWidget* parent, const char* caption, const char* text) {
-  const int answer = wizdlg::Message(parent, TrQ(caption), TrQ(text), wizdlg::TIcon::Warning,
+  const int answer = dialogs::Message(parent, QTr(caption), QTr(text), dialogs::TIcon::Warning,
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
   if (answer != QMessageBox::Ok) throw EAbort();
 }
@@ -44,7 +45,7 @@ bool FirstVisit(int& generation) {
 }
 
 QCheckBox* AddBox(QWidget* page, QGridLayout* grid, int row, int col, const QString& name, const char* caption) {
-  auto* box = new QCheckBox(TrQ(caption), page);
+  auto* box = new QCheckBox(QTr(caption), page);
   box->setObjectName(name);
   grid->addWidget(box, row, col);
   return box;
@@ -66,11 +67,7 @@ const std::vector<int> kTaxBits = {0, 1, 2, 4, 5};
 const std::vector<int> kByteBits = {0, 1, 2, 3, 4, 5, 6, 7};
 const std::vector<int> kAgentBits = {0, 1, 2, 3, 4, 5, 6};
 
-TReasonCodesRunner gReasonRunner;
-
 }  // namespace
-
-void SetReasonCodesRunner(TReasonCodesRunner runner) { gReasonRunner = std::move(runner); }
 
 // ---- client type ----
 
@@ -167,14 +164,14 @@ void TfmUserParams::Next() {
   if (!noAddress && address.isEmpty()) FailMissing("Адрес организации");
   if (Controller().RegParams.FFD >= 2 && Controller().RegParams.FFD != kNotChosen) {
     if (!noAddress && place.isEmpty()) {
-      const int answer = wizdlg::Message(this, TrQ("Внимание"), TrQ("Не введено место расчета\r\nПродолжить?\r\n"),
-                                         wizdlg::TIcon::Warning, QMessageBox::Ok | QMessageBox::Cancel);
+      const int answer = dialogs::Message(this, QTr("Внимание"), QTr("Не введено место расчета\r\nПродолжить?\r\n"),
+                                         dialogs::TIcon::Warning, QMessageBox::Ok | QMessageBox::Cancel);
       if (answer != QMessageBox::Ok) FailMissing("Место расчетов");
     }
     if (email.isEmpty()) FailMissing("E-mail отправителя");
-    if (!IsValidEmail(email)) Fail(TrQ("Введен некорректный E-mail отправителя"));
+    if (!IsValidEmail(email)) Fail(QTr("Введен некорректный E-mail отправителя"));
   }
-  if (!cashierINN.isEmpty() && !IsValidINN(S(cashierINN))) Fail(TrQ("Введен невалидный \"ИНН кассира\" !"));
+  if (!cashierINN.isEmpty() && !IsValidINN(S(cashierINN))) Fail(QTr("Введен невалидный \"ИНН кассира\" !"));
   TRegParams& r = Controller().RegParams;
   r.User = S(user);
   r.Cashier = S(cashier);
@@ -228,8 +225,8 @@ void TfmINN::Enter() {
 
 void TfmINN::Next() {
   const std::string inn = Trimmed(edtINN->text()), rnm = Trimmed(edtRNM->text());
-  if (!IsValidINN(inn)) Fail(TrQ("Введен некорректный ИНН!"));
-  if (rnm.empty()) Fail(TrQ("Введите РНМ!"));
+  if (!IsValidINN(inn)) Fail(QTr("Введен некорректный ИНН!"));
+  if (rnm.empty()) Fail(QTr("Введите РНМ!"));
   std::string serial;
   {
     TZelvox& d = EnsureDriver();
@@ -268,7 +265,7 @@ TfmWorkMode::TfmWorkMode() : TParamPage("Тип налогообложения �
   for (int i = 0; i < 5; ++i) FTax.push_back(AddBox(this, grid, i, 0, QString("cbTax%1").arg(kTaxBits[i]), tax[i]));
   for (int i = 0; i < 8; ++i) FMode.push_back(AddBox(this, grid, i, 1, QString("cbWorkMode%1").arg(i), modes[i]));
   for (int i = 0; i < 8; ++i) FModeEx.push_back(AddBox(this, grid, i, 2, QString("cbWorkModeEx%1").arg(i), modesEx[i]));
-  lblAgent = new QLabel(TrQ("Признак агента:"), this);
+  lblAgent = new QLabel(QTr("Признак агента:"), this);
   lblAgent->setObjectName("lblAgent");
   grid->addWidget(lblAgent, 8, 0);
   for (int i = 0; i < 7; ++i)
@@ -278,7 +275,7 @@ TfmWorkMode::TfmWorkMode() : TParamPage("Тип налогообложения �
   cbReasonCode = new QComboBox(this);
   cbReasonCode->setObjectName("cbReasonCode");
   for (const char* item : {"2. Замена ОФД", "3. Изменение реквизитов", "4. Изменение настроек ККТ"})
-    cbReasonCode->addItem(TrQ(item));
+    cbReasonCode->addItem(QTr(item));
   root->addWidget(cbReasonCode);
   lblReasonCodes =
       AddLabel(this, "lblReasonCodes", "Расширенн. коды причин изменения сведений о ККТ (ФФД 1.2):");
@@ -288,7 +285,7 @@ TfmWorkMode::TfmWorkMode() : TParamPage("Тип налогообложения �
   edtReasonCodes->setObjectName("edtReasonCodes");
   edtReasonCodes->setMaxLength(20);
   edtReasonCodes->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edtReasonCodes));
-  btnReasonCodes = new QPushButton(TrQ("Выбрать коды..."), this);
+  btnReasonCodes = new QPushButton(QTr("Выбрать коды..."), this);
   btnReasonCodes->setObjectName("btnReasonCodes");
   row->addWidget(edtReasonCodes);
   row->addWidget(btnReasonCodes);
@@ -306,7 +303,7 @@ void TfmWorkMode::ChooseReasonCodes() {
   std::uint32_t value = 0;
   ParseReasonCodes(S(edtReasonCodes->text()), value);
   dialog.SetCode(value);
-  const bool ok = gReasonRunner ? gReasonRunner(dialog) : dialog.exec() == QDialog::Accepted;
+  const bool ok = dialogs::ExecDialog(dialog) == QDialog::Accepted;
   if (ok) edtReasonCodes->setText(QString::number(dialog.GetCode()));
 }
 
@@ -349,12 +346,12 @@ void TfmWorkMode::Enter() {
 void TfmWorkMode::Next() {
   TRegParams& r = Controller().RegParams;
   const int tax = GetBits(FTax, kTaxBits);
-  if (tax == 0) Fail(TrQ("Внимание!\r\nВыберите систему налогообложения"));
+  if (tax == 0) Fail(QTr("Внимание!\r\nВыберите систему налогообложения"));
   std::uint32_t reasons = 0;
   if (!r.FirstTime && !ParseReasonCodes(S(edtReasonCodes->text().trimmed()), reasons))
-    Fail(TrQ("Введены некорректные коды причин изменения сведений о ККТ"));
+    Fail(QTr("Введены некорректные коды причин изменения сведений о ККТ"));
   if (r.FFD == kFFD12 && !r.FirstTime && reasons == 0)
-    Fail(TrQ("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о ККТ.\r\nЕсли причины нет "
+    Fail(QTr("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о ККТ.\r\nЕсли причины нет "
              "в списке, укажите \"32. Иные причины\""));
   const int mode = GetBits(FMode, kByteBits), modeEx = GetBits(FModeEx, kByteBits);
   const bool osu = TestBit(mode, wmCatering) || TestBit(mode, wmWholesale) || TestBit(modeEx, wmxVendingMachine);
@@ -404,14 +401,14 @@ class TReasonScroll : public QScrollArea {
 
 TfmReasonCodes::TfmReasonCodes(QWidget* parent) : QDialog(parent) {
   setObjectName("fmReasonCodes");
-  setWindowTitle(TrQ("Коды причин изменения сведений о ККТ"));
+  setWindowTitle(QTr("Коды причин изменения сведений о ККТ"));
   auto* root = new QVBoxLayout(this);
   auto* scroll = new TReasonScroll(this);
   scroll->setObjectName("sbReasonCodes");
   auto* inner = new QWidget(scroll);
   auto* list = new QVBoxLayout(inner);
   for (const auto& code : ReasonCodes()) {
-    auto* box = new QCheckBox(TrQ(code.Caption), inner);
+    auto* box = new QCheckBox(QTr(code.Caption), inner);
     box->setObjectName(QString("cbReason%1").arg(code.Bit));
     list->addWidget(box);
     FBoxes.emplace_back(code.Bit, box);
@@ -436,4 +433,4 @@ std::uint32_t TfmReasonCodes::GetCode() const {
   return v;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -15,7 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace zel {
+namespace zel::wiz {
 
 class TfmSelectClientType : public TParamPage {
   Q_OBJECT
@@ -110,9 +110,4 @@ class TfmReasonCodes : public QDialog {
   std::vector<std::pair<int, QCheckBox*>> FBoxes;
 };
 
-// Runs the reason dialog modally; tests replace it to answer without a window.
-// Returns false when cancelled.
-using TReasonCodesRunner = std::function<bool(TfmReasonCodes&)>;
-void SetReasonCodesRunner(TReasonCodesRunner runner);
-
-}  // namespace zel
+}  // namespace zel::wiz

@@ -15,7 +15,7 @@
 #include "wizard/flow/steps/HostPages.h"
 #include "wizard/flow/steps/PageKit.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 
@@ -30,7 +30,7 @@ QDateTime DeviceDateTime(TZelvox& d) {
 }
 
 QPushButton* AddButton(QWidget* page, QLayout* row, const char* name, const char* text) {
-  auto* b = new QPushButton(TrQ(text), page);
+  auto* b = new QPushButton(QTr(text), page);
   b->setObjectName(name);
   row->addWidget(b);
   return b;
@@ -56,8 +56,8 @@ void TfmConnectDevice::Enter() {
   try {
     d = &EnsureDriver();
   } catch (const std::exception&) {
-    lblWarning->setText(TrQ("Внимание! Не установлен драйвер ФР\r\nДля корректной работы установите драйвер версии не ниже ") +
-                        minimum + TrQ(" и перезапустите приложение"));
+    lblWarning->setText(QTr("Внимание! Не установлен драйвер ФР\r\nДля корректной работы установите драйвер версии не ниже ") +
+                        minimum + QTr(" и перезапустите приложение"));
     lblWarning->show();
     Controller().EnableNext(false);
     Controller().EnableSettings(false);
@@ -67,7 +67,7 @@ void TfmConnectDevice::Enter() {
                             static_cast<int>(d->get_DriverRelease()), static_cast<int>(d->get_DriverBuild())};
   if (CompareVersions(version, kMinDriverVersion) < 0) {
     lblWarning->setText(
-        TrQ("Внимание! Установленная версия драйвера ФР меньше минимальной\r\nДля корректной работы необходима версия не ниже ") +
+        QTr("Внимание! Установленная версия драйвера ФР меньше минимальной\r\nДля корректной работы необходима версия не ниже ") +
         minimum);
     lblWarning->show();
     Controller().EnableNext(false);
@@ -94,7 +94,7 @@ void TfmSelectPortType::Enter() { edtPassword->setText(QString::number(EnsureDri
 void TfmSelectPortType::Next() {
   bool ok = false;
   const int password = edtPassword->text().trimmed().toInt(&ok);
-  if (!ok || password < 0) Fail(TrQ("Введите пароль системного администратора"));
+  if (!ok || password < 0) Fail(QTr("Введите пароль системного администратора"));
   TZelvox& d = EnsureDriver();
   d.put_SysAdminPassword(password);
   d.put_Password(password);
@@ -119,17 +119,17 @@ void TfmSelectWorkType::Enter() {
   lbWorkType->clear();
   for (const char* item : {"Регистрация новой ККТ", "Перерегистрация ККТ без замены ФН", "Перерегистрация ККТ с заменой ФН",
                            "Отчет о текущем состоянии расчетов", "Закрытие архива ФН"})
-    lbWorkType->addItem(TrQ(item));
+    lbWorkType->addItem(QTr(item));
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);
   TRegParams& r = Controller().RegParams;
   r.OFDEnabled = false;
   lbWorkType->setCurrentRow(0);
-  lblDevice->setText(Q(Controller().KKTName) + TrQ(", зав. номер ") + Q(Controller().KKTSN));
+  lblDevice->setText(Q(Controller().KKTName) + QTr(", зав. номер ") + Q(Controller().KKTSN));
   d.put_ModelParamNumber(kModelParamOFDTable);
   DriverCheck(d, d.ReadModelParamValue());
   if (d.get_ModelParamValue().Int > 0) {
-    lbWorkType->addItem(TrQ("Настройка связи с ОФД"));
+    lbWorkType->addItem(QTr("Настройка связи с ОФД"));
     r.OFDEnabled = true;
   }
 }
@@ -192,8 +192,8 @@ void TfmCheckStatus::UpdateState() {
   DriverCheck(d, d.GetECRStatus());
   const QDateTime device = DeviceDateTime(d);
   const QDateTime pc = QDateTime::currentDateTime();
-  lblPCTime->setText(TrQ("Время ПК: ") + QLocale().toString(pc, QLocale::ShortFormat));
-  lblKKTTime->setText(TrQ("Время ККТ: ") + QLocale().toString(device, QLocale::ShortFormat));
+  lblPCTime->setText(QTr("Время ПК: ") + QLocale().toString(pc, QLocale::ShortFormat));
+  lblKKTTime->setText(QTr("Время ККТ: ") + QLocale().toString(device, QLocale::ShortFormat));
   const long long diff = device.secsTo(pc);
   lblTimeDiff->setText(Q(TimeDiffText(diff)));
   SetTextColor(lblTimeDiff, diff == 0 ? "green" : "red");
@@ -206,15 +206,15 @@ void TfmCheckStatus::UpdateState() {
   btnUpdate->setEnabled(messages != 0);
   Controller().EnableNext(shiftClosed && messages == 0);
   if (!shiftClosed) {
-    lblOFDStatus->setText(TrQ("Внимание! Смена не закрыта.\r\nПродолжение невозможно"));
+    lblOFDStatus->setText(QTr("Внимание! Смена не закрыта.\r\nПродолжение невозможно"));
     SetTextColor(lblOFDStatus, "red");
   } else if (messages > 0) {
     lblOFDStatus->setText(
-        TrQ("Внимание! Есть неотправленные сообщения для ОФД (%1 шт.)\r\nПродолжение невозможно").arg(messages));
+        QTr("Внимание! Есть неотправленные сообщения для ОФД (%1 шт.)\r\nПродолжение невозможно").arg(messages));
     SetTextColor(lblOFDStatus, "red");
     btnSkip->show();
   } else {
-    lblOFDStatus->setText(TrQ("Смена закрыта. Все сообщения отправлены в ОФД.\r\nНажмите \"Далее\" для продолжения"));
+    lblOFDStatus->setText(QTr("Смена закрыта. Все сообщения отправлены в ОФД.\r\nНажмите \"Далее\" для продолжения"));
     SetTextColor(lblOFDStatus, "black");
   }
   // With messages pending the link stays so that the driver goes on sending them.
@@ -282,10 +282,10 @@ void TfmOFDExchangeState::Refresh() {
   DriverCheck(d, d.FNGetInfoExchangeStatus());
   const auto count = d.get_MessageCount();
   if (count != 0)
-    lblState->setText(TrQ("Кол-во неотправленных документов в ОФД: ") + QString::number(count) + "\r\n" +
-                      TrQ("Проверьте настройки соединения с Интернет"));
+    lblState->setText(QTr("Кол-во неотправленных документов в ОФД: ") + QString::number(count) + "\r\n" +
+                      QTr("Проверьте настройки соединения с Интернет"));
   else
-    lblState->setText(TrQ("Все документы успешно отправлены в ОФД\r\nНажмите \"Далее\""));
+    lblState->setText(QTr("Все документы успешно отправлены в ОФД\r\nНажмите \"Далее\""));
 }
 
 void TfmOFDExchangeState::Next() { GoTo<TfmFinalMessage>(); }
@@ -300,4 +300,4 @@ TfmFinalMessage::TfmFinalMessage() : TParamPage("Завершение") {
 
 void TfmFinalMessage::Next() { GoTo<TfmConnectDevice>(); }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QPlainTextEdit;
 
-namespace zel {
+namespace zel::wiz {
 
 class TfmConnectDevice : public TParamPage {
   Q_OBJECT
@@ -113,4 +113,4 @@ class TfmFinalMessage : public TParamPage {
   void Next() override;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

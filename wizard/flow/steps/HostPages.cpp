@@ -12,7 +12,7 @@
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/PageKit.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // ---- device search over serial ports ----
 
@@ -28,7 +28,7 @@ TfmSearchDevice::TfmSearchDevice() : TParamPage("Поиск устройств")
   PageLayout(this);
   lblStatus = AddLabel(this, "lblStatus", "");
   lvDevices = AddList(this, "lvDevices", {});
-  auto* again = new QPushButton(TrQ("Повторить поиск"), this);
+  auto* again = new QPushButton(QTr("Повторить поиск"), this);
   again->setObjectName("btnSearch");
   layout()->addWidget(again);
   connect(again, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { StartSearch(); }); });
@@ -51,7 +51,7 @@ void TfmSearchDevice::StartSearch() {
     FSearch->Start(gSearchSource.Ports());
   else
     FSearch->Start();
-  lblStatus->setText(TrQ("Идет поиск устройств..."));
+  lblStatus->setText(QTr("Идет поиск устройств..."));
   FTimer->start();
 }
 
@@ -71,14 +71,14 @@ void TfmSearchDevice::Poll() {
   FTimer->stop();
   Controller().EnableSettings(true);
   Controller().EnableNext(lvDevices->count() > 0);
-  lblStatus->setText(lvDevices->count() > 0 ? TrQ("Поиск завершен") : TrQ("Устройства не найдены"));
+  lblStatus->setText(lvDevices->count() > 0 ? QTr("Поиск завершен") : QTr("Устройства не найдены"));
 }
 
 void TfmSearchDevice::Next() {
   QListWidgetItem* item = lvDevices->currentItem();
-  if (!item || !FSearch) Fail(TrQ("Выберите устройство"));
+  if (!item || !FSearch) Fail(QTr("Выберите устройство"));
   const auto device = FSearch->Find(item->data(Qt::UserRole).toInt());
-  if (!device) Fail(TrQ("Выберите устройство"));
+  if (!device) Fail(QTr("Выберите устройство"));
   StopSearch();
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);  // also after a refusal
@@ -116,4 +116,4 @@ void TfmTCPParams::Next() {
   GoTo<TfmSelectWorkType>();
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

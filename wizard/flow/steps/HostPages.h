@@ -17,7 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QTimer;
 
-namespace zel {
+namespace zel::wiz {
 
 // A page that shows its controls and goes on to a fixed successor.
 class THostPage : public TParamPage {
@@ -70,4 +70,4 @@ class TfmTCPParams : public TParamPage {
   QLineEdit* edtPort;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

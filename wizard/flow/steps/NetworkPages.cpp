@@ -7,21 +7,21 @@
 #include <QTimer>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/device/work/CheckLANWorkTask.h"
 #include "wizard/flow/device/LANCheck.h"
 #include "wizard/flow/device/NetworkLink.h"
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/PageKit.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 constexpr int kCheckRefreshMs = 200;
 TLANCheckOptions gCheckOptions;
 
 QPushButton* Button(QWidget* page, QBoxLayout* row, const char* name, const char* text) {
-  auto* b = new QPushButton(TrQ(text), page);
+  auto* b = new QPushButton(QTr(text), page);
   b->setObjectName(name);
   row->addWidget(b);
   return b;
@@ -64,7 +64,7 @@ TNetParamsPage::TNetParamsPage(const char* caption, ENetKind kind) : TParamPage(
     edtWiFiPassword = AddEdit(this, "edtWiFiPassword", "Пароль WiFi:");  // shown in clear text
   }
   if (kind != ENetKind::RNDIS) {
-    chbDHCP = new QCheckBox(TrQ("Использовать DHCP"), this);
+    chbDHCP = new QCheckBox(QTr("Использовать DHCP"), this);
     chbDHCP->setObjectName("chbDHCP");
     chbDHCP->setChecked(true);
     l->addWidget(chbDHCP);
@@ -136,7 +136,7 @@ void TNetParamsPage::Next() {
   c.IsRNDIS = target.IsRNDIS;
   GoToCheck();
   // The operator restarts the register while this box is open.
-  wizdlg::Message(this, ProgramTitle(), Q(NetSettingsWrittenText(FKind)), wizdlg::TIcon::Information);
+  dialogs::Message(this, ProgramTitle(), Q(NetSettingsWrittenText(FKind)), dialogs::TIcon::Information);
 }
 
 TfmEthernetParams::TfmEthernetParams() : TNetParamsPage("Параметры Ethernet", ENetKind::Ethernet) {
@@ -177,7 +177,7 @@ TCheckLinkPage::TCheckLinkPage(const char* caption) : TParamPage(caption) {
 TCheckLinkPage::~TCheckLinkPage() { StopCheck(); }
 
 void TCheckLinkPage::Enter() {
-  lblStatus->setText(TrQ("Проверка соединения..."));
+  lblStatus->setText(QTr("Проверка соединения..."));
   StartCheck();
 }
 
@@ -186,7 +186,7 @@ void TCheckLinkPage::StartCheck() {
   Controller().EnablePrev(false);
   Controller().EnableNext(false);
   Controller().EnableHome(false);
-  lblStatus->setText(TrQ("Подключение..."));
+  lblStatus->setText(QTr("Подключение..."));
   SetTextColor(lblStatus, "black");
   btnRetry->setEnabled(false);
   btnStop->setEnabled(true);
@@ -226,4 +226,4 @@ TfmCheckEthernet::TfmCheckEthernet() : TCheckLinkPage("Проверка связ
 
 TfmCheckRNDIS::TfmCheckRNDIS() : TCheckLinkPage("Проверка связи по RNDIS") { setObjectName("fmCheckRNDIS"); }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -13,7 +13,7 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
-namespace zel {
+namespace zel::wiz {
 
 class TCheckLANWorkTask;
 struct TLANCheckOptions;
@@ -130,4 +130,4 @@ class TfmCheckRNDIS : public TCheckLinkPage {
 // The timing of the connection check (tests shorten the DHCP wait).
 void SetLANCheckOptions(const TLANCheckOptions& options);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -8,14 +8,14 @@
 #include <QRegularExpressionValidator>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/core/OFDTemplates.h"
 #include "wizard/flow/device/OFDLink.h"
 #include "wizard/flow/steps/DataPages.h"
 #include "wizard/flow/steps/NetworkPages.h"
 #include "wizard/flow/steps/PageKit.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 
@@ -48,7 +48,7 @@ TfmOFDParams::TfmOFDParams() : TParamPage("Настройки ОФД") {
   edtPortKM = AddEdit(this, "edtPortKM", "Порт сервера КМ:");
   edtPortKM->setValidator(digits);
   edtSenderEmail = AddEdit(this, "edtSenderEmail", "E-mail отправителя:", 64);
-  auto* caption = new QLabel(TrQ("Шаблоны:"), this);
+  auto* caption = new QLabel(QTr("Шаблоны:"), this);
   l->addWidget(caption);
   cbTemplate = new QComboBox(this);
   cbTemplate->setObjectName("cbTemplate");
@@ -56,9 +56,9 @@ TfmOFDParams::TfmOFDParams() : TParamPage("Настройки ОФД") {
   l->addWidget(cbTemplate);
   auto* row = new QHBoxLayout;
   l->addLayout(row);
-  auto* open = new QPushButton(TrQ("Открыть шаблон..."), this);
+  auto* open = new QPushButton(QTr("Открыть шаблон..."), this);
   open->setObjectName("btnOpenTemplate");
-  auto* save = new QPushButton(TrQ("Сохранить шаблон..."), this);
+  auto* save = new QPushButton(QTr("Сохранить шаблон..."), this);
   save->setObjectName("btnSaveTemplate");
   row->addWidget(open);
   row->addWidget(save);
@@ -89,7 +89,7 @@ void TfmOFDParams::ShowFields(const TOFDFields& f) {
 void TfmOFDParams::FillTemplateList() {
   cbTemplate->clear();
   FFileList.clear();
-  cbTemplate->addItem(TrQ(kNoTemplateCaption));
+  cbTemplate->addItem(QTr(kNoTemplateCaption));
   try {
     FFileList = ListTemplates(EnsureTemplateFolder());
   } catch (const ETemplateFile&) {
@@ -129,14 +129,14 @@ void TfmOFDParams::TemplateChosen(int index) {
 
 void TfmOFDParams::OpenTemplate() {
   EnsureTemplateFolder();
-  const QString name = wizdlg::OpenFileName(this, TrQ("Открыть шаблон..."), kTemplateFilter);
+  const QString name = dialogs::OpenFileName(this, QTr("Открыть шаблон..."), kTemplateFilter);
   if (name.isEmpty()) return;
   ShowFields(LoadTemplate(S(name), Fields()));
 }
 
 void TfmOFDParams::SaveTemplateAs() {
   EnsureTemplateFolder();
-  const QString name = wizdlg::SaveFileName(this, TrQ("Сохранить шаблон..."), kTemplateFilter);
+  const QString name = dialogs::SaveFileName(this, QTr("Сохранить шаблон..."), kTemplateFilter);
   if (name.isEmpty()) return;
   SaveTemplate(S(WithXmlExtension(name)), Fields());
 }
@@ -145,7 +145,7 @@ void TfmOFDParams::Next() {
   TController& c = Controller();
   const TOFDFields f = Fields();
   ValidateOFDFields(f, c.RegParams.OFDEnabled, FFFD, [this](const std::string& question) {
-    return wizdlg::Message(this, TrQ("Внимание!"), Q(question), wizdlg::TIcon::Warning,
+    return dialogs::Message(this, QTr("Внимание!"), Q(question), dialogs::TIcon::Warning,
                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
   });
   StoreOFDFields(f, c.RegParams);
@@ -159,4 +159,4 @@ void TfmOFDParams::Next() {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -10,7 +10,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace zel {
+namespace zel::wiz {
 
 class TfmOFDParams : public TParamPage {
   Q_OBJECT
@@ -45,4 +45,4 @@ class TfmOFDParams : public TParamPage {
   int FFFD = 0;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,7 +2,7 @@
 
 #include "wizard/flow/registration/DriverCheck.h"
 
-namespace zel {
+namespace zel::wiz {
 
 QVBoxLayout* PageLayout(QWidget* page) {
   auto* l = new QVBoxLayout(page);
@@ -11,7 +11,7 @@ QVBoxLayout* PageLayout(QWidget* page) {
 }
 
 QLabel* AddLabel(QWidget* page, const char* name, const char* text) {
-  auto* label = new QLabel(TrQ(text), page);
+  auto* label = new QLabel(QTr(text), page);
   label->setObjectName(name);
   label->setWordWrap(true);
   page->layout()->addWidget(label);
@@ -19,7 +19,7 @@ QLabel* AddLabel(QWidget* page, const char* name, const char* text) {
 }
 
 QLineEdit* AddEdit(QWidget* page, const char* name, const char* caption, int maxLength) {
-  auto* label = new QLabel(TrQ(caption), page);
+  auto* label = new QLabel(QTr(caption), page);
   page->layout()->addWidget(label);
   auto* edit = new QLineEdit(page);
   edit->setObjectName(name);
@@ -32,7 +32,7 @@ QLineEdit* AddEdit(QWidget* page, const char* name, const char* caption, int max
 QListWidget* AddList(QWidget* page, const char* name, std::initializer_list<const char*> items) {
   auto* list = new QListWidget(page);
   list->setObjectName(name);
-  for (const char* item : items) list->addItem(TrQ(item));
+  for (const char* item : items) list->addItem(QTr(item));
   list->setCurrentRow(0);
   QObject::connect(list, &QListWidget::itemDoubleClicked, page, [] { Controller().Next(); });
   page->layout()->addWidget(list);
@@ -45,10 +45,10 @@ std::string Trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
 void Fail(const QString& text) { throw EWizardError(text.toStdString()); }
 
-void FailMissing(const char* label) { Fail(TrQ("Введите значение \"") + TrQ(label) + "\"!"); }
+void FailMissing(const char* label) { Fail(QTr("Введите значение \"") + QTr(label) + "\"!"); }
 
 void SetTextColor(QLabel* label, const char* color) {
   label->setStyleSheet(QString("color: %1").arg(color));
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

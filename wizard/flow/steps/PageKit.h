@@ -10,7 +10,7 @@
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/Title.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // A vertical layout for the page.
 QVBoxLayout* PageLayout(QWidget* page);
@@ -37,4 +37,4 @@ void GoTo() {
   Controller().NextPageClass = PageClass<T>();
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -1,6 +1,6 @@
 #include "wizard/flow/steps/PageList.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 template <class T>
@@ -26,4 +26,4 @@ const std::vector<std::function<TParamPage*()>>& WizardPageFactories() {
   return list;
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -9,8 +9,8 @@
 #include "wizard/flow/steps/NetworkPages.h"
 #include "wizard/flow/steps/OfdPages.h"
 
-namespace zel {
+namespace zel::wiz {
 
 const std::vector<std::function<TParamPage*()>>& WizardPageFactories();
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -15,7 +15,7 @@
 #include "wizard/flow/steps/PageKit.h"
 #include "wizard/flow/steps/X5Pages.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 QString Joined(const std::vector<std::string>& lines) {
@@ -25,7 +25,7 @@ QString Joined(const std::vector<std::string>& lines) {
 }
 
 QPushButton* AddButton(QWidget* page, QLayout* row, const char* name, const char* text) {
-  auto* b = new QPushButton(TrQ(text), page);
+  auto* b = new QPushButton(QTr(text), page);
   b->setObjectName(name);
   row->addWidget(b);
   return b;
@@ -53,8 +53,8 @@ TfmFiscalizationBefore::TfmFiscalizationBefore() : TParamPage("Регистра�
 
 void TfmFiscalizationBefore::Enter() {
   TRegParams& r = Controller().RegParams;
-  lblHeading->setText(r.FirstTime ? TrQ("Будет произведена регистрация ККТ со следующими параметрами:")
-                                  : TrQ("Будет произведена перерегистрация ККТ со следующими параметрами:"));
+  lblHeading->setText(r.FirstTime ? QTr("Будет произведена регистрация ККТ со следующими параметрами:")
+                                  : QTr("Будет произведена перерегистрация ККТ со следующими параметрами:"));
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);
   DriverCheck(d, d.ReadSerialNumber());
@@ -94,8 +94,8 @@ TfmFiscalizationInfo::TfmFiscalizationInfo() : TParamPage("Печать чека
 void TfmFiscalizationInfo::Enter() {
   TRegParams& r = Controller().RegParams;
   btnSaveX5->setVisible(Controller().X5Mode);
-  lblHeading->setText(r.FirstTime ? TrQ("Произведена фискализация ККТ со следующими параметрами:")
-                                  : TrQ("Произведена перерегистрация ККТ со следующими параметрами:"));
+  lblHeading->setText(r.FirstTime ? QTr("Произведена фискализация ККТ со следующими параметрами:")
+                                  : QTr("Произведена перерегистрация ККТ со следующими параметрами:"));
   FLines.clear();
   memReport->clear();
   TZelvox& d = EnsureDriver();
@@ -127,4 +127,4 @@ void TfmFiscalizationInfo::SaveX5() {
 
 void TfmFiscalizationInfo::Next() { GoTo<TfmFinalMessage>(); }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -10,7 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace zel {
+namespace zel::wiz {
 
 class TfmFiscalizationBefore : public TParamPage {
   Q_OBJECT
@@ -49,4 +49,4 @@ class TfmFiscalizationInfo : public TParamPage {
 // A read-only memo in a fixed-pitch font without word wrap.
 QPlainTextEdit* AddReportMemo(QWidget* page);
 
-}  // namespace zel
+}  // namespace zel::wiz

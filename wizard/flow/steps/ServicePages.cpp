@@ -4,14 +4,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/core/SerialNumber.h"
 #include "wizard/flow/steps/DataPages.h"
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/PageKit.h"
 #include "wizard/flow/steps/X5Pages.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
-namespace zel {
+namespace zel::wiz {
 
 // ---- factory serial number ----
 
@@ -52,9 +52,9 @@ void TfmEnterSerial::Next() {
   if (!ReadSerialState(dev).Entered) {
     const TSerialEntryResult r = EnterSerial(dev, S(edtSerial->text()));
     if (r.Outcome == ESerialEntry::Written)
-      wizdlg::Message(this, TrQ("Информация"), Q(r.Message), wizdlg::TIcon::Information);
+      dialogs::Message(this, QTr("Информация"), Q(r.Message), dialogs::TIcon::Information);
     else if (r.Outcome == ESerialEntry::AlreadyEntered)
-      wizdlg::Message(this, TrQ("Внимание"), Q(r.Message), wizdlg::TIcon::Critical);
+      dialogs::Message(this, QTr("Внимание"), Q(r.Message), dialogs::TIcon::Critical);
   }
   if (Controller().X5Mode)
     GoTo<TfmKKTParamsX5>();
@@ -72,7 +72,7 @@ TfmBeforeCloseFN::TfmBeforeCloseFN() : TParamPage("Закрытие архива
 }
 
 void TfmBeforeCloseFN::Next() {
-  if (edtCashier->text().isEmpty()) Fail(TrQ("Введите имя и должность кассира"));
+  if (edtCashier->text().isEmpty()) Fail(QTr("Введите имя и должность кассира"));
   TZelvox& d = EnsureDriver();
   TDeviceTables dev(d);
   TDisconnectGuard guard(d);
@@ -92,7 +92,7 @@ TfmCloseFN::TfmCloseFN() : TParamPage("Закрытие архива ФН") {
   for (QLabel* l : findChildren<QLabel*>())
     if (l->buddy() == edtX5FactoryCode) lblX5FactoryCode = l;
   lblX5FactoryCode->setObjectName("lblX5FactoryCode");
-  btnSaveX5 = new QPushButton(TrQ("Сохранить в формате X5..."), this);
+  btnSaveX5 = new QPushButton(QTr("Сохранить в формате X5..."), this);
   btnSaveX5->setObjectName("btnSaveX5");
   layout()->addWidget(btnSaveX5);
   connect(btnSaveX5, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { SaveX5(); }); });
@@ -117,7 +117,7 @@ void TfmCloseFN::Enter() {
     edtX5FactoryCode->show();
     btnSaveX5->show();
   } else if (!c.X5Error.empty()) {
-    lblX5Error->setText(TrQ("Данные для файла X5 не получены: ") + Q(c.X5Error));
+    lblX5Error->setText(QTr("Данные для файла X5 не получены: ") + Q(c.X5Error));
     lblX5Error->show();
   }
 }
@@ -145,8 +145,8 @@ void TfmCalculationStateReport::Next() {
   TZelvox& d = EnsureDriver();
   TDeviceTables dev(d);
   const std::string text = PrintCalculationStateReport(dev);
-  wizdlg::Message(this, TrQ("Информация"), Q(text), wizdlg::TIcon::Information);
+  dialogs::Message(this, QTr("Информация"), Q(text), dialogs::TIcon::Information);
   GoTo<TfmSelectWorkType>();
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

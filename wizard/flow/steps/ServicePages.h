@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace zel {
+namespace zel::wiz {
 
 class TfmEnterSerial : public TParamPage {
   Q_OBJECT
@@ -65,4 +65,4 @@ class TfmCalculationStateReport : public TParamPage {
   void Next() override;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

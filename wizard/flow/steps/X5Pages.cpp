@@ -6,15 +6,16 @@
 #include <QMessageBox>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Abort.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/core/FFDVersions.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/core/X5Files.h"
 #include "wizard/flow/registration/DriverCheck.h"
 #include "wizard/flow/steps/PageKit.h"
 #include "wizard/flow/steps/ReportPages.h"
-#include "wizard/flow/ui/WizDialogs.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 const char* const kTextFilter = "*.txt (*.txt);;*.* (*)";
@@ -35,7 +36,7 @@ TDateTimeRec Today() {
 }  // namespace
 
 QString AskX5SaveName(QWidget* parent, const QString& proposed) {
-  QString path = wizdlg::SaveFileName(parent, TrQ("Сохранить"), kTextFilter, proposed);
+  QString path = dialogs::SaveFileName(parent, QTr("Сохранить"), kTextFilter, proposed);
   if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".txt";
   return path;
 }
@@ -86,7 +87,7 @@ TfmOpenRegParamsX5::TfmOpenRegParamsX5() : TParamPage("Открыть файл �
 }
 
 void TfmOpenRegParamsX5::Next() {
-  const QString path = wizdlg::OpenFileName(this, TrQ("Открыть"), kTextFilter);
+  const QString path = dialogs::OpenFileName(this, QTr("Открыть"), kTextFilter);
   if (path.isEmpty()) return;
   // The record takes the file only when all of it is valid and accepted.
   TRegParams loaded = Controller().RegParams;
@@ -100,8 +101,8 @@ void TfmOpenRegParamsX5::Next() {
     loaded.KKTSerial = d.get_SerialNumber();
   }
   if (!IsValidRNM(Trimmed(Q(loaded.RNM)), Trimmed(Q(loaded.INN)), Trimmed(Q(loaded.KKTSerial)))) {
-    const int answer = wizdlg::Message(this, TrQ("Внимание!"), TrQ("Введен некорректный РНМ для данной ККТ\r\nВсе равно продолжить?"),
-                                       wizdlg::TIcon::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    const int answer = dialogs::Message(this, QTr("Внимание!"), QTr("Введен некорректный РНМ для данной ККТ\r\nВсе равно продолжить?"),
+                                       dialogs::TIcon::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Ok) throw EAbort();
   }
   Controller().RegParams = loaded;
@@ -126,7 +127,7 @@ TfmRegParamsX5::TfmRegParamsX5() : TParamPage("Параметры регистр
   cbbFFD = AddCombo(this, "cbbFFD", ffd);
   lblReasonCode = AddLabel(this, "lblReasonCode", "Причина перерегистрации:");
   cbbReasonCode = AddCombo(this, "cbbReasonCode",
-                           {TrQ("Замена ОФД"), TrQ("Изменение реквизитов"), TrQ("Изменение настроек ККТ")});
+                           {QTr("Замена ОФД"), QTr("Изменение реквизитов"), QTr("Изменение настроек ККТ")});
   AddLabel(this, "lblInfo", "Нажмите \"Далее\"");
 }
 
@@ -140,9 +141,9 @@ void TfmRegParamsX5::Enter() {
 void TfmRegParamsX5::Next() {
   const QString name = edtCashierName->text(), position = edtCashierPosition->text();
   const std::string cashierINN = S(edtCashierINN->text());
-  if (name.isEmpty()) Fail(TrQ("Введите ФИО кассира!"));
-  if (position.isEmpty()) Fail(TrQ("Введите должность кассира!"));
-  if (!cashierINN.empty() && !IsValidINN(cashierINN)) Fail(TrQ("Некорректный ИНН кассира!"));
+  if (name.isEmpty()) Fail(QTr("Введите ФИО кассира!"));
+  if (position.isEmpty()) Fail(QTr("Введите должность кассира!"));
+  if (!cashierINN.empty() && !IsValidINN(cashierINN)) Fail(QTr("Некорректный ИНН кассира!"));
   TRegParams& r = Controller().RegParams;
   r.Cashier = S(position + " " + name);
   r.CashierINN = cashierINN;
@@ -153,4 +154,4 @@ void TfmRegParamsX5::Next() {
   GoTo<TfmFiscalizationBefore>();
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -7,7 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-namespace zel {
+namespace zel::wiz {
 
 class TfmKKTParamsX5 : public TParamPage {
   Q_OBJECT
@@ -52,4 +52,4 @@ class TfmRegParamsX5 : public TParamPage {
 // added to a name without a suffix. Empty when cancelled.
 QString AskX5SaveName(QWidget* parent, const QString& proposed);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -3,7 +3,7 @@
 #include "driver/Zelvox.h"
 #include "wizard/flow/ui/MainWindow.h"
 
-namespace zel {
+namespace zel::wiz {
 
 namespace {
 std::unique_ptr<TZelvox> gDriver;
@@ -53,8 +53,6 @@ void TController::ClearRegParams() {
   ++RegGeneration;
 }
 
-TZelvox& TheDriver() { return EnsureDriver(); }
-
 TZelvox& EnsureDriver() {
   if (!gDriver) {
     auto d = std::make_unique<TZelvox>();
@@ -71,4 +69,4 @@ void ReleaseDriver() { gDriver.reset(); }
 
 void SetDriverSetup(std::function<void(TZelvox&)> setup) { gSetup = std::move(setup); }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -9,8 +9,11 @@
 #include "wizard/flow/ui/ParamPage.h"
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::wiz {
+
 class TfmMain;
 
 class TController {
@@ -51,9 +54,7 @@ class TController {
 
 TController& Controller();
 
-// The one driver instance of the wizard.
-TZelvox& TheDriver();
-// Creates the driver when it does not exist yet, with its own OFD exchange suspended.
+// The one driver instance of the wizard: created when it does not exist yet, with its own OFD exchange suspended.
 // Throws when it cannot be created.
 TZelvox& EnsureDriver();
 bool DriverExists();
@@ -61,4 +62,4 @@ void ReleaseDriver();
 // Runs on each new driver instance (tests route it to a virtual register).
 void SetDriverSetup(std::function<void(TZelvox&)> setup);
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -11,11 +11,12 @@
 #include <QStyle>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/Title.h"
 
-namespace zel {
+namespace zel::wiz {
 
 TfmMain::TfmMain(const QString& programDir) {
   setObjectName("fmMain");
@@ -23,6 +24,7 @@ TfmMain::TfmMain(const QString& programDir) {
   Controller().X5Mode = QFileInfo::exists(QDir(dir).filePath("X5.ini"));
   Controller().SetMainWindow(this);
   setWindowTitle(MainCaption(Controller().X5Mode));
+  dialogs::SetApplicationTitle(ProgramTitle());
 
   auto* root = new QVBoxLayout(this);
   pnlTop = new QLabel(this);
@@ -42,20 +44,20 @@ TfmMain::TfmMain(const QString& programDir) {
   auto* bottom = new QHBoxLayout(pnlBottom);
   btnHome = new QPushButton(style()->standardIcon(QStyle::SP_DirHomeIcon), {}, pnlBottom);
   btnHome->setObjectName("btnHome");
-  btnHome->setToolTip(TrQ("Вернуться в начало"));
+  btnHome->setToolTip(QTr("Вернуться в начало"));
   auto* pnlButtons = new QWidget(pnlBottom);
   pnlButtons->setObjectName("pnlButtons");
   auto* buttons = new QHBoxLayout(pnlButtons);
-  btnPrev = new QPushButton(TrQ("< Назад"), pnlButtons);
+  btnPrev = new QPushButton(QTr("< Назад"), pnlButtons);
   btnPrev->setObjectName("btnPrev");
-  btnNext = new QPushButton(TrQ("Далее >"), pnlButtons);
+  btnNext = new QPushButton(QTr("Далее >"), pnlButtons);
   btnNext->setObjectName("btnNext");
   btnNext->setDefault(true);
   buttons->addWidget(btnPrev);
   buttons->addWidget(btnNext);
   btnMenu = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), {}, pnlBottom);
   btnMenu->setObjectName("btnMenu");
-  btnMenu->setToolTip(TrQ("Настройки драйвера"));
+  btnMenu->setToolTip(QTr("Настройки драйвера"));
   bottom->addWidget(btnHome);
   bottom->addStretch(1);  // the stretches keep the two buttons centred on every resize
   bottom->addWidget(pnlButtons);
@@ -185,4 +187,4 @@ void TfmMain::btnMenuClick() {
   });
 }
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -8,7 +8,7 @@
 class QLabel;
 class QPushButton;
 
-namespace zel {
+namespace zel::wiz {
 
 class TfmMain : public QWidget {
   Q_OBJECT
@@ -54,4 +54,4 @@ class TfmMain : public QWidget {
   bool FClosed = false;
 };
 
-}  // namespace zel
+}  // namespace zel::wiz

@@ -2,11 +2,11 @@
 // A step page of the wizard and the list that keeps the pages in step order.
 #include <QMetaObject>
 #include <QWidget>
-#include <functional>
-#include <memory>
-#include <vector>
 
-namespace zel {
+#include "qtkit/Guarded.h"
+#include "qtkit/PageList.h"
+
+namespace zel::wiz {
 
 class TParamPages;
 
@@ -17,6 +17,7 @@ class TParamPage : public QWidget {
   Q_OBJECT
  public:
   explicit TParamPage(const char* caption);
+  ~TParamPage() override;
 
   QString Caption() const;  // translated
   TParamPage* PrevPage = nullptr;
@@ -28,9 +29,6 @@ class TParamPage : public QWidget {
   virtual void Next() {}
   // "< Назад": stop background work.
   virtual void Prev() {}
-  virtual void UpdatePage() {}
-  virtual void SetDefaults() {}
-  virtual void UpdateObject() {}
   // The home button was pressed while this page was shown.
   virtual void Home() {}
 
@@ -48,28 +46,11 @@ class TParamPage : public QWidget {
   TParamPages* FOwner = nullptr;
 };
 
-class TParamPages {
+// The window's pages in step order.
+class TParamPages : public TPageList<TParamPage> {
  public:
-  ~TParamPages();
-  int Count() const { return static_cast<int>(FList.size()); }
-  TParamPage* GetItem(int index) const;
-  int IndexOf(const TParamPage* page) const;
-  int PageIndexByClass(TParamPageClass cls) const;  // -1 when none
-  TParamPage* PageByClass(TParamPageClass cls) const;
-  void Add(TParamPage* page);
-  void Remove(TParamPage* page);
+  // The main window is closing: every page stops its background work.
   void CloseEvent();
-  void UpdatePage();
-  void UpdateObject();
-  // Frees the pages (before the driver goes).
-  void Clear();
-
- private:
-  std::vector<TParamPage*> FList;
 };
 
-// Runs a step action: EAbort is silent, other failures go to the error box.
-// True when it completed.
-bool RunGuarded(QWidget* parent, const std::function<void()>& action);
-
-}  // namespace zel
+}  // namespace zel::wiz

@@ -1,8 +1,6 @@
 #include "wizard/flow/ui/Title.h"
 
-#include "common/Translate.h"
-
-namespace zel {
+namespace zel::wiz {
 
 QString ProgramTitle() { return QStringLiteral("Tamarex"); }
 
@@ -13,6 +11,4 @@ QString MainCaption(bool x5Mode) {
   return caption;
 }
 
-QString TrQ(const char* msgid) { return QString::fromStdString(Tr(msgid)); }
-
-}  // namespace zel
+}  // namespace zel::wiz

@@ -10,14 +10,14 @@
 #include <QSpinBox>
 #include <stdexcept>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/ControlValues.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 #include "testbench/core/pages/link/LinkLists.h"
 #include "testbench/core/util/TcpPortCode.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 int IntField(const QLineEdit* field, const char* name) {
@@ -153,4 +153,4 @@ void TfmConnection::InterfaceChanged() {
 
 void TfmConnection::CodeChanged() { FRealPort->setText(QString::number(DecodeTCPPort(static_cast<std::uint8_t>(FCode->value())))); }
 
-}  // namespace zel
+}  // namespace zel::tb

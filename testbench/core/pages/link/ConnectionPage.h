@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-namespace zel {
+namespace zel::tb {
 
 class TDriver;
 
@@ -45,4 +45,4 @@ class TfmConnection : public TPage {
   QCheckBox* FConnected;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kPrintTestLines = 100;
@@ -109,4 +109,4 @@ void TfmConnectionTest::PrintTest() {
   FPrintTime->setText(QString::number(timer.elapsed()));
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -8,7 +8,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace zel {
+namespace zel::tb {
 
 class TfmConnectionTest : public TLoopPage {
  public:
@@ -43,4 +43,4 @@ class TfmConnectionTest : public TLoopPage {
   QLineEdit* FPrintTime;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -2,12 +2,12 @@
 
 #include <QPlainTextEdit>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 #include "testbench/core/pages/link/LinkLists.h"
 
-namespace zel {
+namespace zel::tb {
 
 TfmFindDevice::TfmFindDevice() {
   TPageBuilder b(this);
@@ -30,4 +30,4 @@ void TfmFindDevice::Find() {
                                            SpeedOfIndex(static_cast<int>(d.get_BaudRate()))));
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -4,7 +4,7 @@
 
 class QPlainTextEdit;
 
-namespace zel {
+namespace zel::tb {
 
 class TfmFindDevice : public TPage {
  public:
@@ -15,4 +15,4 @@ class TfmFindDevice : public TPage {
   QPlainTextEdit* FMemo;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -3,10 +3,10 @@
 #include <QInputDialog>
 #include <QSettings>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/MainWindow.h"
-#include "testbench/core/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kHistorySize = 20;
@@ -42,4 +42,4 @@ QString AskHostName(QWidget* parent, const QString& current) {
   return name;
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace zel {
+namespace zel::tb {
 
 // Names used before, most recent first.
 QStringList HostNameHistory();
@@ -15,4 +15,4 @@ void RememberHostName(const QString& name);
 // Asks for a name, offering the history; empty when cancelled.
 QString AskHostName(QWidget* parent, const QString& current);
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <array>
 
-#include "testbench/core/QtText.h"
+#include "qtkit/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr std::array kSpeeds{2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
@@ -38,4 +38,4 @@ QStringList InterfaceItems() {
   return items;
 }
 
-}  // namespace zel
+}  // namespace zel::tb

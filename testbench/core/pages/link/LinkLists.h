@@ -5,7 +5,7 @@
 
 class QComboBox;
 
-namespace zel {
+namespace zel::tb {
 
 // Selects item index when the list has it; a value from the driver outside
 // the list leaves the choice as it was.
@@ -27,4 +27,4 @@ inline constexpr TInterfaceDef kInterfaces[] = {
 inline constexpr int kTcpSocketInterface = 128;
 QStringList InterfaceItems();
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -8,11 +8,11 @@
 #include <random>
 #include <stdexcept>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kStringsPerRepetition = 10;
@@ -141,4 +141,4 @@ void TfmTest::LoopEnded() {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

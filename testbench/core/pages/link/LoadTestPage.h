@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace zel {
+namespace zel::tb {
 
 class TfmTest : public TLoopPage {
  public:
@@ -42,4 +42,4 @@ class TfmTest : public TLoopPage {
   QLabel* FErrorLabel;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <stdexcept>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 #include "testbench/core/pages/link/HostNamePrompt.h"
 #include "testbench/core/pages/link/LinkLists.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 std::int64_t IntField(const QLineEdit* field, const char* name) {
@@ -102,4 +102,4 @@ void TfmLogicDevice::BrowseComputer() {
   if (!name.isEmpty()) FComputer->setText(name);
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -5,7 +5,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace zel {
+namespace zel::tb {
 
 class TDriver;
 
@@ -31,4 +31,4 @@ class TfmLogicDevice : public TPage {
   QLineEdit* FTimeout;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -7,7 +7,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kRefreshMs = 300;
@@ -129,4 +129,4 @@ void TLoopPage::SetOtherPagesEnabled(bool value) {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

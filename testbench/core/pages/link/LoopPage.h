@@ -18,7 +18,7 @@ class QAction;
 class QPushButton;
 class QTimer;
 
-namespace zel {
+namespace zel::tb {
 
 class TDriver;
 class TPageBuilder;
@@ -74,4 +74,4 @@ class TLoopPage : public TPage {
   std::vector<QPointer<QAction>> FDisabledActions;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -2,13 +2,13 @@
 
 #include <QPlainTextEdit>
 
+#include "common/TextUtils.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 #include "testbench/core/pages/status/StatusValues.h"
-#include "common/TextUtils.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 std::string Num(std::int64_t v) { return std::to_string(v); }
@@ -127,4 +127,4 @@ void TfmDeviceStatus::SerialNumber() {
   FOut.Report().AddLine(Tr("Заводской номер"), GetSerialNumber(read ? d.get_SerialNumber() : std::string()));
 }
 
-}  // namespace zel
+}  // namespace zel::tb

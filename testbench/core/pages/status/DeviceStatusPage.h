@@ -4,7 +4,7 @@
 #include "testbench/core/Pages.h"
 #include "testbench/core/pages/status/ReportMemo.h"
 
-namespace zel {
+namespace zel::tb {
 
 class TfmDeviceStatus : public TPage {
  public:
@@ -24,4 +24,4 @@ class TfmDeviceStatus : public TPage {
   TReportMemo FOut;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

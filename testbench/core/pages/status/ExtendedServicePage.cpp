@@ -9,16 +9,16 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
-#include "testbench/core/Dialogs.h"
-#include "testbench/core/Driver.h"
-#include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
-#include "testbench/core/pages/status/RawCommand.h"
-#include "testbench/core/pages/status/TagTree.h"
 #include "common/BinUtils.h"
 #include "fiscal/FNCodeTables.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
+#include "testbench/core/Driver.h"
+#include "testbench/core/PageBuilder.h"
+#include "testbench/core/pages/status/RawCommand.h"
+#include "testbench/core/pages/status/TagTree.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kServiceTable = 10;
@@ -177,7 +177,7 @@ void TfmExtendedService::AddNode(const TTagNode& node) {
 
 void TfmExtendedService::AddTag() {
   TTagSettingForm form(this);
-  if (form.exec() != QDialog::Accepted) return;
+  if (dialogs::ExecDialog(form) != QDialog::Accepted) return;
   AddNode(form.Node());
 }
 
@@ -189,4 +189,4 @@ void TfmExtendedService::SendTree() {
   Check(SendTagTree(Driver(), FTree));
 }
 
-}  // namespace zel
+}  // namespace zel::tb

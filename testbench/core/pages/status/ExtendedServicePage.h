@@ -10,7 +10,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
 
-namespace zel {
+namespace zel::tb {
 
 struct TTagNode;
 
@@ -39,4 +39,4 @@ class TfmExtendedService : public TPage {
   QTreeWidget* FTree;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -4,17 +4,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "testbench/core/Driver.h"
-#include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
-#include "testbench/core/pages/status/StatusValues.h"
+#include "common/TextUtils.h"
 #include "fiscal/Amount.h"
 #include "fiscal/DateTimeUtils.h"
-#include "testbench/core/util/ModelParams.h"
-#include "common/TextUtils.h"
+#include "common/Text.h"
 #include "fiscal/FNCodeTables.h"
+#include "qtkit/QtText.h"
+#include "testbench/core/Driver.h"
+#include "testbench/core/PageBuilder.h"
+#include "testbench/core/pages/status/StatusValues.h"
+#include "testbench/core/util/ModelParams.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kNoSuchTable = 93;
@@ -250,4 +251,4 @@ void TfmFullStatus::OperationRegisterSection(TDriver& d) {
   }
 }
 
-}  // namespace zel
+}  // namespace zel::tb

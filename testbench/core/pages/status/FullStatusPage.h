@@ -9,7 +9,7 @@
 
 class QPushButton;
 
-namespace zel {
+namespace zel::tb {
 
 class TDriver;
 
@@ -41,4 +41,4 @@ class TfmFullStatus : public TPage {
   TReportMemo FOut;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -1,9 +1,9 @@
 #include "testbench/core/pages/status/RawCommand.h"
 
-#include "driver/HexText.h"
+#include "common/Hex.h"
 #include "driver/Zelvox.h"
 
-namespace zel {
+namespace zel::tb {
 
 Bytes TRawAnswer::Payload() const {
   if (Answer.size() <= 2) return {};
@@ -12,10 +12,10 @@ Bytes TRawAnswer::Payload() const {
 
 TRawAnswer SendRawCommand(TZelvox& driver, const Bytes& command) {
   driver.put_BinaryConversion(1);
-  driver.put_TransferBytes(ToHexText(command));
+  driver.put_TransferBytes(BytesToHex(command));
   TRawAnswer out;
   out.ResultCode = driver.ExchangeBytes();
-  ParseHexText(driver.get_TransferBytes(), out.Answer);
+  out.Answer = TryHexToBytes(driver.get_TransferBytes()).value_or(Bytes{});
   return out;
 }
 
@@ -24,4 +24,4 @@ Bytes ServiceCommand(std::uint8_t subCode, std::uint32_t parameter) {
           static_cast<std::uint8_t>(parameter >> 16), static_cast<std::uint8_t>(parameter >> 24)};
 }
 
-}  // namespace zel
+}  // namespace zel::tb

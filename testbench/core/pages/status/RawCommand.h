@@ -4,8 +4,10 @@
 #include "common/Bytes.h"
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::tb {
 
 struct TRawAnswer {
   int ResultCode = 0;
@@ -22,4 +24,4 @@ Bytes ServiceCommand(std::uint8_t subCode, std::uint32_t parameter);
 inline constexpr std::uint32_t kServiceAccessCode = 0x47D93B6E;  // 6E 3B D9 47 on the wire
 inline constexpr std::uint8_t kServiceUpdateKeys = 0x1A;
 
-}  // namespace zel
+}  // namespace zel::tb

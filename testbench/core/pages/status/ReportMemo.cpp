@@ -6,10 +6,10 @@
 #include <QTextCursor>
 #include <stdexcept>
 
-#include "testbench/core/Dialogs.h"
-#include "testbench/core/QtText.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 void TReportMemo::Clear() {
   FReport.Clear();
@@ -40,4 +40,4 @@ bool SaveMemoLines(QWidget* parent, QPlainTextEdit* memo) {
   return true;
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -10,7 +10,7 @@
 class QPlainTextEdit;
 class QWidget;
 
-namespace zel {
+namespace zel::tb {
 
 class TReportMemo {
  public:
@@ -48,4 +48,4 @@ bool SaveMemoLines(QWidget* parent, QPlainTextEdit* memo);
 // The same for plain lines and a given file name.
 void WriteTextLines(const QString& fileName, const QStringList& lines);
 
-}  // namespace zel
+}  // namespace zel::tb

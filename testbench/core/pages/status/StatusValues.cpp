@@ -4,7 +4,7 @@
 #include "testbench/core/util/ModelParams.h"
 #include "common/TextUtils.h"
 
-namespace zel {
+namespace zel::tb {
 
 std::int64_t ModelParamInt(TZelvox& d, int number, std::int64_t fallback) {
   d.put_ModelParamNumber(number);
@@ -122,4 +122,4 @@ TShortStatusValues ReadShortStatus(TZelvox& d) {
   return v;
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -6,8 +6,10 @@
 #include "fiscal/DeviceStatusReport.h"
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::tb {
 
 // A model parameter's value read by number; `fallback` when the device refuses.
 std::int64_t ModelParamInt(TZelvox& d, int number, std::int64_t fallback = 0);
@@ -23,4 +25,4 @@ TECRStatusValues ReadECRStatus(TZelvox& d);
 // After GetShortECRStatus; reads the capabilities on its own.
 TShortStatusValues ReadShortStatus(TZelvox& d);
 
-}  // namespace zel
+}  // namespace zel::tb

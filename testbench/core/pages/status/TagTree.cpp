@@ -9,10 +9,10 @@
 #include <stdexcept>
 
 #include "driver/Zelvox.h"
-#include "testbench/core/Dialogs.h"
-#include "testbench/core/QtText.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kNodeRole = Qt::UserRole;
@@ -157,4 +157,4 @@ int SendTagTree(TZelvox& d, QTreeWidget* tree) {
   return d.FNSendSTLVTag();
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -11,8 +11,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace zel {
-
 class TZelvox;
+}  // namespace zel
+
+namespace zel::tb {
 
 enum class TTagKind { STLV = 0, VLN = 1, Byte = 2, Text = 3 };
 
@@ -53,4 +55,4 @@ QString AddTagNode(QTreeWidget* tree, const TTagNode& node);
 // An empty tree gives -1 without a driver call.
 int SendTagTree(TZelvox& driver, QTreeWidget* tree);
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 // 16h is the technological reset on registers of this family: the scan must
@@ -76,4 +76,4 @@ void TfmCommand::Ping() {
   FPingTime->setText(QString::number(d.get_PingTime()));
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -6,7 +6,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace zel {
+namespace zel::tb {
 
 class TfmCommand : public TPage {
  public:
@@ -25,4 +25,4 @@ class TfmCommand : public TPage {
   QPlainTextEdit* FMemo;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

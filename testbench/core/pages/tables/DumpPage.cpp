@@ -10,14 +10,15 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "testbench/core/Dialogs.h"
+#include "common/BinUtils.h"
+#include "common/Hex.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 #include "testbench/core/pages/tables/DumpViewer.h"
-#include "common/BinUtils.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 struct TDeviceCode {
@@ -208,4 +209,4 @@ void TfmReadDump::Save() {
   if (!name.isEmpty()) WriteDumpFile(name, FData);
 }
 
-}  // namespace zel
+}  // namespace zel::tb

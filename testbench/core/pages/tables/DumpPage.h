@@ -17,7 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-namespace zel {
+namespace zel::tb {
 
 class TfmReadDump : public TPage {
  public:
@@ -60,4 +60,4 @@ class TfmReadDump : public TPage {
   std::string FResultText;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

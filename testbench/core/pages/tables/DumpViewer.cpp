@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Pages.h"
-#include "testbench/core/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 constexpr int kBytesPerRow = 16;
@@ -90,7 +90,7 @@ void TfmDump::Compare() {
 
 void ShowDumpDlg(QWidget* owner, const Bytes& data, const TDumpDevice& device) {
   TfmDump dialog(owner, data, device);
-  dialog.exec();
+  dialogs::ExecDialog(dialog);
 }
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -8,7 +8,7 @@
 
 class QTableWidget;
 
-namespace zel {
+namespace zel::tb {
 
 struct TDumpDevice {
   int Code = 0;
@@ -35,4 +35,4 @@ void ShowDumpDlg(QWidget* owner, const Bytes& data, const TDumpDevice& device);
 // Writes the bytes as they are, replacing the file; raises an error on failure.
 void WriteDumpFile(const QString& fileName, const Bytes& data);
 
-}  // namespace zel
+}  // namespace zel::tb

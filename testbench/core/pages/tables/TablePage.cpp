@@ -6,12 +6,12 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/QtText.h"
 
-namespace zel {
+namespace zel::tb {
 
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
@@ -148,4 +148,4 @@ void TfmTable::Import() {
   Check(d.ImportTables());
 }
 
-}  // namespace zel
+}  // namespace zel::tb

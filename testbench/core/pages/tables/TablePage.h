@@ -7,7 +7,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 
-namespace zel {
+namespace zel::tb {
 
 class TfmTable : public TPage {
  public:
@@ -35,4 +35,4 @@ class TfmTable : public TPage {
   QPlainTextEdit* FMemo;
 };
 
-}  // namespace zel
+}  // namespace zel::tb

@@ -1,6 +1,7 @@
-#include "testbench/core/Dialogs.h"
+#include "qtkit/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <deque>
@@ -13,6 +14,8 @@ QString gTitle;
 std::deque<int> gAnswers;
 std::deque<QString> gFileNames;
 std::vector<TShownMessage> gShown;
+QString gProposed;
+std::function<int(QDialog&)> gDialogRunner;
 
 QMessageBox::Icon BoxIcon(TIcon icon) {
   switch (icon) {
@@ -20,7 +23,8 @@ QMessageBox::Icon BoxIcon(TIcon icon) {
     case TIcon::Warning: return QMessageBox::Warning;
     case TIcon::Critical: return QMessageBox::Critical;
     case TIcon::Question: return QMessageBox::Question;
-    case TIcon::None: break;
+    case TIcon::None:
+    case TIcon::About: break;
   }
   return QMessageBox::NoIcon;
 }
@@ -33,7 +37,8 @@ QString NextFileName() {
 }
 }  // namespace
 
-int Message(QWidget* parent, const QString& caption, const QString& text, TIcon icon, int buttons) {
+int Message(QWidget* parent, const QString& caption, const QString& text, TIcon icon, int buttons,
+            int defaultButton) {
   if (buttons == 0) buttons = QMessageBox::Ok;
   if (gScripted) {
     gShown.push_back({caption, text, icon});
@@ -42,7 +47,12 @@ int Message(QWidget* parent, const QString& caption, const QString& text, TIcon 
     gAnswers.pop_front();
     return answer;
   }
+  if (icon == TIcon::About) {
+    QMessageBox::about(parent, caption, text);
+    return QMessageBox::Ok;
+  }
   QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::StandardButtons(buttons), parent);
+  if (defaultButton) box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
   return box.exec();
 }
 
@@ -57,15 +67,21 @@ QString OpenFileName(QWidget* parent, const QString& caption, const QString& fil
   return QFileDialog::getOpenFileName(parent, caption, {}, filter);
 }
 
-QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter) {
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultName) {
+  gProposed = defaultName;
   if (gScripted) return NextFileName();
-  return QFileDialog::getSaveFileName(parent, caption, {}, filter);
+  return QFileDialog::getSaveFileName(parent, caption, defaultName, filter);
 }
+
+int ExecDialog(QDialog& dialog) { return gDialogRunner ? gDialogRunner(dialog) : dialog.exec(); }
 
 void SetScripted(bool on) { gScripted = on; }
 void PushAnswer(int button) { gAnswers.push_back(button); }
+void ClearAnswers() { gAnswers.clear(); }
 void PushFileName(const QString& name) { gFileNames.push_back(name); }
 const std::vector<TShownMessage>& Shown() { return gShown; }
 void ClearShown() { gShown.clear(); }
+QString LastProposedName() { return gProposed; }
+void SetDialogRunner(std::function<int(QDialog&)> runner) { gDialogRunner = std::move(runner); }
 
 }  // namespace zel::dialogs

@@ -85,7 +85,7 @@ TEST_P(ConnectionTypeTest, AnUnpluggedRegisterIsNoLinkUntilItIsBack) {
   }
   drv.put_Timeout(300);
   ASSERT_EQ(drv.Beep(), 0) << drv.get_ResultCodeDescription();
-  ASSERT_TRUE(rig.RegisterSaid("unplugged\n", 5000));
+  ASSERT_TRUE(rig.RegisterSaid("unplugged", 5000));
 
   const auto start = Clock::now();
   const int code = drv.Beep();

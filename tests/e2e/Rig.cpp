@@ -1,8 +1,6 @@
 #include "tests/e2e/Rig.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace zel::test {
@@ -21,27 +19,26 @@ void TRig::StartRegister(const std::vector<std::string>& options) {
   FEmulator.reset();
   std::vector<std::string> args = {"--com", std::to_string(kRigCom), "--tcp", std::to_string(FRegisterTcpPort)};
   args.insert(args.end(), options.begin(), options.end());
-  FEmulator = std::make_unique<TChildProcess>(ZEL_EMU_PROGRAM, args);
-  if (!FEmulator->WaitFor("ready\n", 10000))
-    throw std::runtime_error("zelvox-emu did not start: " + FEmulator->Output());
-  FRegisterTcpPort = NumberAfter(FEmulator->Output(), "tcp 127.0.0.1:");  // kept across restarts
+  FEmulator = std::make_unique<TEmuProcess>(args);  // throws when it does not get ready
+  FRegisterTcpPort = FEmulator->TcpPort();           // kept across restarts
 }
 
 // zelserv reads its settings from the rig's config home and resolves COM
 // numbers through the links there, the same ones zelvox-emu made.
 void TRig::StartServer() {
-  std::filesystem::create_directories(FHome.Path() + "/Veltrona");
-  std::ofstream(FHome.Path() + "/Veltrona/Zelserv.ini") << "[Zelvox]\n"
-                                                           "A4\\Params\\TCPPort=0\n"
-                                                           "A4\\Params\\TCPEnabled=1\n"
-                                                           "[Zelserv]\n"
-                                                           "Network\\BindAddress=127.0.0.1\n"
-                                                           "Network\\AllowedNetworks=127.0.0.0/8\n";
+  FHome.WriteFile("Veltrona/Zelserv.ini",
+                  "[Zelvox]\n"
+                  "A4\\Params\\TCPPort=0\n"
+                  "A4\\Params\\TCPEnabled=1\n"
+                  "[Zelserv]\n"
+                  "Network\\BindAddress=127.0.0.1\n"
+                  "Network\\AllowedNetworks=127.0.0.0/8\n");
   FServer = std::make_unique<TChildProcess>(ZEL_SERVER_PROGRAM, std::vector<std::string>{"--headless"},
+                                            TChildProcess::EOutput::StdoutAndStderr,
                                             std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY"});
-  if (!FServer->WaitFor("listening on 127.0.0.1:", 10000) || !FServer->WaitFor("\n", 1000))
-    throw std::runtime_error("zelserv did not start: " + FServer->Output());
-  FServerPort = NumberAfter(FServer->Output(), "listening on 127.0.0.1:");
+  const std::string listening = FServer->LineContaining("listening on 127.0.0.1:", 10000);
+  if (listening.empty()) throw std::runtime_error("zelserv did not start: " + FServer->Output());
+  FServerPort = NumberAfter(listening, "listening on 127.0.0.1:");
 }
 
 std::vector<std::string> TRig::LinkArgs() const {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/EmuProcess.h"
 #include "tests/support/TempConfig.h"
 
 namespace zel::test {
@@ -21,8 +22,8 @@ class TRig {
   // (Re)starts the register with extra zelvox-emu options (faults, state).
   void StartRegister(const std::vector<std::string>& options = {});
   void StopRegister() { FEmulator.reset(); }
-  // Waits until the register printed text (e.g. "unplugged").
-  bool RegisterSaid(const std::string& text, int timeoutMs) { return FEmulator && FEmulator->WaitFor(text, timeoutMs); }
+  // Waits until the register printed line (e.g. "unplugged").
+  bool RegisterSaid(const std::string& line, int timeoutMs) { return FEmulator && FEmulator->WaitForLine(line, timeoutMs); }
   std::vector<std::string> LinkArgs() const;
   const std::string& Home() const { return FHome.Path(); }
 
@@ -30,7 +31,7 @@ class TRig {
   void StartServer();
   int FType;
   ScopedConfigHome FHome;
-  std::unique_ptr<TChildProcess> FEmulator;
+  std::unique_ptr<TEmuProcess> FEmulator;
   std::unique_ptr<TChildProcess> FServer;
   int FRegisterTcpPort = 0;
   int FServerPort = 0;

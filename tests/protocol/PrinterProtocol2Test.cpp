@@ -8,6 +8,7 @@
 #include "common/Crc.h"
 #include "common/DriverError.h"
 #include "tests/protocol/DeviceFrames.h"
+#include "tests/protocol/EngineFixture.h"
 #include "tests/protocol/ScriptedPort.h"
 
 namespace zel {
@@ -21,33 +22,9 @@ const Bytes kSyncRequest{0x8F, 0x00, 0x00, 0x0F, 0x1D};
 const Bytes kCommand{0x11, 0x1E, 0x00, 0x00, 0x00};
 const Bytes kAnswer{0x11, 0x00, 0x05};
 
-class NumberedProtocol : public ::testing::Test {
+class NumberedProtocol : public test::TEngineFixture<TPrinterProtocol2> {
  protected:
-  NumberedProtocol() {
-    params->Timeout = 50;
-    rec.Command = kCommand;
-    rec.Timeout = 2000;
-  }
-  int SendCode() {
-    try {
-      engine.Send(rec);
-    } catch (const EDriverError& e) {
-      return e.ErrorCode();
-    } catch (const std::exception&) {
-      return 1;
-    }
-    return 0;
-  }
-  int Count(const Bytes& frame) const {
-    int n = 0;
-    for (const Bytes& w : port->Writes()) n += w == frame;
-    return n;
-  }
-
-  std::shared_ptr<ScriptedPort> port = std::make_shared<ScriptedPort>();
-  std::shared_ptr<TConnectionParams> params = std::make_shared<TConnectionParams>();
-  TPrinterProtocol2 engine{port, params};
-  TCommandRec rec;
+  NumberedProtocol() : TEngineFixture(kCommand, 2000) {}
 };
 
 TEST_F(NumberedProtocol, EncodesSyncRequestAndStuffsCommandBytes) {

@@ -8,6 +8,7 @@
 #include "common/Crc.h"
 #include "common/DriverError.h"
 #include "tests/protocol/DeviceFrames.h"
+#include "tests/protocol/EngineFixture.h"
 #include "tests/protocol/ScriptedPort.h"
 
 namespace zel {
@@ -21,28 +22,9 @@ constexpr std::uint8_t PSEL = 0x90, ACCEPTED = 0x91;
 const Bytes kCommand{0x11, 0x1E, 0x00, 0x00, 0x00};
 const Bytes kAnswer{0x11, 0x00, 0x05};
 
-class MultichannelProtocol : public ::testing::Test {
+class MultichannelProtocol : public test::TEngineFixture<TPrinterProtocol3> {
  protected:
-  MultichannelProtocol() {
-    params->Timeout = 50;
-    rec.Command = kCommand;
-    rec.Timeout = 2000;
-  }
-  void MarkOutputs() {
-    rec.Answer = {0xAA};
-    rec.TxData = {0xBB};
-    rec.RxData = {0xCC};
-  }
-  void ExpectOutputsKept() const {
-    EXPECT_EQ(rec.Answer, Bytes{0xAA});
-    EXPECT_EQ(rec.TxData, Bytes{0xBB});
-    EXPECT_EQ(rec.RxData, Bytes{0xCC});
-  }
-
-  std::shared_ptr<ScriptedPort> port = std::make_shared<ScriptedPort>();
-  std::shared_ptr<TConnectionParams> params = std::make_shared<TConnectionParams>();
-  TPrinterProtocol3 engine{port, params};
-  TCommandRec rec;
+  MultichannelProtocol() : TEngineFixture(kCommand, 2000) {}
 };
 
 TEST_F(MultichannelProtocol, ExchangeSelectsProtocolSendsFrameTwoAndReadsTheAnswer) {

@@ -7,6 +7,7 @@
 
 #include "common/DriverError.h"
 #include "tests/protocol/DeviceFrames.h"
+#include "tests/protocol/EngineFixture.h"
 #include "tests/protocol/ScriptedPort.h"
 
 namespace zel {
@@ -21,42 +22,14 @@ const Bytes kCommand{0xFC};
 const Bytes kCommandFrame{0x02, 0x01, 0xFC, 0xFD};
 const Bytes kAnswer{0xFC, 0x00, 0x01, 0x02};
 
-class EnqProtocol : public ::testing::Test {
+class EnqProtocol : public test::TEngineFixture<TPrinterProtocol> {
  protected:
-  EnqProtocol() {
-    params->Timeout = 50;
-    rec.Command = kCommand;
-    rec.Timeout = 3000;
-  }
-  // A record whose outputs must survive a failed exchange.
-  void MarkOutputs() {
-    rec.Answer = {0xAA};
-    rec.TxData = {0xBB};
-    rec.RxData = {0xCC};
-  }
-  void ExpectOutputsKept() const {
-    EXPECT_EQ(rec.Answer, Bytes{0xAA});
-    EXPECT_EQ(rec.TxData, Bytes{0xBB});
-    EXPECT_EQ(rec.RxData, Bytes{0xCC});
-  }
-  int SendCode() {
-    try {
-      engine.Send(rec);
-    } catch (const EDriverError& e) {
-      return e.ErrorCode();
-    }
-    return 0;
-  }
+  EnqProtocol() : TEngineFixture(kCommand, 3000) {}
   int CommandWrites() const {
     int n = 0;
     for (const Bytes& w : port->Writes()) n += w == rec.TxData || w == kCommandFrame;
     return n;
   }
-
-  std::shared_ptr<ScriptedPort> port = std::make_shared<ScriptedPort>();
-  std::shared_ptr<TConnectionParams> params = std::make_shared<TConnectionParams>();
-  TPrinterProtocol engine{port, params};
-  TCommandRec rec;
 };
 
 TEST_F(EnqProtocol, EncodesLengthBodyAndXorChecksum) {

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "common/LogFile.h"
@@ -12,6 +10,7 @@
 #include "protocol/PrinterProtocol3.h"
 #include "tests/protocol/DeviceFrames.h"
 #include "tests/protocol/ScriptedPort.h"
+#include "tests/support/Files.h"
 
 namespace zel {
 namespace {
@@ -31,10 +30,7 @@ class ProtocolLog : public ::testing::Test {
   }
   std::string Text() const {
     LogFile().SetEnabled(false);  // closes the file
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return test::ReadFile(path.string());
   }
   void ExpectLines(const std::string& log, std::initializer_list<const char*> lines) const {
     for (const char* line : lines) EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line;

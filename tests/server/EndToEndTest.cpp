@@ -25,11 +25,8 @@ using test::WaitFor;
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FServer.SetBindAddress("127.0.0.1");
-    FServer.SetPort(0);
-    FServer.SetEnabled(true);
-    ASSERT_TRUE(FServer.Update());
-    FPort = FServer.BoundPort();
+    FPort = test::ListenOnLoopback(FServer);
+    ASSERT_GT(FPort, 0);
   }
   static QJsonObject Send(TRpcClient& c, const std::string& hex) {
     return c.Result("SendData", "[2000,\"" + hex + "\"]").toObject();
@@ -90,11 +87,7 @@ TEST_F(EndToEndTest, AnUnpluggedPortFailsOnlyItsOwnClientsAndRecoversWhenBack) {
 }
 
 TEST_F(EndToEndTest, SilenceCancelsTheOpenReceiptOnTheDevice) {
-  TServerSettings s;
-  s.AutoPortClose = true;
-  s.AutoRecCancel = true;
-  s.CloseTimeout = 300;
-  test::TScopedSettings scoped(s);
+  test::TScopedSettings scoped(test::PortCloseSettings(true, true, 300));
   TPtyDevice device(4);
   device.SetMode(8);
   TRpcClient c(FPort);

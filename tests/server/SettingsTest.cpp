@@ -5,6 +5,7 @@
 
 #include "server/core/Settings.h"
 #include "tests/server/TestEnv.h"
+#include "tests/support/Files.h"
 
 namespace zel {
 namespace {
@@ -35,21 +36,20 @@ TEST(SettingsTest, SaveAndLoadRoundTripInTheUsersFile) {
   s.MaxLineLength = 1000;
   SaveSettings(s);
   EXPECT_EQ(LoadSettings(), s);
-  std::ifstream file(home.Path() + "/Veltrona/Zelserv.ini");
-  std::string text((std::istreambuf_iterator<char>(file)), {});
+  const std::string text = test::ReadFile(home.Path() + "/Veltrona/Zelserv.ini");
   EXPECT_NE(text.find("[Zelvox]"), std::string::npos) << text;
   EXPECT_NE(text.find("A4\\Params\\TCPPort=2002"), std::string::npos) << text;
 }
 
 TEST(SettingsTest, AValueThatDoesNotReadEndsLoadingAndNonZeroIsTrue) {
   test::TConfigHome home;
-  std::filesystem::create_directories(home.Path() + "/Veltrona");
-  std::ofstream(home.Path() + "/Veltrona/Zelserv.ini") << "[Zelvox]\n"
-                                                          "A4\\Params\\TCPPort=2002\n"
-                                                          "A4\\Params\\TCPEnabled=7\n"
-                                                          "A4\\Params\\AutoPortClose=yes\n"
-                                                          "A4\\Params\\AutoRecCancel=1\n"
-                                                          "A4\\Params\\CloseTimeout=5000\n";
+  home.WriteFile("Veltrona/Zelserv.ini",
+                 "[Zelvox]\n"
+                 "A4\\Params\\TCPPort=2002\n"
+                 "A4\\Params\\TCPEnabled=7\n"
+                 "A4\\Params\\AutoPortClose=yes\n"
+                 "A4\\Params\\AutoRecCancel=1\n"
+                 "A4\\Params\\CloseTimeout=5000\n");
   const TServerSettings s = LoadSettings();
   EXPECT_EQ(s.TCPPort, 2002);
   EXPECT_TRUE(s.TCPEnabled);

@@ -22,11 +22,7 @@ using test::WaitFor;
 class TcpServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FServer.SetBindAddress("127.0.0.1");
-    FServer.SetPort(0);
-    FServer.SetEnabled(true);
-    ASSERT_TRUE(FServer.Update());
-    FPort = FServer.BoundPort();
+    FPort = test::ListenOnLoopback(FServer);
     ASSERT_GT(FPort, 0);
   }
   std::string SendResult(TRpcClient& c, const std::string& hex, int* rc = nullptr) {

@@ -1,25 +1,14 @@
 #include "tests/server/TestEnv.h"
 
-#include <cstdlib>
-#include <stdexcept>
+#include "server/core/TcpServer.h"
 
 namespace zel::test {
 
-TConfigHome::TConfigHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zelserv-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  FPath = pattern;
-  if (const char* old = std::getenv("XDG_CONFIG_HOME")) FOld = old;
-  setenv("XDG_CONFIG_HOME", FPath.c_str(), 1);
-}
-
-TConfigHome::~TConfigHome() {
-  if (FOld)
-    setenv("XDG_CONFIG_HOME", FOld->c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
-  std::error_code ec;
-  std::filesystem::remove_all(FPath, ec);
+int ListenOnLoopback(TTCPServer& server) {
+  server.SetBindAddress("127.0.0.1");
+  server.SetPort(0);
+  server.SetEnabled(true);
+  return server.Update() ? server.BoundPort() : 0;
 }
 
 }  // namespace zel::test

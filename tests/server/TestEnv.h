@@ -1,28 +1,18 @@
 #pragma once
 // Small helpers for the server tests: a private settings folder, settings
-// applied for one test, bounded waiting.
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <optional>
-#include <string>
-#include <thread>
-
+// applied for one test, the TCP server on loopback, bounded waiting.
 #include "server/core/Settings.h"
+#include "tests/support/TempConfig.h"
+#include "tests/support/Wait.h"
+
+namespace zel {
+class TTCPServer;
+}
 
 namespace zel::test {
 
 // XDG_CONFIG_HOME pointed at a fresh folder while it lives.
-class TConfigHome {
- public:
-  TConfigHome();
-  ~TConfigHome();
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-  std::optional<std::string> FOld;
-};
+using TConfigHome = ScopedConfigHome;
 
 // Process-wide server settings for one test, restored afterwards.
 class TScopedSettings {
@@ -34,14 +24,18 @@ class TScopedSettings {
   TServerSettings FOld;
 };
 
-// Polls until pred holds or timeoutMs passed; returns pred's last value.
-inline bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return pred();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+// Settings whose idle timer closes locked ports (autoPortClose) and cancels
+// an open receipt first (autoRecCancel) after closeTimeoutMs.
+inline TServerSettings PortCloseSettings(bool autoPortClose, bool autoRecCancel, int closeTimeoutMs) {
+  TServerSettings s;
+  s.AutoPortClose = autoPortClose;
+  s.AutoRecCancel = autoRecCancel;
+  s.CloseTimeout = closeTimeoutMs;
+  return s;
 }
+
+// Makes server listen on 127.0.0.1 on a port the system picks; that port, 0
+// when it does not listen.
+int ListenOnLoopback(TTCPServer& server);
 
 }  // namespace zel::test

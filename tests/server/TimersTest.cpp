@@ -28,7 +28,7 @@ TEST(TimersTest, RunsPeriodicallyOnTheTimerThreadUntilStopped) {
   timer.SetEnabled(false);
   ASSERT_TRUE(WaitFor([&] { return !timer.Running(); }));
   const int stopped = events;
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a window, not a wait: no event may come
   EXPECT_EQ(events, stopped);
 }
 

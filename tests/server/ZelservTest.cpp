@@ -227,7 +227,11 @@ TEST_F(ZelservTest, OnePortSerialisesItsClientsWhileOtherPortsRunInParallel) {
   ASSERT_EQ(two.OpenPort(2, 2, 100), 0);
   int rc1 = -1, rc2 = -1;
   std::thread t([&] { one.SendData(1000, "10", rc1); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  test::TFakeDevice& device1 = FFakes.Device(1);
+  EXPECT_TRUE(WaitFor([&] {  // port 1's exchange has begun
+    std::lock_guard lock(device1.CS);
+    return device1.Sends == 1;
+  }));
   two.SendData(1000, "10", rc2);
   t.join();
   EXPECT_EQ(rc1, 0);
@@ -308,15 +312,12 @@ Bytes StatusAnswer(std::uint8_t mode) {
 }
 
 TEST_F(ZelservTest, WithoutAutoPortCloseNoTimerRuns) {
-  TServerSettings s;
-  s.AutoPortClose = false;
-  s.AutoRecCancel = true;
-  s.CloseTimeout = 50;
-  test::TScopedSettings scoped(s);
+  test::TScopedSettings scoped(test::PortCloseSettings(false, true, 50));
   TZelserv client;
   ASSERT_EQ(client.OpenPort(1, 2, 100), 0);
   client.OpenCheck(1, 30);
   ASSERT_EQ(client.LockPort(1), 0);
+  // A window, not a wait: nothing may happen in six close timeouts.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(client.Port()->Locked());
   EXPECT_FALSE(client.Port()->TimerRunning());
@@ -324,11 +325,7 @@ TEST_F(ZelservTest, WithoutAutoPortCloseNoTimerRuns) {
 }
 
 TEST_F(ZelservTest, SilenceCancelsAnOpenReceiptAndUnlocks) {
-  TServerSettings s;
-  s.AutoPortClose = true;
-  s.AutoRecCancel = true;
-  s.CloseTimeout = 150;
-  test::TScopedSettings scoped(s);
+  test::TScopedSettings scoped(test::PortCloseSettings(true, true, 150));
   const struct {
     std::uint8_t mode;
     bool cancels;
@@ -356,11 +353,7 @@ TEST_F(ZelservTest, SilenceCancelsAnOpenReceiptAndUnlocks) {
 }
 
 TEST_F(ZelservTest, ActivityPostponesTheTimerAndAFailingStatusReadStillUnlocks) {
-  TServerSettings s;
-  s.AutoPortClose = true;
-  s.AutoRecCancel = true;
-  s.CloseTimeout = 1000;
-  test::TScopedSettings scoped(s);
+  test::TScopedSettings scoped(test::PortCloseSettings(true, true, 1000));
   TZelserv client;
   ASSERT_EQ(client.OpenPort(1, 2, 100), 0);
   ASSERT_EQ(client.LockPort(1), 0);

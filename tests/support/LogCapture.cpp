@@ -1,9 +1,7 @@
 #include "tests/support/LogCapture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "common/LogFile.h"
+#include "tests/support/Files.h"
 
 namespace zel::test {
 
@@ -17,11 +15,6 @@ LogCapture::~LogCapture() {
   LogFile().SetFileName("");
 }
 
-std::string LogCapture::Text() const {
-  std::ifstream in(FFileName, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string LogCapture::Text() const { return ReadFile(FFileName); }
 
 }  // namespace zel::test

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/support/Wait.h"
+
 namespace zel::test {
 
 PortHolder::PortHolder(const std::string& devicePath) {
@@ -59,8 +61,7 @@ void PortHolder::Release() {
   FPipe = -1;
   if (FPid > 0) {
     int status = 0;
-    for (int i = 0; i < 200 && ::waitpid(FPid, &status, WNOHANG) == 0; ++i) ::usleep(10000);
-    if (::waitpid(FPid, &status, WNOHANG) == 0) {
+    if (!WaitFor([&] { return ::waitpid(FPid, &status, WNOHANG) != 0; }, 2000, 10)) {
       ::kill(FPid, SIGKILL);
       ::waitpid(FPid, &status, 0);
     }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/ComResolver.h"
+#include "tests/support/Files.h"
 
 namespace zel::test {
 
@@ -31,6 +32,12 @@ ScopedConfigHome::~ScopedConfigHome() {
     ::setenv("XDG_CONFIG_HOME", FOld->c_str(), 1);
   else
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+void ScopedConfigHome::WriteFile(const std::string& relativePath, const std::string& text) const {
+  const std::filesystem::path path = std::filesystem::path(Path()) / relativePath;
+  std::filesystem::create_directories(path.parent_path());
+  test::WriteFile(path.string(), text);
 }
 
 void LinkCom(int number, const std::string& devicePath) { CreateComLink(number, devicePath); }

@@ -27,6 +27,8 @@ class ScopedConfigHome {
   ScopedConfigHome(const ScopedConfigHome&) = delete;
   ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
   const std::string& Path() const { return FDir.Path(); }
+  // Writes text to a file below it ("Veltrona/Zelserv.ini"), making its folders.
+  void WriteFile(const std::string& relativePath, const std::string& text) const;
 
  private:
   TempDir FDir;

@@ -16,16 +16,7 @@ namespace zel {
 namespace {
 
 using namespace std::chrono_literals;
-
-// One zelvox-emu process, ready within 5 s or not at all.
-class TEmulator : public test::TEmuProcess {
- public:
-  explicit TEmulator(const std::vector<std::string>& args) : TEmuProcess(ZEL_EMU_PROGRAM, args), FReady(WaitReady(5000)) {}
-  bool Ready() const { return FReady; }
-
- private:
-  bool FReady;
-};
+using test::TEmuProcess;
 
 class EmulatorE2ETest : public ::testing::Test {
  protected:
@@ -63,16 +54,14 @@ class EmulatorE2ETest : public ::testing::Test {
 TEST_F(EmulatorE2ETest, RegistrationOverAComNumberIsKeptAcrossARestart) {
   const std::string state = FHome + "/register.state";
   {
-    TEmulator emu({"--com", "71", "--state", state});
-    ASSERT_TRUE(emu.Ready());
+    TEmuProcess emu({"--com", "71", "--state", state});
     TZelvox drv;
     drv.put_ComNumber(71);
     drv.put_BaudRate(6);
     Register(drv);
     drv.Disconnect();
   }
-  TEmulator emu({"--com", "71", "--state", state});
-  ASSERT_TRUE(emu.Ready());
+  TEmuProcess emu({"--com", "71", "--state", state});
   TZelvox drv;
   drv.put_ComNumber(71);
   ASSERT_EQ(drv.FNGetStatus(), 0) << drv.get_ResultCodeDescription();
@@ -82,8 +71,7 @@ TEST_F(EmulatorE2ETest, RegistrationOverAComNumberIsKeptAcrossARestart) {
 }
 
 TEST_F(EmulatorE2ETest, RegistrationStraightOverTcp) {
-  TEmulator emu({"--tcp", "0"});
-  ASSERT_TRUE(emu.Ready());
+  TEmuProcess emu({"--tcp", "0"});
   ASSERT_GT(emu.TcpPort(), 0);
   TZelvox drv;
   drv.put_ConnectionType(6);
@@ -95,8 +83,7 @@ TEST_F(EmulatorE2ETest, RegistrationStraightOverTcp) {
 TEST_F(EmulatorE2ETest, EveryFrameProtocolOverAComNumber) {
   for (const char* protocol : {"0", "1", "2"}) {
     SCOPED_TRACE(protocol);
-    TEmulator emu({"--com", "72", "--protocol", protocol});
-    ASSERT_TRUE(emu.Ready());
+    TEmuProcess emu({"--com", "72", "--protocol", protocol});
     TZelvox drv;
     drv.put_ComNumber(72);
     drv.put_ProtocolType(std::atoi(protocol));
@@ -123,8 +110,7 @@ TEST_F(EmulatorE2ETest, InjectedFaultsGiveTheirCodesInTime) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--tcp", "0"};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
-    TEmulator emu(args);
-    ASSERT_TRUE(emu.Ready());
+    TEmuProcess emu(args);
     TZelvox drv;
     drv.put_ConnectionType(6);
     drv.put_IPAddress("127.0.0.1");
@@ -137,8 +123,7 @@ TEST_F(EmulatorE2ETest, InjectedFaultsGiveTheirCodesInTime) {
 }
 
 TEST_F(EmulatorE2ETest, AnUnpluggedRegisterIsNoLink) {
-  TEmulator emu({"--com", "73", "--unplug-after", "1"});
-  ASSERT_TRUE(emu.Ready());
+  TEmuProcess emu({"--com", "73", "--unplug-after", "1"});
   TZelvox drv;
   drv.put_ComNumber(73);
   drv.put_Timeout(300);

@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "common/Translate.h"
 #include "driver/CommandsDoc.h"
 #include "driver/Zelvox.h"
+#include "tests/support/Files.h"
 
 namespace zel {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 TEST(CommandsDoc, CommittedReferenceMatchesTheCatalogue) {
   const std::string committed = ReadFile(std::string(ZEL_SOURCE_DIR) + "/docs/device-commands.md");

@@ -17,6 +17,7 @@
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
 #include "tests/driver/zelvox/methods/MethodSteps.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempConfig.h"
 
 namespace zel {
@@ -131,12 +132,10 @@ TEST_F(VirtualRegisterTest, TablesExportAndImportThroughAFile) {
   ASSERT_EQ(drv.WriteTable(), 0);
   drv.put_FileName(path);
   ASSERT_EQ(drv.ExportTables(), 0) << drv.get_ResultCodeDescription();
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str().rfind("Table;Row;Field;Name;Value\n", 0), 0u);
-  EXPECT_NE(text.str().find("\n18;1;7;\"Пользователь\";\"ООО \"\"Ромашка\"\"; филиал\"\n"), std::string::npos);
-  EXPECT_NE(text.str().find("\n10;1;10;\"Таймаут ФН\";\"2\"\n"), std::string::npos);
+  const std::string text = test::ReadFile(path);
+  EXPECT_EQ(text.rfind("Table;Row;Field;Name;Value\n", 0), 0u);
+  EXPECT_NE(text.find("\n18;1;7;\"Пользователь\";\"ООО \"\"Ромашка\"\"; филиал\"\n"), std::string::npos);
+  EXPECT_NE(text.find("\n10;1;10;\"Таймаут ФН\";\"2\"\n"), std::string::npos);
 
   ASSERT_EQ(drv.InitTable(), 0);
   // Fields the register keeps for itself (such as the DHCP state) are refused;

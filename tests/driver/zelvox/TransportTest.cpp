@@ -19,6 +19,7 @@
 #include "driver/Zelvox.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
+#include "tests/support/LoopbackPorts.h"
 
 namespace zel {
 namespace {
@@ -117,19 +118,14 @@ class FrameTransportTest : public ::testing::Test {
 };
 
 TEST_F(FrameTransportTest, StraightTcpToTheRegister) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  std::uint16_t port = 0;
+  const int listener = test::BoundLoopbackSocket(SOCK_STREAM, port);
   ASSERT_EQ(::listen(listener, 1), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
 
   TZelvox drv;
   drv.put_ConnectionType(6);
   drv.put_IPAddress("127.0.0.1");
-  drv.put_TCPPort(ntohs(a.sin_port));
+  drv.put_TCPPort(port);
   drv.put_Timeout(1000);
   std::thread accepter([&] {
     pollfd p{listener, POLLIN, 0};

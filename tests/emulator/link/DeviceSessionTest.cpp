@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/emulator/link/TestLink.h"
+#include "tests/support/Wait.h"
 
 namespace zel::test {
 namespace {
@@ -18,15 +19,6 @@ constexpr std::uint8_t ENQ = 0x05, ACK = 0x06, NAK = 0x15;
 const Bytes kCommandFC{0x02, 0x01, 0xFC, 0xFD};
 const Bytes kReplyFC{ACK, 0x02, 0x02, 0xFC, 0x00, 0xFE};  // ACK, then the answer frame
 
-template <class F>
-bool WaitFor(F cond, milliseconds limit = 2000ms) {
-  const auto deadline = steady_clock::now() + limit;
-  while (!cond()) {
-    if (steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 struct ByteFaultCase {
   const char* Name;
@@ -99,7 +91,7 @@ TEST(DeviceSession, DelayAndTimedSilence) {
   f.Session->Faults().SilenceFor(300);
   f.Host.Write(kCommandFC);
   EXPECT_TRUE(f.Host.ReadQuiet().empty());
-  std::this_thread::sleep_for(300ms);
+  std::this_thread::sleep_for(300ms);  // the silence runs out
   f.Host.Write({ENQ});
   EXPECT_EQ(f.Host.Read(1), Bytes{NAK});
   EXPECT_TRUE(f.Device.Commands().empty());
@@ -123,14 +115,14 @@ TEST(DeviceSession, HangUpOnCommandUnplugsBeforeAnswering) {
   // The frame was taken (its ACK may be lost with the line), then the line went dead.
   const Bytes got = f.Host.Read(6);
   EXPECT_TRUE(got.empty() || got == Bytes{ACK});
-  EXPECT_TRUE(WaitFor([&] { return f.Session->State() == ESessionState::HungUp; }));
+  EXPECT_TRUE(test::WaitFor([&] { return f.Session->State() == ESessionState::HungUp; }, 2000));
   EXPECT_TRUE(f.Device.Commands().empty());
 }
 
 TEST(DeviceSession, SurvivesTheHostReopeningItsPort) {
   TLinkFixture f(0);
   f.Host.CloseSlave();
-  std::this_thread::sleep_for(100ms);
+  std::this_thread::sleep_for(100ms);  // a window, not a wait: the session must not end
   EXPECT_TRUE(f.Session->Running());
   f.Host.OpenSlave();
   f.Host.Write(kCommandFC);
@@ -181,7 +173,7 @@ TEST(DeviceSession, ServesAConnectedSocketUntilThePeerCloses) {
   }
   EXPECT_EQ(got, kReplyFC);
   close(client);
-  EXPECT_TRUE(WaitFor([&] { return session->State() == ESessionState::PeerClosed; }));
+  EXPECT_TRUE(test::WaitFor([&] { return session->State() == ESessionState::PeerClosed; }, 2000));
 }
 
 TEST(DeviceSession, PacingTakesAtLeastTheWireTime) {
@@ -193,7 +185,7 @@ TEST(DeviceSession, PacingTakesAtLeastTheWireTime) {
   EXPECT_EQ(f.Host.Read(6, 3000), kReplyFC);
   EXPECT_GE(steady_clock::now() - start, 10 * 8333us);
   EXPECT_EQ(f.Session->BytesIn(), 4u);
-  EXPECT_TRUE(WaitFor([&] { return f.Session->BytesOut() == 6u; }));
+  EXPECT_TRUE(test::WaitFor([&] { return f.Session->BytesOut() == 6u; }, 2000));
 }
 
 TEST(DeviceSession, StopEndsANeverStartedOrBusySession) {

@@ -17,6 +17,8 @@
 #include "catalogue/Commands.h"
 #include "protocol/PrinterProtocolFactory.h"
 #include "tests/support/EmuProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/LoopbackPorts.h"
 
 namespace zel::emu {
 namespace {
@@ -24,16 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kCom = 91;
 
-// This build's zelvox-emu; Ready() gives the lines it announced.
-class TEmuProcess : public test::TEmuProcess {
- public:
-  explicit TEmuProcess(const std::vector<std::string>& args) : test::TEmuProcess(ZEL_EMU_PATH, args) {}
-  std::map<std::string, std::string> Ready() {
-    if (WaitReady()) return Announced();
-    ADD_FAILURE() << "zelvox-emu did not get ready";
-    return {};
-  }
-};
+using test::TEmuProcess;
 
 // The host end over COM kCom with the ENQ engine.
 class THost {
@@ -113,7 +106,7 @@ TEST_F(EmuProgramTest, RegisteredRegisterStaysRegisteredAcrossARestart) {
   std::vector<std::string> args = {"--com", std::to_string(kCom), "--tcp", "0", "--state", state, "--tape", tape};
   {
     TEmuProcess emu(args);
-    auto lines = emu.Ready();
+    auto lines = emu.Announced();
     ASSERT_EQ(lines["com"], std::to_string(kCom));
     EXPECT_EQ(fs::read_symlink(ComLinkPath(kCom)).string(), lines["pty"]);
     {
@@ -141,23 +134,19 @@ TEST_F(EmuProgramTest, RegisteredRegisterStaysRegisteredAcrossARestart) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(ComLinkPath(kCom)))) << "the COM link goes with the program";
   }
   TEmuProcess again(args);
-  again.Ready();
   THost host;
   auto [error, result] = host.Call("FNGetFiscalizationResult");
   ASSERT_EQ(error, 0);
   EXPECT_EQ(std::get<std::string>(result.at("KKTRegistrationNumber")), "0000000001012345");
   EXPECT_EQ(Mode(host), 2);
   EXPECT_EQ(again.Terminate(), 0);
-  std::ifstream t(tape);
-  std::stringstream text;
-  text << t.rdbuf();
-  EXPECT_NE(text.str().find("ОТЧЕТ О РЕГИСТРАЦИИ"), std::string::npos);
-  EXPECT_NE(text.str().find("ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ"), std::string::npos);
+  const std::string text = test::ReadFile(tape);
+  EXPECT_NE(text.find("ОТЧЕТ О РЕГИСТРАЦИИ"), std::string::npos);
+  EXPECT_NE(text.find("ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ"), std::string::npos);
 }
 
 TEST_F(EmuProgramTest, BusyAnswersThenUnplugAfterNCommands) {
   TEmuProcess emu({"--com", std::to_string(kCom), "--busy", "2", "--busy-code", "75", "--unplug-after", "4"});
-  emu.Ready();
   THost host;
   const TFieldMap line = {{"StringForPrinting", std::string("x")}};
   EXPECT_EQ(host.Call("PrintString", line).first, 75);
@@ -173,19 +162,12 @@ TEST_F(EmuProgramTest, BusyAnswersThenUnplugAfterNCommands) {
 
 TEST_F(EmuProgramTest, EveryProtocolTypeWithPacingAndAnnouncements) {
   std::uint16_t udpPort = 0;
-  const int udp = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
-  udpPort = ntohs(a.sin_port);
+  const int udp = test::BoundLoopbackSocket(SOCK_DGRAM, udpPort);
 
   for (int type : {0, 1, 2}) {
     TEmuProcess emu({"--com", std::to_string(kCom), "--protocol", std::to_string(type), "--baud", "115200", "--tcp", "0",
                      "--announce", "lo", "--announce-port", std::to_string(udpPort), "--announce-interval", "20"});
-    auto lines = emu.Ready();
+    auto lines = emu.Announced();
     THost host(type);
     EXPECT_EQ(Mode(host), 4) << "protocol " << type;
     pollfd p{udp, POLLIN, 0};
@@ -204,7 +186,6 @@ TEST_F(EmuProgramTest, EveryProtocolTypeWithPacingAndAnnouncements) {
 
 TEST_F(EmuProgramTest, SilencedCommandFailsInTimeAndTheNextIsServed) {
   TEmuProcess emu({"--com", std::to_string(kCom), "--silence", "1"});
-  emu.Ready();
   THost host;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_ANY_THROW(host.Call("GetECRStatus"));
@@ -214,10 +195,10 @@ TEST_F(EmuProgramTest, SilencedCommandFailsInTimeAndTheNextIsServed) {
 }
 
 TEST(EmuProgram, HelpAndBadOptions) {
-  TEmuProcess help({"--help"});
+  TEmuProcess help({"--help"}, TEmuProcess::EStart::NoWait);
   EXPECT_EQ(help.Line(), "Usage: zelvox-emu [options]");
   EXPECT_EQ(help.Wait(), 0);
-  TEmuProcess bad({"--tcp", "x"});
+  TEmuProcess bad({"--tcp", "x"}, TEmuProcess::EStart::NoWait);
   EXPECT_EQ(bad.Line(1000), "");
   EXPECT_EQ(bad.Wait(), 2);
 }

@@ -12,22 +12,12 @@
 
 #include "emulator/front/TcpListener.h"
 #include "emulator/front/UdpAnnouncer.h"
+#include "tests/support/LoopbackPorts.h"
 
 namespace zel::emu {
 namespace {
 
-// A socket bound to 127.0.0.1 on a free port.
-int BoundSocket(int type, std::uint16_t& port) {
-  const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  port = ntohs(a.sin_port);
-  return fd;
-}
+using test::BoundLoopbackSocket;
 
 std::string Receive(int fd, int timeoutMs) {
   pollfd p{fd, POLLIN, 0};
@@ -39,7 +29,7 @@ std::string Receive(int fd, int timeoutMs) {
 
 TEST(UdpAnnouncer, SendsSerialAddressAndPortRepeatedly) {
   std::uint16_t port = 0;
-  const int fd = BoundSocket(SOCK_DGRAM, port);
+  const int fd = BoundLoopbackSocket(SOCK_DGRAM, port);
   std::atomic<int> asked{0};
   TUdpAnnouncer announcer(AnnounceTargetFor("lo"), 7778,
                           [&] {

@@ -30,6 +30,7 @@
 #include "tests/server/FakeDevice.h"
 #include "tests/server/RpcClient.h"
 #include "tests/server/TestEnv.h"
+#include "tests/support/qt/QtWait.h"
 
 // Qt's font configuration keeps a cache for the whole process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -42,11 +43,6 @@ const char kDropClients[] = "К серверу подключены клиент
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "server_gui_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qApp) new QApplication(argc, argv);  // lives for the whole process
     SetTextDomain("Zelserv");
     SetLanguage("ru");
   }
@@ -107,7 +103,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TfmMain> FWindow;
 };
 
-bool WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, 5000); }
+using test::QtWaitFor;
 
 TEST_F(MainWindowTest, StartUpTakesStoredSettingsOrSwitchesAndStaysHiddenBehindTheTray) {
   struct {
@@ -235,11 +231,11 @@ TEST_F(MainWindowTest, UnlockButtonFollowsTheSelectedPortAndUnlocksIt) {
   EXPECT_TRUE(unlock->isEnabled());
   QTest::mouseClick(unlock, Qt::LeftButton);
   EXPECT_FALSE(holder.Port()->Locked());
-  ASSERT_TRUE(WaitFor([&] { return PortRow("COM 3")->text(1) == "свободен"; }));
+  ASSERT_TRUE(QtWaitFor([&] { return PortRow("COM 3")->text(1) == "свободен"; }));
   EXPECT_FALSE(unlock->isEnabled());
 
   ASSERT_EQ(other.LockPort(5), 0);  // another port's lock leaves the button alone
-  ASSERT_TRUE(WaitFor([&] { return PortRow("COM 5")->text(1) == "занят"; }));
+  ASSERT_TRUE(QtWaitFor([&] { return PortRow("COM 5")->text(1) == "занят"; }));
   EXPECT_FALSE(unlock->isEnabled());
 }
 
@@ -371,7 +367,7 @@ TEST_F(MainWindowTest, CaptionAboutTrayMenuAndMinimising) {
   w.PopupMenu()->defaultAction()->trigger();
   EXPECT_TRUE(w.isVisible());
   w.setWindowState(Qt::WindowMinimized);
-  EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); })) << "minimising hides into the tray";
+  EXPECT_TRUE(QtWaitFor([&] { return !w.isVisible(); })) << "minimising hides into the tray";
   emit w.TrayIcon()->activated(QSystemTrayIcon::Trigger);
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(w.isMinimized());

@@ -6,8 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +19,7 @@
 #include "emulator/model/DeviceModel.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
+#include "tests/support/qt/QtWait.h"
 #include "testbench/core/pages/link/ConnectionPage.h"
 #include "testbench/core/pages/link/ConnectionTestPage.h"
 #include "testbench/core/pages/link/HostNamePrompt.h"
@@ -31,19 +30,7 @@ namespace zel::tb {
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-// Lets events run until the condition holds or the time is up.
-template <class F>
-bool WaitUntil(F condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > kWaitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  return true;
-}
+using test::QtWaitFor;
 
 class LinkPagesTest : public ::testing::Test {
  protected:
@@ -99,10 +86,10 @@ TEST_F(LinkPagesTest, ConnectionTestCountsUntilStopped) {
   EXPECT_TRUE(stop->isEnabled());
   EXPECT_FALSE(Get<QPushButton>(page, "btnPrintTest")->isEnabled());
   EXPECT_FALSE(other->isEnabled());  // the rest of the window waits for the loop
-  ASSERT_TRUE(WaitUntil([&] { return Text(page, "edtRepCount").toInt() >= 5; }));  // shown by the refresh
+  ASSERT_TRUE(QtWaitFor([&] { return Text(page, "edtRepCount").toInt() >= 5; }, kWaitMs));  // shown by the refresh
 
   stop->click();
-  ASSERT_TRUE(WaitUntil([&] { return !page->LoopRunning(); }));
+  ASSERT_TRUE(QtWaitFor([&] { return !page->LoopRunning(); }, kWaitMs));
   EXPECT_EQ(Text(page, "edtRepCount").toInt(), page->RepCount());
   EXPECT_EQ(Text(page, "edtErrCount"), "0");
   EXPECT_EQ(Text(page, "edtErrorPercent"), "0.00");
@@ -120,7 +107,7 @@ TEST_F(LinkPagesTest, ConnectionTestStopsOnTheFirstErrorWhenAsked) {
   Get<QCheckBox>(page, "chbShortStatus")->setChecked(true);
   deviceGone = true;
   Get<QPushButton>(page, "btnStart")->click();
-  ASSERT_TRUE(WaitUntil([&] { return !page->LoopRunning(); }));
+  ASSERT_TRUE(QtWaitFor([&] { return !page->LoopRunning(); }, kWaitMs));
   EXPECT_EQ(page->RepCount(), 1);
   EXPECT_EQ(page->ErrCount(), 1);
   EXPECT_EQ(Text(page, "edtRepCount"), "1");
@@ -136,7 +123,7 @@ TEST_F(LinkPagesTest, LoadTestRunsItsCountOrUntilStopped) {
 
   count->setText("2");
   Get<QPushButton>(page, "btnStart")->click();
-  ASSERT_TRUE(WaitUntil([&] { return !page->LoopRunning(); }));
+  ASSERT_TRUE(QtWaitFor([&] { return !page->LoopRunning(); }, kWaitMs));
   EXPECT_EQ(page->RepCount(), 2);
   EXPECT_EQ(Text(page, "edtRepCount"), "2");
   EXPECT_GE(model.Tape().size(), 2u);  // cut at least, whatever the random lines were
@@ -144,10 +131,10 @@ TEST_F(LinkPagesTest, LoadTestRunsItsCountOrUntilStopped) {
   // 0 is never reached: the test goes on until "Прервать".
   count->setText("0");
   Get<QPushButton>(page, "btnStart")->click();
-  ASSERT_TRUE(WaitUntil([&] { return page->RepCount() >= 3; }));
+  ASSERT_TRUE(QtWaitFor([&] { return page->RepCount() >= 3; }, kWaitMs));
   EXPECT_TRUE(page->LoopRunning());
   Get<QPushButton>(page, "btnStop")->click();
-  ASSERT_TRUE(WaitUntil([&] { return !page->LoopRunning(); }));
+  ASSERT_TRUE(QtWaitFor([&] { return !page->LoopRunning(); }, kWaitMs));
   EXPECT_TRUE(Get<QPushButton>(page, "btnStart")->isEnabled());
   EXPECT_TRUE(other->isEnabled());
 }
@@ -164,7 +151,7 @@ TEST_F(LinkPagesTest, LoadTestErrorsAndBadCount) {
   Get<QCheckBox>(page, "chbStopOnError")->setChecked(true);
   deviceGone = true;
   Get<QPushButton>(page, "btnStart")->click();
-  ASSERT_TRUE(WaitUntil([&] { return !page->LoopRunning(); }));
+  ASSERT_TRUE(QtWaitFor([&] { return !page->LoopRunning(); }, kWaitMs));
   EXPECT_EQ(page->ErrCount(), 1);
   EXPECT_TRUE(Get<QLabel>(page, "lblError")->text().startsWith("Ошибка: ")) << Get<QLabel>(page, "lblError")->text().toStdString();
 }
@@ -172,7 +159,7 @@ TEST_F(LinkPagesTest, LoadTestErrorsAndBadCount) {
 TEST_F(LinkPagesTest, DestroyingARunningLoopPageStopsItsWorker) {
   auto* page = Show<TfmConnectionTest>();
   Get<QPushButton>(page, "btnStart")->click();
-  ASSERT_TRUE(WaitUntil([&] { return page->RepCount() >= 1; }));
+  ASSERT_TRUE(QtWaitFor([&] { return page->RepCount() >= 1; }, kWaitMs));
   FreeDriver();  // the worker keeps its instance until it ends
   delete page;  // returns once the worker has ended
   const int after = calls;

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -30,6 +29,7 @@
 #include "testbench/core/PasswordEdit.h"
 #include "testbench/core/TabbedPage.h"
 #include "testbench/core/pages/link/ConnectionTestPage.h"
+#include "tests/support/qt/QtWait.h"
 
 namespace zel::tb {
 namespace {
@@ -274,10 +274,7 @@ TEST_F(MainWindowTest, PropertiesAreOffWhileALoopRuns) {
   EXPECT_FALSE(Find<QPushButton>("btnShortStatus")->isEnabled());
 
   loop->findChild<QPushButton*>("btnStop")->click();
-  QElapsedTimer timer;
-  timer.start();
-  while (loop->LoopRunning() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  ASSERT_FALSE(loop->LoopRunning());
+  ASSERT_TRUE(test::QtWaitFor([&] { return !loop->LoopRunning(); }, 10000));
   EXPECT_TRUE(properties->isEnabled());
   EXPECT_TRUE(menuItem->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("btnShortStatus")->isEnabled());

@@ -73,7 +73,7 @@ TEST_F(DumpPageTest, StopKeepsButtonsOffUntilTheWorkerEnds) {
   Click("btnDownload");
   QTRY_VERIFY_WITH_TIMEOUT(blocks >= 2, 5000);
   Click("btnStop");
-  QTest::qWait(50);
+  QTest::qWait(50);  // a window, not a wait: the stopped worker must not end while its device is busy
   EXPECT_TRUE(p->Downloading());
   EXPECT_FALSE(Button("btnDownload")->isEnabled()) << "the worker still writes the buffer";
   EXPECT_FALSE(Button("btnView")->isEnabled());

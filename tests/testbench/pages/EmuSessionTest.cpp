@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QComboBox>
 #include <QTabWidget>
-#include <QThread>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,36 +21,22 @@
 #include "testbench/core/MainWindow.h"
 #include "testbench/core/TabbedPage.h"
 #include "testbench/core/pages/tables/DumpPage.h"
+#include "tests/support/EmuProcess.h"
+#include "tests/support/qt/QtWait.h"
 
 namespace zel::tb {
 namespace {
 
 constexpr int kCom = 211;
 constexpr int kWaitMs = 20000;
-
-template <class F>
-bool WaitUntil(F condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > kWaitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(5);
-  }
-  return true;
-}
+using test::QtWaitFor;
 
 class EmuSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dialogs::ClearShown();
-    emu.setProgram(ZEL_EMU_PROGRAM);
-    emu.setArguments({"--com", QString::number(kCom)});
-    emu.setProcessChannelMode(QProcess::ForwardedChannels);
-    emu.start();
-    ASSERT_TRUE(emu.waitForStarted(5000));
-    ASSERT_TRUE(WaitUntil([] { return std::filesystem::exists(ComDevicePath(kCom)); }))
-        << "zelvox-emu made no COM link";
+    emu = std::make_unique<test::TEmuProcess>(std::vector<std::string>{"--com", std::to_string(kCom)});
+    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
     Driver().put_ConnectionType(0);
     Driver().put_ComNumber(kCom);
     window = std::make_unique<TfmMain>();
@@ -61,8 +44,7 @@ class EmuSessionTest : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();  // frees the driver: the port is let go
-    emu.terminate();
-    if (!emu.waitForFinished(5000)) emu.kill();
+    emu.reset();
   }
 
   // Shows the page the way a user reaches it: its group, then its tab.
@@ -82,7 +64,7 @@ class EmuSessionTest : public ::testing::Test {
   }
   QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
 
-  QProcess emu;
+  std::unique_ptr<test::TEmuProcess> emu;
   std::unique_ptr<TfmMain> window;
 };
 
@@ -127,7 +109,7 @@ TEST_F(EmuSessionTest, MainButtonsOfEachPageGiveSensibleOutput) {
   // The dump download runs on its worker and gives the buttons back at its end.
   auto* dump = static_cast<TfmReadDump*>(Open("fmReadDump"));
   dump->findChild<QPushButton*>("btnDownload")->click();
-  ASSERT_TRUE(WaitUntil([&] { return !dump->Downloading(); }));
+  ASSERT_TRUE(QtWaitFor([&] { return !dump->Downloading(); }, kWaitMs));
   QCoreApplication::processEvents();
   EXPECT_TRUE(dump->findChild<QPushButton*>("btnDownload")->isEnabled());
   EXPECT_EQ(Driver().get_ResultCode(), 0) << Driver().get_ResultCodeDescription();

@@ -4,10 +4,8 @@
 //   zeltb-page-shots <n> <folder>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "testbench/core/pages/tables/DumpPage.h"
 #include "testbench/core/pages/tables/TablePage.h"
 #include "testbench/fiscal/FNPage.h"
+#include "tests/support/qt/QtWait.h"
 
 namespace {
 
@@ -83,12 +82,7 @@ int main(int argc, char** argv) {
     if (s.Before) s.Before(page.get());
     for (const char* b : s.Buttons) Press(page.get(), b);
     if (auto* dump = dynamic_cast<TfmReadDump*>(page.get())) {
-      QElapsedTimer t;
-      t.start();
-      while (dump->Downloading() && t.elapsed() < 20000) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-      }
+      zel::test::QtWaitFor([&] { return !dump->Downloading(); }, 20000);
       QApplication::processEvents();
       Press(page.get(), "btnDampRequest");
       Press(page.get(), "btnGetData");

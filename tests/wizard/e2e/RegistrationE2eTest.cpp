@@ -14,9 +14,9 @@
 
 #include "catalogue/StatusRec.h"
 #include "driver/Zelvox.h"
-#include "qtkit/Dialogs.h"
-#include "tests/wizard/search/EmuProcess.h"
-#include "tests/wizard/support/WizardWindowProbe.h"
+#include "tests/support/EmuProcess.h"
+#include "tests/wizard/support/RegisterSetUp.h"
+#include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/registration/Registration.h"
@@ -27,20 +27,22 @@
 namespace zel::wiz {
 namespace {
 
-using test::EmuProcess;
+using test::TEmuProcess;
 
 const std::string kSerial = "0012345678";
-const std::string kINN = "1234567894";
+const std::string kINN = test::kTestINN;
 
 // A driver of its own on the register's TCP port.
 void ConnectTcp(TZelvox& d, int port) {
-  d.put_ConnectionType(6);
+  test::ConnectOverTcp(d, port, 2000);
   d.put_ProtocolType(0);
-  d.put_ComputerName("127.0.0.1");
   d.put_UseIPAddress(false);
-  d.put_TCPPort(port);
-  d.put_TCPConnectionTimeout(2000);
   d.put_Timeout(5000);
+}
+
+// Registers the register outside the wizard: USN income, FFD 1.05.
+void RegisterFirst(TZelvox& d) {
+  test::RegisterOutsideTheWizard(d, test::FirstRegistration(kSerial, Bit(tsUSNIncome), kFFD105));
 }
 
 struct TEntered {
@@ -51,72 +53,49 @@ struct TEntered {
   std::string Automat = "A-17";
 };
 
-class WizardE2e : public ::testing::Test, public test::TWizardWindowProbe {
+class WizardE2e : public test::TWizardWindowTest {
  protected:
   void SetUp() override {
     SetDriverSetup({});
     SetSearchSource({});
-    dialogs::ClearShown();
-    dialogs::ClearAnswers();
   }
   void TearDown() override {
-    window.reset();
+    TWizardWindowTest::TearDown();
     emu.reset();
   }
 
   void StartEmu(std::vector<std::string> more) {
     std::vector<std::string> args = {"--tcp", "0", "--serial", kSerial};
     args.insert(args.end(), more.begin(), more.end());
-    emu = std::make_unique<EmuProcess>(args);
+    emu = std::make_unique<TEmuProcess>(args);
     ASSERT_GT(emu->TcpPort(), 0);
-  }
-  void OpenWindow() {
-    window = std::make_unique<TfmMain>(dir.path());
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
-  std::string LastMessage() {
-    return dialogs::Shown().empty() ? std::string() : dialogs::Shown().back().Text.toStdString();
   }
   void Tick(const char* name) { Ctl<QCheckBox>(Page<TfmWorkMode>(), name)->setChecked(true); }
 
   // Start page to the work type, over the TCP page.
-  void ToWorkType() {
-    ASSERT_TRUE(On<TfmConnectDevice>());
-    Next();
-    ASSERT_TRUE(On<TfmSelectPortType>());
-    Ctl<QListWidget>(Page<TfmSelectPortType>(), "lbPortType")->setCurrentRow(1);
-    Next();
-    ASSERT_TRUE(On<TfmTCPParams>());
-    Ctl<QLineEdit>(Page<TfmTCPParams>(), "edtIP")->setText("127.0.0.1");
-    Ctl<QLineEdit>(Page<TfmTCPParams>(), "edtPort")->setText(QString::number(emu->TcpPort()));
-    Next();
-    ASSERT_TRUE(On<TfmSelectWorkType>()) << LastMessage();
-  }
+  void ToWorkType() { ToWorkTypeOverTcp(emu->TcpPort()); }
 
 
   // From the work type (row) through the data steps to the read-back page.
   void RegisterThroughTheSteps(int workType, int ffd, const TEntered& e) {
-    Ctl<QListWidget>(Page<TfmSelectWorkType>(), "lbWorkType")->setCurrentRow(workType);
-    Next();
+    ChooseWorkType(workType);
     if (workType == 0) {
-      ASSERT_TRUE(On<TFmCheckStatusBeforeRegistration>()) << LastMessage();
+      ASSERT_TRUE(On<TFmCheckStatusBeforeRegistration>()) << LastMessage().toStdString();
       Next();
-      ASSERT_TRUE(On<TfmEnterSerial>()) << LastMessage();
+      ASSERT_TRUE(On<TfmEnterSerial>()) << LastMessage().toStdString();
     } else {
-      ASSERT_TRUE(On<TFmCheckStatusBeforeReRegistration>()) << LastMessage();
+      ASSERT_TRUE(On<TFmCheckStatusBeforeReRegistration>()) << LastMessage().toStdString();
     }
     Next();
-    ASSERT_TRUE(On<TfmSelectClientType>()) << LastMessage();
+    ASSERT_TRUE(On<TfmSelectClientType>()) << LastMessage().toStdString();
     Next();
     ASSERT_TRUE(On<TfmFFD>());
     Ctl<QListWidget>(Page<TfmFFD>(), "lbFFD")->setCurrentRow(ffd == kFFD12 ? 1 : 0);
     Next();  // the firmware question for FFD 1.2 is answered OK
-    ASSERT_TRUE(On<TfmOFDParams>()) << LastMessage();
+    ASSERT_TRUE(On<TfmOFDParams>()) << LastMessage().toStdString();
     FillOFD();
     Next();
-    ASSERT_TRUE(On<TfmUserParams>()) << LastMessage();
+    ASSERT_TRUE(On<TfmUserParams>()) << LastMessage().toStdString();
     QWidget* user = Page<TfmUserParams>();
     Ctl<QLineEdit>(user, "edtUser")->setText("ООО Ромашка");
     Ctl<QLineEdit>(user, "edtOperator")->setText("Иванов И.И.");
@@ -124,11 +103,11 @@ class WizardE2e : public ::testing::Test, public test::TWizardWindowProbe {
     Ctl<QLineEdit>(user, "edtPaymentPlace")->setText("Магазин");
     Ctl<QLineEdit>(user, "edtSenderEmail")->setText("shop@example.invalid");
     Next();
-    ASSERT_TRUE(On<TfmINN>()) << LastMessage();
+    ASSERT_TRUE(On<TfmINN>()) << LastMessage().toStdString();
     Ctl<QLineEdit>(Page<TfmINN>(), "edtINN")->setText(QString::fromStdString(kINN));
     Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->setText(QString::fromStdString(e.RNM));
     Next();
-    ASSERT_TRUE(On<TfmWorkMode>()) << LastMessage();
+    ASSERT_TRUE(On<TfmWorkMode>()) << LastMessage().toStdString();
     for (int bit = 0; bit < 8; ++bit) {
       const auto set = [&](const char* prefix, std::uint8_t bits) {
         if (auto* box = Page<TfmWorkMode>()->findChild<QCheckBox*>(QString::fromLatin1(prefix) + QString::number(bit)))
@@ -141,15 +120,12 @@ class WizardE2e : public ::testing::Test, public test::TWizardWindowProbe {
     Ctl<QLineEdit>(Page<TfmWorkMode>(), "edtAutomatNumber")->setText(QString::fromStdString(e.Automat));
     if (ffd == kFFD105) Tick("cbAgent2");
     Next();
-    ASSERT_TRUE(On<TfmFiscalizationBefore>()) << LastMessage();
+    ASSERT_TRUE(On<TfmFiscalizationBefore>()) << LastMessage().toStdString();
     Next();
-    ASSERT_TRUE(On<TfmFiscalizationInfo>()) << LastMessage();
+    ASSERT_TRUE(On<TfmFiscalizationInfo>()) << LastMessage().toStdString();
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<EmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
-  QWidget* WizardWindow() override { return window.get(); }
+  std::unique_ptr<TEmuProcess> emu;
 };
 
 // What the register holds after the wizard, read by a driver of its own.
@@ -214,16 +190,7 @@ TEST_P(FNReplacementE2e, RegistrationGoesIntoTheNewStorage) {
     StartEmu(kind);
     TZelvox d;
     ConnectTcp(d, emu->TcpPort());
-    TRegDevice dev(d);
-    TRegParams r;
-    r.FirstTime = true;
-    r.INN = kINN;
-    r.RNM = MakeRNM("0000000001", kINN, kSerial);
-    r.TaxSystem = Bit(tsUSNIncome);
-    r.WorkMode = 0;
-    r.WorkModeEx = r.Agent = 0;
-    r.FFD = kFFD105;
-    Register(dev, r);
+    RegisterFirst(d);
     d.Disconnect();
     emu.reset();
   }
@@ -282,16 +249,7 @@ TEST_F(WizardE2e, BusyRegisterBuildsTheReportOnce) {
 int RegisterByDriver(int port, bool openShift) {
   TZelvox d;
   ConnectTcp(d, port);
-  TRegDevice dev(d);
-  TRegParams r;
-  r.FirstTime = true;
-  r.INN = kINN;
-  r.RNM = MakeRNM("0000000001", kINN, kSerial);
-  r.TaxSystem = Bit(tsUSNIncome);
-  r.WorkMode = 0;
-  r.WorkModeEx = r.Agent = 0;
-  r.FFD = kFFD105;
-  Register(dev, r);
+  RegisterFirst(d);
   if (openShift) {
     EXPECT_EQ(d.OpenSession(), 0) << d.get_ResultCodeDescription();
   }
@@ -324,9 +282,8 @@ class StateGateE2e : public WizardE2e {
   void ToStatePage() {
     OpenWindow();
     ToWorkType();
-    Ctl<QListWidget>(Page<TfmSelectWorkType>(), "lbWorkType")->setCurrentRow(1);
-    Next();
-    ASSERT_TRUE(On<TFmCheckStatusBeforeReRegistration>()) << LastMessage();
+    ChooseWorkType(1);
+    ASSERT_TRUE(On<TFmCheckStatusBeforeReRegistration>()) << LastMessage().toStdString();
   }
   QPushButton* Button(const char* name) { return Ctl<QPushButton>(Page<TFmCheckStatusBeforeReRegistration>(), name); }
   QString Status() { return Ctl<QLabel>(Page<TFmCheckStatusBeforeReRegistration>(), "lblOFDStatus")->text(); }
@@ -347,7 +304,7 @@ TEST_F(StateGateE2e, OpenShiftIsClosedFromThePage) {
   EXPECT_TRUE(On<TFmCheckStatusBeforeReRegistration>());
 
   Button("btnCloseShift")->click();
-  EXPECT_EQ(LastMessage(), "");
+  EXPECT_EQ(LastMessage().toStdString(), "");
   // The close-shift report may still be on its way to the OFD: the page's
   // refresh shows when it has gone.
   ASSERT_TRUE(QTest::qWaitFor(
@@ -363,7 +320,7 @@ TEST_F(StateGateE2e, OpenShiftIsClosedFromThePage) {
   EXPECT_EQ(after.Mode, kModeShiftClosed);
   EXPECT_EQ(after.Pending, 0);
   Next();
-  EXPECT_TRUE(On<TfmSelectClientType>()) << LastMessage();
+  EXPECT_TRUE(On<TfmSelectClientType>()) << LastMessage().toStdString();
 }
 
 // Documents the OFD has not confirmed are counted on the page and keep "Далее"
@@ -377,7 +334,7 @@ TEST_F(StateGateE2e, PendingDocumentsAreCountedAndCanBeSkipped) {
   EXPECT_FALSE(NextEnabled());
   EXPECT_TRUE(Button("btnSkip")->isHidden());  // the shift comes first
   Button("btnCloseShift")->click();
-  EXPECT_EQ(LastMessage(), "");
+  EXPECT_EQ(LastMessage().toStdString(), "");
 
   const TDeviceState held = ReadDeviceState(emu->TcpPort());
   EXPECT_EQ(held.Mode, kModeShiftClosed);
@@ -392,7 +349,7 @@ TEST_F(StateGateE2e, PendingDocumentsAreCountedAndCanBeSkipped) {
   EXPECT_TRUE(On<TFmCheckStatusBeforeReRegistration>());
 
   Button("btnSkip")->click();
-  EXPECT_TRUE(On<TfmSelectClientType>()) << LastMessage();
+  EXPECT_TRUE(On<TfmSelectClientType>()) << LastMessage().toStdString();
   EXPECT_EQ(ReadDeviceState(emu->TcpPort()).Pending, held.Pending);  // nothing was lost on the way
 }
 

@@ -14,9 +14,10 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "RecordingRegister.h"
 #include "qtkit/Dialogs.h"
-#include "tests/wizard/support/WizardWindowProbe.h"
+#include "tests/wizard/flow/RecordingRegister.h"
+#include "tests/wizard/support/RegisterSetUp.h"
+#include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/registration/Registration.h"
 #include "wizard/flow/steps/PageList.h"
@@ -28,7 +29,7 @@ namespace {
 
 using test::TRecordingRegister;
 
-const std::string kINN = "1234567894";
+const std::string kINN = test::kTestINN;
 
 // A probe that finds the virtual register at once (the driver reaches it in process).
 class TFoundProbe : public ISearchDevice {
@@ -73,34 +74,23 @@ TSearchSource OnePortWithTheRegister() {
 
 const std::string kSerial = "0012345678";
 
-class WizardFlow : public ::testing::Test, public test::TWizardWindowProbe {
+class WizardFlow : public test::TWizardWindowTest {
  protected:
   void Start(bool cashCore = false) {
     reg = std::make_unique<TRecordingRegister>(cashCore);
     SetDriverSetup([this](TZelvox& d) { reg->Attach(d); });
     SetSearchSource(OnePortWithTheRegister());
-    dialogs::ClearShown();
-    dialogs::ClearAnswers();
-    window = std::make_unique<TfmMain>(dir.path());
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-  void TearDown() override {
-    window.reset();
-    SetDriverSetup({});
-    SetSearchSource({});
+    OpenWindow();
   }
 
   QString Caption() { return window->findChild<QLabel*>("pnlTop")->text(); }
   // With ZEL_WIZARD_SHOTS set, the window of each step is saved there (docs screenshots).
   void Shot() {
-    const QByteArray dirName = qgetenv("ZEL_WIZARD_SHOTS");
-    if (dirName.isEmpty() || !shots) return;
+    if (qgetenv("ZEL_WIZARD_SHOTS").isEmpty() || !shots) return;
     // Let layouts settle after labels were shown or hidden, as the screen would.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    window->grab().save(QString("%1/tamarex-%2.png").arg(QString::fromLocal8Bit(dirName)).arg(++shotNo, 2, 10, QChar('0')));
+    TWizardWindowTest::Shot(window.get(), QString("tamarex-%1").arg(++shotNo, 2, 10, QChar('0')));
   }
-  QString LastMessage() { return dialogs::Shown().empty() ? QString() : dialogs::Shown().back().Text; }
 
   // From the start to the work-type page.
   void ToWorkType() {
@@ -115,10 +105,6 @@ class WizardFlow : public ::testing::Test, public test::TWizardWindowProbe {
     Next();
     ASSERT_TRUE(On<TfmSelectWorkType>()) << LastMessage().toStdString();
   }
-  void ChooseWorkType(int row) {
-    Ctl<QListWidget>(Page<TfmSelectWorkType>(), "lbWorkType")->setCurrentRow(row);
-    Next();
-  }
   void FillUser() {
     Ctl<QLineEdit>(Page<TfmUserParams>(), "edtUser")->setText("ООО Ромашка");
     Ctl<QLineEdit>(Page<TfmUserParams>(), "edtOperator")->setText("Иванов И.И.");
@@ -128,12 +114,9 @@ class WizardFlow : public ::testing::Test, public test::TWizardWindowProbe {
   }
   void Tick(const char* name, bool on = true) { Ctl<QCheckBox>(Page<TfmWorkMode>(), name)->setChecked(on); }
 
-  QTemporaryDir dir;
   bool shots = false;
   int shotNo = 0;
   std::unique_ptr<TRecordingRegister> reg;
-  std::unique_ptr<TfmMain> window;
-  QWidget* WizardWindow() override { return window.get(); }
 };
 
 class NewRegistrationFlow : public WizardFlow, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
@@ -240,15 +223,7 @@ TEST_F(WizardFlow, StateGateRefusesOpenShiftAndPendingDocumentsAndOffersTheSkip)
   {
     TZelvox d;
     reg->Attach(d);
-    TRegDevice dev(d);
-    TRegParams r;
-    r.FirstTime = true;
-    r.INN = kINN;
-    r.RNM = MakeRNM("1", kINN, kSerial);
-    r.TaxSystem = 1;
-    r.WorkMode = r.WorkModeEx = r.Agent = 0;
-    r.FFD = kFFD105;
-    Register(dev, r);
+    test::RegisterOutsideTheWizard(d, test::FirstRegistration(kSerial, 1, kFFD105));
     ASSERT_EQ(d.OpenSession(), 0) << d.get_ResultCodeDescription();
   }
   ToWorkType();
@@ -297,15 +272,7 @@ TEST_F(WizardFlow, OFDLinkSetUpEndsWithTheQueueState) {
   {
     TZelvox d;
     reg->Attach(d);
-    TRegDevice dev(d);
-    TRegParams r;
-    r.FirstTime = true;
-    r.INN = kINN;
-    r.RNM = MakeRNM("1", kINN, kSerial);
-    r.TaxSystem = 1;
-    r.WorkMode = r.WorkModeEx = r.Agent = 0;
-    r.FFD = kFFD105;
-    Register(dev, r);
+    test::RegisterOutsideTheWizard(d, test::FirstRegistration(kSerial, 1, kFFD105));
   }
   ToWorkType();
   ChooseWorkType(5);
@@ -460,17 +427,9 @@ TEST_F(WizardFlow, ReregistrationReasonsAreCheckedAndChosenInTheDialog) {
   {
     TZelvox d;
     reg->Attach(d);
-    TRegDevice dev(d);
-    TRegParams r;
-    r.FirstTime = true;
-    r.INN = kINN;
-    r.RNM = MakeRNM("1", kINN, kSerial);
-    r.TaxSystem = Bit(tsUSNIncome);
+    TRegParams r = test::FirstRegistration(kSerial, Bit(tsUSNIncome), kFFD12);
     r.WorkMode = Bit(wmServices);
-    r.WorkModeEx = 0;
-    r.Agent = 0;
-    r.FFD = kFFD12;
-    Register(dev, r);
+    test::RegisterOutsideTheWizard(d, r);
   }
   ToWorkType();
   ChooseWorkType(1);

@@ -19,8 +19,10 @@
 
 #include "driver/Zelvox.h"
 #include "qtkit/Dialogs.h"
-#include "tests/wizard/search/EmuProcess.h"
-#include "tests/wizard/support/WizardWindowProbe.h"
+#include "tests/support/DriverOverTcp.h"
+#include "tests/support/EmuProcess.h"
+#include "tests/support/LoopbackPorts.h"
+#include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/device/DeviceTables.h"
 #include "wizard/flow/device/LANCheck.h"
 #include "wizard/flow/steps/PageList.h"
@@ -30,7 +32,7 @@
 namespace zel::wiz {
 namespace {
 
-using test::EmuProcess;
+using test::TEmuProcess;
 
 constexpr int kCheckWaitMs = 20000;
 const QString kOk = "Связь успешно установлена: 127.0.0.1:%1\r\nНажмите \"Далее\"";
@@ -39,10 +41,7 @@ const QString kOk = "Связь успешно установлена: 127.0.0.1
 class TRegisterReader {
  public:
   explicit TRegisterReader(int port) {
-    FDriver.put_ConnectionType(6);
-    FDriver.put_ComputerName("127.0.0.1");
-    FDriver.put_TCPPort(port);
-    FDriver.put_TCPConnectionTimeout(3000);
+    test::ConnectOverTcp(FDriver, port);
     FDriver.put_Password(30);
   }
   ~TRegisterReader() { FDriver.Disconnect(); }
@@ -91,40 +90,23 @@ struct TLinkCase {
   std::vector<TCell> Cells;  // %port cells use -1: the port typed
 };
 
-class OfdLinkSetUp : public ::testing::Test, public test::TWizardWindowProbe {
+class OfdLinkSetUp : public test::TWizardWindowTest {
  protected:
   void TearDown() override {
-    window.reset();
-    SetDriverSetup({});
+    TWizardWindowTest::TearDown();
     SetLANCheckOptions({});
   }
 
-  QString LastMessage() { return dialogs::Shown().empty() ? QString() : dialogs::Shown().back().Text; }
-  void Shot(const char* name) {
-    const QByteArray dirName = qgetenv("ZEL_WIZARD_SHOTS");
-    if (!dirName.isEmpty()) window->grab().save(QString("%1/tamarex-ofd-%2.png").arg(QString::fromLocal8Bit(dirName), name));
-  }
+  void Shot(const char* name) { TWizardWindowTest::Shot(window.get(), QString("tamarex-ofd-") + name); }
 
   // From the start over TCP to the OFD data page of the OFD link set-up work type.
   void ToOFDPage(int port) {
-    dialogs::ClearShown();
-    dialogs::ClearAnswers();
-    window = std::make_unique<TfmMain>(dir.path());
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    Next();
-    ASSERT_TRUE(On<TfmSelectPortType>());
-    Ctl<QListWidget>(Page<TfmSelectPortType>(), "lbPortType")->setCurrentRow(1);
-    Next();
-    ASSERT_TRUE(On<TfmTCPParams>());
-    Ctl<QLineEdit>(Page<TfmTCPParams>(), "edtIP")->setText("127.0.0.1");
-    Ctl<QLineEdit>(Page<TfmTCPParams>(), "edtPort")->setText(QString::number(port));
-    Next();
-    ASSERT_TRUE(On<TfmSelectWorkType>()) << LastMessage().toStdString();
-    auto* work = Ctl<QListWidget>(Page<TfmSelectWorkType>(), "lbWorkType");
-    ASSERT_EQ(work->count(), 6) << "the register offers the OFD link set-up";
-    work->setCurrentRow(5);
-    Next();
+    OpenWindow();
+    ToWorkTypeOverTcp(port);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Ctl<QListWidget>(Page<TfmSelectWorkType>(), "lbWorkType")->count(), 6)
+        << "the register offers the OFD link set-up";
+    ChooseWorkType(5);
     ASSERT_TRUE(On<TfmOFDParams>()) << LastMessage().toStdString();
   }
 
@@ -159,10 +141,6 @@ class OfdLinkSetUp : public ::testing::Test, public test::TWizardWindowProbe {
     EXPECT_TRUE(LastMessage().endsWith("успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\""))
         << LastMessage().toStdString();
   }
-
-  QTemporaryDir dir;
-  std::unique_ptr<TfmMain> window;
-  QWidget* WizardWindow() override { return window.get(); }
 };
 
 TEST_F(OfdLinkSetUp, NetworkLinks) {
@@ -186,7 +164,7 @@ TEST_F(OfdLinkSetUp, NetworkLinks) {
     SCOPED_TRACE(c.Name);
     std::vector<std::string> args = {"--tcp", "0"};
     args.insert(args.end(), c.EmuArgs.begin(), c.EmuArgs.end());
-    EmuProcess reg(args);
+    TEmuProcess reg(args);
     const int port = c.ClosedPort ? test::ClosedTcpPort() : reg.TcpPort();
     TRegisterReader reader(reg.TcpPort());
     SeedLeaseAddress(reg.TcpPort());
@@ -231,7 +209,7 @@ TEST_F(OfdLinkSetUp, NetworkLinks) {
 
 // "Остановить" ends a check waiting for DHCP; the operator may go on or retry.
 TEST_F(OfdLinkSetUp, StopAndRetryTheCheck) {
-  EmuProcess reg({"--tcp", "0", "--restart-required"});
+  TEmuProcess reg({"--tcp", "0", "--restart-required"});
   SeedLeaseAddress(reg.TcpPort());
   TLANCheckOptions options;
   options.DhcpTimeoutMs = 60000;
@@ -256,7 +234,7 @@ TEST_F(OfdLinkSetUp, StopAndRetryTheCheck) {
 
 // A bad value anywhere keeps the operator on the page with nothing written.
 TEST_F(OfdLinkSetUp, BadSettingsWriteNothing) {
-  EmuProcess reg({"--tcp", "0"});
+  TEmuProcess reg({"--tcp", "0"});
   TRegisterReader reader(reg.TcpPort());
   ToOFDPage(reg.TcpPort());
   if (HasFatalFailure()) return;
@@ -295,7 +273,7 @@ TEST_F(OfdLinkSetUp, BadSettingsWriteNothing) {
 // The template list, the entry values behind its placeholder, and a template saved
 // and opened again through the page's buttons.
 TEST_F(OfdLinkSetUp, TemplatesOnThePage) {
-  EmuProcess reg({"--tcp", "0"});
+  TEmuProcess reg({"--tcp", "0"});
   ToOFDPage(reg.TcpPort());
   if (HasFatalFailure()) return;
   auto* page = Page<TfmOFDParams>();

@@ -2,42 +2,23 @@
 // whose tables point at its own TCP port (or at a closed one).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <chrono>
-#include <thread>
 
 #include "driver/Zelvox.h"
 #include "tests/support/TempConfig.h"
-#include "tests/wizard/search/EmuProcess.h"
+#include "tests/support/EmuProcess.h"
+#include "tests/support/LoopbackPorts.h"
+#include "tests/support/qt/CoreApp.h"
+#include "tests/support/qt/QtWait.h"
 #include "wizard/device/search/DriverCheck.h"
 #include "wizard/device/work/CheckLANWorkTask.h"
 
 namespace zel::wiz {
 namespace {
 
-using test::EmuProcess;
+using test::QtWaitFor;
+using test::TEmuProcess;
 constexpr int kCom = 95;
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-template <class Pred>
-bool ProcessUntil(Pred pred, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > ms) return false;
-    App().processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 void WriteInt(TZelvox& d, int table, int field, std::int64_t value) {
   d.put_TableNumber(table);
@@ -61,7 +42,7 @@ void PointAt(TZelvox& d, int tcpPort) {
 
 class LanCheckTest : public ::testing::Test {
  protected:
-  LanCheckTest() { App(); }
+  LanCheckTest() { test::CoreApp(); }
   test::ScopedConfigHome FHome;
 };
 
@@ -81,7 +62,7 @@ TEST_F(LanCheckTest, Outcomes) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    EmuProcess reg({"--com", std::to_string(kCom), "--tcp", "0", "--dhcp-state", std::to_string(c.DhcpState)});
+    TEmuProcess reg({"--com", std::to_string(kCom), "--tcp", "0", "--dhcp-state", std::to_string(c.DhcpState)});
     TZelvox driver;
     PointAt(driver, c.ClosedPort ? closed : reg.TcpPort());
     TCheckLANWorkTask task(driver);
@@ -92,7 +73,7 @@ TEST_F(LanCheckTest, Outcomes) {
       ++completions;
     });
     task.Execute();
-    ASSERT_TRUE(ProcessUntil([&] { return completions > 0; }, 15000));
+    ASSERT_TRUE(QtWaitFor([&] { return completions > 0; }, 15000));
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(task.Running());
     EXPECT_EQ(task.State().Succeeded(), c.Ok);
@@ -108,12 +89,12 @@ TEST_F(LanCheckTest, Outcomes) {
 }
 
 TEST_F(LanCheckTest, StopDuringDhcpWaitEndsWithinAPoll) {
-  EmuProcess reg({"--com", std::to_string(kCom), "--tcp", "0", "--dhcp-state", "3"});
+  TEmuProcess reg({"--com", std::to_string(kCom), "--tcp", "0", "--dhcp-state", "3"});
   TZelvox driver;
   PointAt(driver, reg.TcpPort());
   TCheckLANWorkTask task(driver);  // the full minute of waiting
   task.Execute();
-  ASSERT_TRUE(ProcessUntil([&] { return task.State().Text() == "Ожидание получения IP адреса..."; }, 5000));
+  ASSERT_TRUE(QtWaitFor([&] { return task.State().Text() == "Ожидание получения IP адреса..."; }, 5000));
   const auto asked = std::chrono::steady_clock::now();
   task.Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
@@ -124,7 +105,7 @@ TEST_F(LanCheckTest, StopDuringDhcpWaitEndsWithinAPoll) {
 }
 
 TEST_F(LanCheckTest, StopBeforeTheBodyBeginsIsNotLost) {
-  EmuProcess reg({"--com", std::to_string(kCom), "--tcp", "0", "--dhcp-state", "3"});
+  TEmuProcess reg({"--com", std::to_string(kCom), "--tcp", "0", "--dhcp-state", "3"});
   TZelvox driver;
   PointAt(driver, reg.TcpPort());
   driver.Disconnect();

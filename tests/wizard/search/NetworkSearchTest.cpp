@@ -3,15 +3,15 @@
 // register found at once.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QUdpSocket>
 #include <chrono>
-#include <thread>
 
 #include "driver/Zelvox.h"
 #include "tests/support/TempConfig.h"
-#include "tests/wizard/search/EmuProcess.h"
+#include "tests/support/EmuProcess.h"
+#include "tests/support/LoopbackPorts.h"
+#include "tests/support/qt/CoreApp.h"
+#include "tests/support/qt/QtWait.h"
 #include "wizard/device/search/DeviceSelect.h"
 #include "wizard/device/search/SerialSearch.h"
 #include "wizard/device/search/TCPDeviceSearch.h"
@@ -19,37 +19,17 @@
 namespace zel::wiz {
 namespace {
 
-using test::EmuProcess;
+using test::QtWaitFor;
+using test::TEmuProcess;
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-// Runs the event loop until pred holds or ms passed; true when it held.
-template <class Pred>
-bool ProcessUntil(Pred pred, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > ms) return false;
-    App().processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-EmuProcess AnnouncingRegister(const std::string& serial, quint16 udpPort) {
-  return EmuProcess({"--tcp", "0", "--announce", "lo", "--announce-port", std::to_string(udpPort),
+TEmuProcess AnnouncingRegister(const std::string& serial, quint16 udpPort) {
+  return TEmuProcess({"--tcp", "0", "--announce", "lo", "--announce-port", std::to_string(udpPort),
                      "--announce-interval", "50", "--serial", serial});
 }
 
 class NetworkSearchTest : public ::testing::Test {
  protected:
-  NetworkSearchTest() { App(); }
+  NetworkSearchTest() { test::CoreApp(); }
   test::ScopedConfigHome FHome;
 };
 
@@ -58,10 +38,10 @@ TEST_F(NetworkSearchTest, RepeatedAnnouncementGivesOneRowWhoseCheckSucceeds) {
   std::vector<TTCPSearchItem> rows;
   search.SetOnFound([&](const TTCPSearchItem& item) { rows.push_back(item); });
   ASSERT_TRUE(search.Start(0, QHostAddress::LocalHost)) << search.ErrorText();
-  EmuProcess reg = AnnouncingRegister("0000000090", search.LocalPort());
+  TEmuProcess reg = AnnouncingRegister("0000000090", search.LocalPort());
 
-  ASSERT_TRUE(ProcessUntil([&] { return !rows.empty(); }, 5000));
-  ProcessUntil([] { return false; }, 400);  // several more announcements of the same register
+  ASSERT_TRUE(QtWaitFor([&] { return !rows.empty(); }, 5000));
+  QTest::qWait(400);  // a window, not a wait: several more announcements of the same register come
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(search.Items().Count(), 1);
   EXPECT_EQ(rows[0].Serial, "0000000090");
@@ -91,7 +71,7 @@ TEST_F(NetworkSearchTest, MalformedDatagramsAddNothing) {
                            "SN=2;IP=300.0.0.1; port=7778", "SN=3;IP=127.0.0.1; port=70000"})
     sender.writeDatagram(QByteArray(text), QHostAddress::LocalHost, search.LocalPort());
   sender.writeDatagram(QByteArray("SN=4;IP=127.0.0.1; port=7778"), QHostAddress::LocalHost, search.LocalPort());
-  ASSERT_TRUE(ProcessUntil([&] { return found > 0; }, 3000));
+  ASSERT_TRUE(QtWaitFor([&] { return found > 0; }, 3000));
   EXPECT_EQ(found, 1);
   EXPECT_EQ(search.Items().GetItem(0).Serial, "4");
 }
@@ -131,9 +111,9 @@ TEST_F(NetworkSearchTest, SerialAndNetworkRegistersFoundTogether) {
   std::vector<TTCPSearchItem> rows;
   udp.SetOnFound([&](const TTCPSearchItem& item) { rows.push_back(item); });
   ASSERT_TRUE(udp.Start(0, QHostAddress::LocalHost));
-  EmuProcess a({"--com", "91", "--baud", "57600", "--strict-baud", "--serial", "0000000091"});
-  EmuProcess b({"--com", "92", "--baud", "19200", "--strict-baud", "--serial", "0000000092"});
-  EmuProcess net = AnnouncingRegister("0000000093", udp.LocalPort());
+  TEmuProcess a({"--com", "91", "--baud", "57600", "--strict-baud", "--serial", "0000000091"});
+  TEmuProcess b({"--com", "92", "--baud", "19200", "--strict-baud", "--serial", "0000000092"});
+  TEmuProcess net = AnnouncingRegister("0000000093", udp.LocalPort());
 
   TSerialPorts all, ports;
   all.EnumPorts();
@@ -142,7 +122,7 @@ TEST_F(NetworkSearchTest, SerialAndNetworkRegistersFoundTogether) {
   TSerialSearch serial;
   serial.Start(ports);
   std::vector<TFoundDevice> listed;
-  ASSERT_TRUE(ProcessUntil(
+  ASSERT_TRUE(QtWaitFor(
       [&] {
         for (auto& f : serial.TakeFound()) listed.push_back(f);  // as the page's timer does
         return serial.AllFinished() && !rows.empty();

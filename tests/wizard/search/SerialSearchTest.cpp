@@ -8,7 +8,8 @@
 #include "driver/Zelvox.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempConfig.h"
-#include "tests/wizard/search/EmuProcess.h"
+#include "tests/support/EmuProcess.h"
+#include "tests/support/Wait.h"
 #include "wizard/device/search/DeviceSelect.h"
 #include "wizard/device/search/DriverCheck.h"
 #include "wizard/device/search/SerialSearch.h"
@@ -19,24 +20,14 @@ namespace zel::wiz {
 namespace {
 
 using namespace std::chrono_literals;
-using test::EmuProcess;
+using test::WaitFor;
+using test::TEmuProcess;
 
-// Waits up to limit for pred; true when it came.
-template <class Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-EmuProcess Register(int com, int baud, const std::string& serial, std::vector<std::string> more = {}) {
+TEmuProcess Register(int com, int baud, const std::string& serial, std::vector<std::string> more = {}) {
   std::vector<std::string> args = {"--com", std::to_string(com), "--baud", std::to_string(baud), "--strict-baud",
                                    "--serial", serial};
   args.insert(args.end(), more.begin(), more.end());
-  return EmuProcess(args);
+  return TEmuProcess(args);
 }
 
 // The ports present now, without the machine's own.
@@ -75,12 +66,12 @@ class SerialSearchTest : public ::testing::Test {
 };
 
 TEST_F(SerialSearchTest, FindsEachRegisterAtItsRateInTheFixedOrder) {
-  EmuProcess fast = Register(71, 115200, "0000000071");
-  EmuProcess slow = Register(72, 9600, "0000000072");
+  TEmuProcess fast = Register(71, 115200, "0000000071");
+  TEmuProcess slow = Register(72, 9600, "0000000072");
   TSerialSearch search;
   search.Start(PortsOf({71, 72, 73}));  // 73: a number with nothing behind it
   ASSERT_EQ(search.Devices().size(), 2u);
-  ASSERT_TRUE(WaitFor([&] { return search.AllFinished(); }, 40s));
+  ASSERT_TRUE(WaitFor([&] { return search.AllFinished(); }, 40000));
 
   const std::vector<TFoundDevice> found = search.TakeFound();
   ASSERT_EQ(found.size(), 2u);
@@ -112,7 +103,7 @@ TEST_F(SerialSearchTest, PortWithoutRegisterEndsNotFound) {
   TSerialPorts ports;
   ports.Add(UsbPort(74, "USB\\VID_1234&PID_5678"));  // no device behind COM74
   search.Start(ports);
-  ASSERT_TRUE(WaitFor([&] { return search.AllFinished(); }, 20s));
+  ASSERT_TRUE(WaitFor([&] { return search.AllFinished(); }, 20000));
   const TSearchState state = search.Find(74)->GetState();
   EXPECT_FALSE(state.Succeded);
   EXPECT_EQ(state.Text, "Не найдено");
@@ -146,11 +137,11 @@ TEST_F(SerialSearchTest, StopEndsTheProbeAfterItsCurrentAttempt) {
   TZelvoxSearchDevice device;
   device.SetParams({78, 0, 300});
   device.Search();
-  ASSERT_TRUE(WaitFor([&] { return device.GetState().Attempt >= 2; }, 10s));
+  ASSERT_TRUE(WaitFor([&] { return device.GetState().Attempt >= 2; }, 10000));
   const auto stopped = std::chrono::steady_clock::now();
   device.Stop();
   // An attempt on a silent line lasts the driver's five unanswered ENQs of a second each.
-  ASSERT_TRUE(WaitFor([&] { return device.GetState().Finished; }, 12s));
+  ASSERT_TRUE(WaitFor([&] { return device.GetState().Finished; }, 12000));
   EXPECT_LT(std::chrono::steady_clock::now() - stopped, 7s) << "the current attempt at most";
   EXPECT_LE(device.GetState().Attempt, 3);
   EXPECT_FALSE(device.GetState().Succeded);
@@ -165,17 +156,17 @@ TEST_F(SerialSearchTest, StopRightAfterSearchIsNotLost) {
   device.Search();
   device.Stop();
   // At most the first attempt runs (five unanswered ENQs); without the stop all ten would.
-  ASSERT_TRUE(WaitFor([&] { return device.GetState().Finished; }, 10s));
+  ASSERT_TRUE(WaitFor([&] { return device.GetState().Finished; }, 10000));
   EXPECT_EQ(device.GetState().Text, "Поиск отменен");
   EXPECT_LE(device.GetState().Attempt, 1);
 }
 
 TEST_F(SerialSearchTest, FailedSerialReadIsNotTakenForTheSerial) {
-  EmuProcess reg = Register(80, 115200, "0000000080", {"--mute-command", "ReadSerialNumber"});
+  TEmuProcess reg = Register(80, 115200, "0000000080", {"--mute-command", "ReadSerialNumber"});
   TZelvoxSearchDevice device;
   device.SetParams({80, 0, 300});
   device.Search();
-  ASSERT_TRUE(WaitFor([&] { return device.GetState().Finished; }, 10s));
+  ASSERT_TRUE(WaitFor([&] { return device.GetState().Finished; }, 10000));
   EXPECT_TRUE(device.GetState().Succeded) << "the register did answer";
   EXPECT_EQ(device.GetSerial(), "");
   EXPECT_EQ(device.GetState().Text.find("0000000080"), std::string::npos);
@@ -198,11 +189,11 @@ TEST_F(SerialSearchTest, FirmwareOlderThanTheGateIsRefused) {
   } cases[] = {{"2018-10-23", "23.10.2018"}, {"2018-10-24", nullptr}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Date);
-    EmuProcess reg = Register(82, 115200, "0000000082", {"--firmware-date", c.Date});
+    TEmuProcess reg = Register(82, 115200, "0000000082", {"--firmware-date", c.Date});
     TZelvoxSearchDevice device;
     device.SetParams({82, 0, 300});
     device.Search();
-    ASSERT_TRUE(WaitFor([&] { return device.GetState().Finished; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return device.GetState().Finished; }, 10000));
     ASSERT_TRUE(device.GetState().Succeded);
     TZelvox driver;
     if (c.Shown) {

@@ -2,7 +2,6 @@
 // process over TCP: archive closing, settlement report, and the X5 flow from the
 // parameters file to the registration report file.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <QComboBox>
 #include <QDate>
@@ -15,14 +14,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "driver/Zelvox.h"
 #include "qtkit/Dialogs.h"
-#include "tests/wizard/search/EmuProcess.h"
-#include "tests/wizard/support/WizardWindowProbe.h"
+#include "tests/support/EmuProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/Iconv.h"
+#include "tests/wizard/support/RegisterSetUp.h"
+#include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/core/RegReport.h"
 #include "wizard/flow/core/X5Files.h"
@@ -38,23 +38,16 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace zel::wiz {
 namespace {
 
-using test::EmuProcess;
+using test::TEmuProcess;
 
-const std::string kINN = "1234567894";
+const std::string kINN = test::kTestINN;
 const std::string kSerial = "0012345678";
 
 // UTF-8 text as Windows-1251 bytes (what the chain's systems read).
 std::string Cp1251(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP1251", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  size_t left = in.size(), room = out.size();
-  const size_t rc = iconv(cd, &src, &left, &dst, &room);
-  iconv_close(cd);
-  EXPECT_NE(rc, static_cast<size_t>(-1)) << utf8;
-  out.resize(out.size() - room);
-  return out;
+  const auto bytes = test::Iconv("UTF-8", "CP1251", utf8);
+  EXPECT_TRUE(bytes) << utf8;
+  return bytes.value_or("");
 }
 
 std::string Lines1251(const std::vector<std::string>& lines) {
@@ -63,94 +56,48 @@ std::string Lines1251(const std::vector<std::string>& lines) {
   return Cp1251(all);
 }
 
-std::string ReadAll(const QString& path) {
-  std::ifstream f(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string ReadAll(const QString& path) { return test::ReadFile(path.toStdString()); }
+void WriteAll(const QString& path, const std::string& bytes) { test::WriteFile(path.toStdString(), bytes); }
 
-void WriteAll(const QString& path, const std::string& bytes) {
-  std::ofstream f(path.toStdString(), std::ios::binary);
-  f << bytes;
-}
-
-class ServicePages : public ::testing::Test, public test::TWizardWindowProbe {
+class ServicePages : public test::TWizardWindowTest {
  protected:
   void Start(bool x5, std::vector<std::string> more = {}) {
     tape = dir.filePath("tape.txt");
     std::vector<std::string> args{"--tcp", "0", "--tape", tape.toStdString(), "--ofd-pace", "1000"};
     args.insert(args.end(), more.begin(), more.end());
-    emu = std::make_unique<EmuProcess>(args);
+    emu = std::make_unique<TEmuProcess>(args);
     const int port = emu->TcpPort();
-    SetDriverSetup([port](TZelvox& d) {
-      d.put_ConnectionType(6);
-      d.put_ComputerName("127.0.0.1");
-      d.put_TCPPort(port);
-      d.put_TCPConnectionTimeout(3000);
-    });
+    SetDriverSetup([port](TZelvox& d) { test::ConnectOverTcp(d, port); });
     if (x5) WriteAll(dir.filePath("X5.ini"), "");
-    dialogs::ClearShown();
-    dialogs::ClearAnswers();
-    window = std::make_unique<TfmMain>(dir.path());
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    OpenWindow();
   }
   void TearDown() override {
-    window.reset();
-    SetDriverSetup({});
+    TWizardWindowTest::TearDown();
     emu.reset();
   }
 
   // A driver of the test's own on the same register.
-  void Probe(TZelvox& d) {
-    d.put_ConnectionType(6);
-    d.put_ComputerName("127.0.0.1");
-    d.put_TCPPort(emu->TcpPort());
-    d.put_TCPConnectionTimeout(3000);
-  }
+  void Probe(TZelvox& d) { test::ConnectOverTcp(d, emu->TcpPort()); }
   // Registers the register outside the wizard (a fiscal register to serve).
   void RegisterDirectly() {
     TZelvox d;
     Probe(d);
-    TRegDevice dev(d);
-    TRegParams r;
-    r.FirstTime = true;
-    r.INN = kINN;
-    r.RNM = MakeRNM("1", kINN, kSerial);
+    TRegParams r = test::FirstRegistration(kSerial, Bit(tsOSN), kFFD105);
     r.User = "ООО Ромашка";
     r.Address = "г. Москва, ул. Лесная, 5";
     r.PayPlace = "Магазин";
     r.Cashier = "Старший кассир";
-    r.TaxSystem = Bit(tsOSN);
-    r.WorkMode = r.WorkModeEx = r.Agent = 0;
-    r.FFD = kFFD105;
-    Register(dev, r);
+    test::RegisterOutsideTheWizard(d, r);
     d.Disconnect();
   }
 
-  QString LastMessage() { return dialogs::Shown().empty() ? QString() : dialogs::Shown().back().Text; }
   std::string Tape() { return ReadAll(tape); }
-  // With ZEL_WIZARD_SHOTS set, a widget is saved there under the given name (docs screenshots).
-  void Shot(QWidget* w, const char* name) {
-    const QByteArray dirName = qgetenv("ZEL_WIZARD_SHOTS");
-    if (!dirName.isEmpty()) w->grab().save(QString("%1/%2.png").arg(QString::fromLocal8Bit(dirName), name));
-  }
 
   // Over TCP from the start to the work-type page, then the chosen work type.
   void ToWorkType(int row) {
-    ASSERT_TRUE(On<TfmConnectDevice>());
-    Next();
-    ASSERT_TRUE(On<TfmSelectPortType>());
-    Ctl<QListWidget>(Page<TfmSelectPortType>(), "lbPortType")->setCurrentRow(1);
-    Next();
-    ASSERT_TRUE(On<TfmTCPParams>());
-    Ctl<QLineEdit>(Page<TfmTCPParams>(), "edtIP")->setText("127.0.0.1");
-    Ctl<QLineEdit>(Page<TfmTCPParams>(), "edtPort")->setText(QString::number(emu->TcpPort()));
-    Next();
-    ASSERT_TRUE(On<TfmSelectWorkType>()) << LastMessage().toStdString();
-    Ctl<QListWidget>(Page<TfmSelectWorkType>(), "lbWorkType")->setCurrentRow(row);
-    Next();
+    ToWorkTypeOverTcp(emu->TcpPort());
+    if (HasFatalFailure()) return;
+    ChooseWorkType(row);
   }
   // Through the state check once the OFD has taken every document.
   template <class T>
@@ -166,11 +113,8 @@ class ServicePages : public ::testing::Test, public test::TWizardWindowProbe {
     Next();
   }
 
-  QTemporaryDir dir;
   QString tape;
-  std::unique_ptr<EmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
-  QWidget* WizardWindow() override { return window.get(); }
+  std::unique_ptr<TEmuProcess> emu;
 };
 
 TEST_F(ServicePages, SerialIsWrittenOnlyToARegisterWithoutOne) {

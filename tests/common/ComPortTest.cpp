@@ -2,6 +2,7 @@
 #include "common/ComPort.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "tests/support/PortHolder.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempConfig.h"
+#include "tests/support/Wait.h"
 
 namespace zel {
 namespace {
@@ -218,7 +220,10 @@ TEST_F(ComPortTest, Purge_DropsPendingInputAndReopensAClosedPort) {
   FPort.Open();
   FPort.SetCmdTimeout(100);
   FPty->Send({1, 2, 3});
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(test::WaitFor([&] {  // the bytes wait in the port's input
+    int pending = 0;
+    return ::ioctl(FPort.Handle(), FIONREAD, &pending) == 0 && pending == 3;
+  }));
   FPort.Purge();
   std::uint8_t c = 0;
   EXPECT_FALSE(FPort.ReadChar(c));
@@ -254,9 +259,7 @@ TEST_F(ComPortTest, UnplugDuringReadClosesThePort) {
 TEST_F(ComPortTest, UnplugWhileIdleIsSeenByTheWatcher) {
   FPort.Open();
   FPty->Unplug();
-  const auto start = Clock::now();
-  while (FPort.GetOpened() && MsSince(start) < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(FPort.GetOpened());
+  EXPECT_TRUE(test::WaitFor([&] { return !FPort.GetOpened(); }, 3000));
   EXPECT_TRUE(FLog.Contains("[DEBUG] TDeviceNotification DEVICECHANGE: 8004\r\n"));
   EXPECT_TRUE(FLog.Contains("[DEBUG] TComPort DeviceChanged: 32772\r\n"));
   std::uint8_t c = 0;

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/Text.h"
+#include "tests/support/Files.h"
+#include "tests/support/Iconv.h"
 #include "tests/support/TempConfig.h"
 #include "wizard/flow/core/TextCodec.h"
 #include "wizard/flow/core/X5Files.h"
@@ -14,34 +12,13 @@
 namespace zel::wiz {
 namespace {
 
-std::string Iconv(const char* to, const std::string& utf8) {
-  iconv_t cd = iconv_open(to, "UTF-8");
-  std::string src = utf8, out(utf8.size() * 4 + 16, '\0');
-  char* ip = src.data();
-  char* op = out.data();
-  std::size_t il = src.size(), ol = out.size();
-  const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("iconv");
-  out.resize(out.size() - ol);
-  return out;
-}
+// utf8 in the code page to.
+std::string Iconv(const char* to, const std::string& utf8) { return test::Iconv("UTF-8", to, utf8).value(); }
 
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\r\n";
   return s;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(X5FileName, FormatsDateTypeFactoryAndSerial) {
@@ -66,7 +43,7 @@ TEST(X5ParamsFile, IsWindows1251WithCrLfOnEveryLine) {
   };
   test::TempDir dir;
   SaveX5KKTParams(r, dir / "p.txt");
-  const std::string bytes = ReadAll(dir / "p.txt");
+  const std::string bytes = test::ReadFile(dir / "p.txt");
   EXPECT_EQ(bytes, Iconv("CP1251", CrLf(expected)));
   EXPECT_EQ(std::string(36, '='), X5KKTParamsLines(r)[1]);
   EXPECT_FALSE(std::filesystem::exists(dir / "p.txt.tmp"));
@@ -151,7 +128,7 @@ TEST(X5RegReport, WritesEveryLineInOrder) {
   test::TempDir dir;
   const TRegParams p = RegisteredRecord();
   SaveX5RegReport(p, dir / "r.txt");
-  EXPECT_EQ(ReadAll(dir / "r.txt"), Iconv("CP1251", CrLf(expected)));
+  EXPECT_EQ(test::ReadFile(dir / "r.txt"), Iconv("CP1251", CrLf(expected)));
 
   // A new registration has no change reason line.
   TRegParams first = p;
@@ -190,7 +167,7 @@ TEST(X5CloseReport, WritesEveryLineInOrder) {
   };
   test::TempDir dir;
   SaveX5CloseReport(r, dir / "c.txt");
-  EXPECT_EQ(ReadAll(dir / "c.txt"), Iconv("CP1251", CrLf(expected)));
+  EXPECT_EQ(test::ReadFile(dir / "c.txt"), Iconv("CP1251", CrLf(expected)));
 }
 
 TEST(X5Reports, RefuseTextsWindows1251CannotHoldAndWriteNothing) {
@@ -284,7 +261,7 @@ TEST(X5RegParamsFile, ReadsEveryEncodingAndLineEnding) {
   test::TempDir dir;
   for (const auto& f : files) {
     SCOPED_TRACE(f.Name);
-    WriteAll(dir / f.Name, f.Bytes);
+    test::WriteFile(dir / f.Name, f.Bytes);
     TRegParams p;
     p.Cashier = "kept";
     LoadX5RegParams(p, dir / f.Name);

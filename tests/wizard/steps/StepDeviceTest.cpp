@@ -13,6 +13,8 @@
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/PaperTape.h"
+#include "tests/support/LoopbackPorts.h"
+#include "tests/support/Wait.h"
 #include "wizard/flow/device/LANCheck.h"
 #include "wizard/flow/device/NetworkLink.h"
 #include "wizard/flow/device/OFDLink.h"
@@ -221,7 +223,7 @@ TEST_F(StepDevice, CheckOverDhcpWaitsForTheAddressAndReportsATimeout) {
   TTaskState stopped;
   o.DhcpTimeoutMs = 60000;
   std::thread stopper([&] {
-    while (!stopped.IsRunning() && !stopped.Completed()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(test::WaitFor([&] { return stopped.IsRunning() || stopped.Completed(); }, 10000));
     stopped.Stop("Операция прервана", false);
   });
   RunLANCheck(dev, stopped, {}, o);
@@ -231,16 +233,7 @@ TEST_F(StepDevice, CheckOverDhcpWaitsForTheAddressAndReportsATimeout) {
 }
 
 TEST_F(StepDevice, RefusedConnectionIsReportedWithTheAddress) {
-  // A port that was just free: nothing listens there.
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  const int port = ntohs(a.sin_port);
-  close(fd);
+  const int port = test::ClosedTcpPort();
 
   TTaskState state;
   TLANCheckOptions o;

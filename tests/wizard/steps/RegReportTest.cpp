@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempConfig.h"
 #include "wizard/flow/core/FFDVersions.h"
 #include "wizard/flow/core/RegReport.h"
@@ -117,8 +118,7 @@ TEST(RegReport, SavedFileHoldsOneLinePerReportLine) {
   test::TempDir dir;
   const Lines lines = {"ОТЧЕТ", "ИНН: 1"};
   SaveReportText(dir / "Fiscalization.txt", lines);
-  std::ifstream in(dir / "Fiscalization.txt", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ОТЧЕТ\nИНН: 1\n");
+  EXPECT_EQ(test::ReadFile(dir / "Fiscalization.txt"), "ОТЧЕТ\nИНН: 1\n");
   EXPECT_THROW(SaveReportText(dir / "none/x.txt", lines), std::runtime_error);
 }
 

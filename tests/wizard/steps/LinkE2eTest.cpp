@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "emulator/app/EmuServer.h"
+#include "tests/support/DriverOverTcp.h"
 #include "wizard/flow/device/LANCheck.h"
 #include "wizard/flow/device/NetworkLink.h"
 #include "wizard/flow/device/OFDLink.h"
@@ -16,10 +17,7 @@ class LinkE2E : public ::testing::Test {
   LinkE2E() : emu(Options()) {
     emu.Start();
     port = std::to_string(emu.TcpPort());
-    drv.put_ConnectionType(6);
-    drv.put_ComputerName("127.0.0.1");
-    drv.put_TCPPort(emu.TcpPort());
-    drv.put_TCPConnectionTimeout(3000);
+    test::ConnectOverTcp(drv, emu.TcpPort());
   }
   ~LinkE2E() override { emu.Stop(); }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <fstream>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempConfig.h"
 #include "wizard/flow/core/OFDParams.h"
 #include "wizard/flow/core/OFDTemplates.h"
@@ -13,11 +14,8 @@
 namespace zel::wiz {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using test::ReadFile;
+using test::WriteFile;
 
 TOFDFields Sample() {
   return {"ofd.example", "7790", "ООО \"Тест & <Ко>\"", "www.ofd.example", "7701234560", "www.nalog.gov.ru",
@@ -29,7 +27,7 @@ TEST(OFDTemplate, SaveThenLoadGivesEveryFieldBackAndWritesTheDocumentShape) {
   const std::string path = dir / "Тест.xml";
   SaveTemplate(path, Sample());
   EXPECT_EQ(LoadTemplate(path, {}), Sample());
-  const std::string xml = ReadAll(path);
+  const std::string xml = ReadFile(path);
   EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << xml;
   const char* order[] = {"<OFDParams>", "<OFDServer>", "<OFDPort>", "<OFDName>", "<OFDUrl>", "<INNOFD>",
                          "<TaxOfficeURL>", "<ServerKM>", "<PortKM>", "<SenderEmail>"};
@@ -44,7 +42,7 @@ TEST(OFDTemplate, SaveThenLoadGivesEveryFieldBackAndWritesTheDocumentShape) {
 
 TEST(OFDTemplate, MissingElementsClearTheirFieldsAndAFileWithoutTheRootChangesNothing) {
   test::TempDir dir;
-  WriteAll(dir / "a.xml", "<?xml version=\"1.0\"?><OFDParams><OFDName>Имя</OFDName><OFDPort>1</OFDPort></OFDParams>");
+  WriteFile(dir / "a.xml", "<?xml version=\"1.0\"?><OFDParams><OFDName>Имя</OFDName><OFDPort>1</OFDPort></OFDParams>");
   TOFDFields got = LoadTemplate(dir / "a.xml", Sample());
   EXPECT_EQ(got.OFDName, "Имя");
   EXPECT_EQ(got.OFDPort, "1");
@@ -52,13 +50,13 @@ TEST(OFDTemplate, MissingElementsClearTheirFieldsAndAFileWithoutTheRootChangesNo
   EXPECT_EQ(got.PortKM, "");
   EXPECT_EQ(got.SenderEmail, "");
 
-  WriteAll(dir / "b.xml", "<?xml version=\"1.0\"?><Other><OFDName>x</OFDName></Other>");
+  WriteFile(dir / "b.xml", "<?xml version=\"1.0\"?><Other><OFDName>x</OFDName></Other>");
   EXPECT_EQ(LoadTemplate(dir / "b.xml", Sample()), Sample());
 }
 
 TEST(OFDTemplate, UnreadableOrMalformedFilesRaiseAndNameTheFile) {
   test::TempDir dir;
-  WriteAll(dir / "bad.xml", "<OFDParams><OFDName>x</OFDParams>");
+  WriteFile(dir / "bad.xml", "<OFDParams><OFDName>x</OFDParams>");
   for (const std::string& path : {dir / "bad.xml", dir / "missing.xml"}) {
     try {
       LoadTemplate(path, Sample());
@@ -73,7 +71,7 @@ TEST(OFDTemplate, UnreadableOrMalformedFilesRaiseAndNameTheFile) {
 TEST(OFDTemplateFolder, ListPutsThePreferredOperatorFirstAndIgnoresOtherFiles) {
   test::TempDir dir;
   EXPECT_TRUE(ListTemplates(dir / "absent").empty());
-  for (const char* name : {"Alpha.xml", "ЯРУС (ОФД-Я).xml", "Beta.xml", "notes.txt"}) WriteAll(dir / name, "<OFDParams/>");
+  for (const char* name : {"Alpha.xml", "ЯРУС (ОФД-Я).xml", "Beta.xml", "notes.txt"}) WriteFile(dir / name, "<OFDParams/>");
   std::filesystem::create_directory(dir / "sub.xml");
   std::vector<std::string> captions;
   for (const auto& p : ListTemplates(dir.Path())) captions.push_back(TemplateCaption(p));

@@ -1,26 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
+#include "tests/support/Iconv.h"
 #include "wizard/flow/core/TextCodec.h"
 
 namespace zel::wiz {
 namespace {
 
-// glibc's own converter, as an independent reference; nullopt when it refuses the input.
-std::optional<std::string> Iconv(const char* from, const char* to, const std::string& in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string src = in, out(in.size() * 4 + 16, '\0');
-  char* ip = src.data();
-  char* op = out.data();
-  std::size_t il = src.size(), ol = out.size();
-  const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) return std::nullopt;
-  out.resize(out.size() - ol);
-  return out;
-}
+using test::Iconv;
 
 TEST(Cp1251, AgreesWithGlibcOnEveryByte) {
   for (int b = 0; b < 256; ++b) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/Wait.h"
+
 namespace zel {
 namespace {
 
@@ -17,7 +19,7 @@ TEST(NotifyThread, RunsSuspendedBodyOnceStartedWithItselfAsSender) {
     sender = &t;
     bodyThread = std::this_thread::get_id();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a window, not a wait: it must not run
   EXPECT_EQ(sender.load(), nullptr) << "ran before Start";
   EXPECT_FALSE(thread->Finished());
   thread->Start();
@@ -38,7 +40,7 @@ TEST(NotifyThread, TerminateStopsALoopingBody) {
     }
   });
   thread.Start();
-  while (rounds < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(test::WaitFor([&] { return rounds >= 3; }));
   thread.Terminate();
   thread.WaitFor();
   EXPECT_TRUE(thread.Terminated());

@@ -1,0 +1,17 @@
+#include "tests/support/Wait.h"
+
+#include <chrono>
+#include <thread>
+
+namespace zel::test {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+  }
+  return true;
+}
+
+}  // namespace zel::test

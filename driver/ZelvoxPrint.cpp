@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "driver/BusyRetry.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
 
@@ -9,8 +10,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kBusyRetries = 5;
-constexpr auto kBusyPause = std::chrono::milliseconds(50);
 constexpr auto kPollPause = std::chrono::milliseconds(50);
 
 // Number of UTF-8 characters.
@@ -60,11 +59,7 @@ std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
 
 // A busy printer (80, 75) is waited for here so that no line is lost or printed twice.
 int TZelvox::RunWhileBusy(const char* method, const TFieldMap& overrides) {
-  for (int attempt = 1;; ++attempt) {
-    const int error = Run(method, overrides);
-    if ((error != kDevBusyPrinting && error != kDevPrintBufferFull) || attempt == kBusyRetries) return error;
-    std::this_thread::sleep_for(kBusyPause);
-  }
+  return CallWhileBusy([&] { return Run(method, overrides); });
 }
 
 int TZelvox::DoPrintStringWithWrap() {
@@ -90,7 +85,7 @@ int TZelvox::DoWaitForPrinting() {
     switch (FProps.GetInt(TPropId::ECRAdvancedMode)) {
       case 0:
       case 1: return 0;
-      case 2: return 107;  // no paper while printing
+      case 2: return result::kNoReceiptPaper;  // paper ran out while printing
       case 3:
         if ((error = Run("ContinuePrint")) != 0) return error;
         break;

@@ -15,15 +15,6 @@
 
 namespace zel::emu {
 
-// Device modes reported in the status (ECRMode).
-enum EMode : int {
-  kModeShiftOpen = 2,
-  kModeShiftOver24h = 3,
-  kModeShiftClosed = 4,
-  kModeDateConfirm = 6,
-  kModeReceiptOpen = 8,
-};
-
 class TDeviceModel {
  public:
   explicit TDeviceModel(TIdentity identity = {});

@@ -4,9 +4,6 @@
 #include "emulator/model/TableDefs.h"
 
 namespace zel::emu {
-namespace {
-constexpr int kCashCoreExtendedTable = 13;
-}  // namespace
 
 bool TDeviceModel::ReplaceFN(const std::string& serial) {
   if (serial.empty() || serial.size() > 16 || serial.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -18,16 +15,16 @@ bool TDeviceModel::ReplaceFN(const std::string& serial) {
   fresh.expiry = NowLocked() + 3LL * 365 * 24 * 3600;
   s_.fn = std::move(fresh);  // the old storage leaves with its archive
   s_.receipt = {};
-  SetCell(cell::kFiscal, 1, 4, serial);
+  SetCell(table::kFiscal, 1, 4, serial);
   return true;
 }
 
 int TDeviceModel::ExtendedModesTable() const {
-  return s_.identity.cashCore ? kCashCoreExtendedTable : cell::kFiscal;
+  return s_.identity.cashCore ? table::kCashCore : table::kFiscal;
 }
 
 bool TDeviceModel::FreshFnAfterRegistration() const {
-  return s_.fn.phase == kFnSetUp && s_.fn.documents.empty() && !Cell(cell::kFiscal, 1, 3).empty();
+  return s_.fn.phase == kFnSetUp && s_.fn.documents.empty() && !Cell(table::kFiscal, 1, 3).empty();
 }
 
 }  // namespace zel::emu

@@ -156,7 +156,7 @@ class WizardE2e : public ::testing::Test, public test::TWizardWindowProbe {
 void ExpectRegistered(int port, bool cashCore, int ffd, const TEntered& e, int reason) {
   TZelvox d;
   ConnectTcp(d, port);
-  TRegDevice dev(d);
+  TDeviceTables dev(d);
   ASSERT_EQ(d.FNGetFiscalizationResult(), 0) << d.get_ResultCodeDescription();
   EXPECT_EQ(d.get_INN(), kINN);
   EXPECT_EQ(d.get_KKTRegistrationNumber(), e.RNM);
@@ -166,13 +166,13 @@ void ExpectRegistered(int port, bool cashCore, int ffd, const TEntered& e, int r
   EXPECT_EQ(d.get_RegistrationReasonCode(), reason);
   EXPECT_EQ(dev.IsCashCore(), cashCore);
   EXPECT_EQ(dev.ReadFFD(), ffd);
-  EXPECT_EQ(dev.TableReadInt(cashCore ? 13 : 18, 1, 21), e.WorkEx);
-  EXPECT_EQ(dev.TableReadStr(24, 1, 1), e.Automat);
+  EXPECT_EQ(dev.ReadInt(cashCore ? 13 : 18, 1, 21), e.WorkEx);
+  EXPECT_EQ(dev.ReadStr(24, 1, 1), e.Automat);
   const std::pair<int, const char*> texts[] = {{7, "ООО Ромашка"}, {8, "Иванов И.И."}, {9, "г. Москва, ул. Лесная, 5"},
                                                {14, "Магазин"}, {15, "shop@example.invalid"}};
-  for (const auto& [field, text] : texts) EXPECT_EQ(dev.TableReadStr(18, 1, field), text) << field;
+  for (const auto& [field, text] : texts) EXPECT_EQ(dev.ReadStr(18, 1, field), text) << field;
   if (!cashCore) {
-    EXPECT_EQ(dev.TableReadInt(18, 1, 16), ffd == kFFD105 ? Bit(agPayAgent) : 0);
+    EXPECT_EQ(dev.ReadInt(18, 1, 16), ffd == kFFD105 ? Bit(agPayAgent) : 0);
   }
   d.Disconnect();
 }
@@ -214,7 +214,7 @@ TEST_P(FNReplacementE2e, RegistrationGoesIntoTheNewStorage) {
     StartEmu(kind);
     TZelvox d;
     ConnectTcp(d, emu->TcpPort());
-    TRegDevice dev(d);
+    TDeviceTables dev(d);
     TRegParams r;
     r.FirstTime = true;
     r.INN = kINN;
@@ -282,7 +282,7 @@ TEST_F(WizardE2e, BusyRegisterBuildsTheReportOnce) {
 int RegisterByDriver(int port, bool openShift) {
   TZelvox d;
   ConnectTcp(d, port);
-  TRegDevice dev(d);
+  TDeviceTables dev(d);
   TRegParams r;
   r.FirstTime = true;
   r.INN = kINN;
@@ -402,7 +402,7 @@ TEST_F(WizardE2e, FourByteFieldReadsBackUnsigned) {
   StartEmu({});
   TZelvox d;
   ConnectTcp(d, emu->TcpPort());
-  TRegDevice dev(d);
+  TDeviceTables dev(d);
   dev.TableWriteIntRow1(18, 22, 0x80000004LL);
   d.put_TableNumber(18);
   d.put_RowNumber(1);
@@ -410,8 +410,8 @@ TEST_F(WizardE2e, FourByteFieldReadsBackUnsigned) {
   ASSERT_EQ(d.ReadTable(), 0);
   EXPECT_EQ(d.get_ValueOfFieldInteger(), 0x80000004LL);
   EXPECT_EQ(d.get_ValueOfFieldString(), "2147483652");
-  EXPECT_EQ(dev.TableReadInt(18, 1, 22), 0x80000004LL);
-  EXPECT_EQ(dev.TableReadIntOrZero(18, 1, 22), 0x80000004LL);
+  EXPECT_EQ(dev.ReadInt(18, 1, 22), 0x80000004LL);
+  EXPECT_EQ(dev.ReadIntOrZero(18, 1, 22), 0x80000004LL);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "driver/Zelvox.h"
 #include "tests/wizard/search/EmuProcess.h"
 #include "tests/wizard/support/WizardWindowProbe.h"
-#include "wizard/flow/device/DeviceTables.h"
+#include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/device/LANCheck.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"

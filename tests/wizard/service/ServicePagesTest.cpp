@@ -113,7 +113,7 @@ class ServicePages : public ::testing::Test, public test::TWizardWindowProbe {
   void RegisterDirectly() {
     TZelvox d;
     Probe(d);
-    TRegDevice dev(d);
+    TDeviceTables dev(d);
     TRegParams r;
     r.FirstTime = true;
     r.INN = kINN;

@@ -8,8 +8,11 @@
 namespace zel {
 
 struct TBusyRetry {
-  int Attempts = 5;                     // calls in all, the first included
-  std::chrono::milliseconds Pause{50};  // between two calls
+  TBusyRetry(int attempts = 5, std::chrono::milliseconds pause = std::chrono::milliseconds(50))
+      : Attempts(attempts), Pause(pause) {}
+
+  int Attempts;                     // calls in all, the first included
+  std::chrono::milliseconds Pause;  // between two calls
   // Empty: the thread sleeps. Tests count the pauses instead of waiting.
   std::function<void(std::chrono::milliseconds)> Sleep;
 };

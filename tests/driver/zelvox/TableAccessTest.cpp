@@ -98,7 +98,7 @@ TEST(BusyRetry, RetriesBusyAnswersWithinTheBound) {
     EXPECT_EQ(pauses, c.calls - 1);
   }
   int calls = 0;
-  EXPECT_EQ(CallWhileBusy([&] { return ++calls, 80; }, TBusyRetry{2, std::chrono::milliseconds(1), {}}), 80);
+  EXPECT_EQ(CallWhileBusy([&] { return ++calls, 80; }, TBusyRetry{2, std::chrono::milliseconds(1)}), 80);
   EXPECT_EQ(calls, 2);
 }
 

@@ -15,7 +15,7 @@ namespace zel {
 
 // Building a report in the storage takes seconds, far longer than printing a
 // line: its commands wait up to ten seconds for a busy register.
-inline const TBusyRetry kReportBusyRetry{50, std::chrono::milliseconds(200), {}};
+inline const TBusyRetry kReportBusyRetry{50, std::chrono::milliseconds(200)};
 
 class TDeviceTables : public TTableAccess {
  public:

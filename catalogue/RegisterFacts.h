@@ -146,6 +146,8 @@ inline constexpr TTableCell kSerial{table::kFiscal, 1, 1};
 inline constexpr TTableCell kInn{table::kFiscal, 1, 2};
 inline constexpr TTableCell kRnm{table::kFiscal, 1, 3};
 inline constexpr TTableCell kFnSerial{table::kFiscal, 1, 4};
+inline constexpr TTableCell kTaxType{table::kFiscal, 1, 5};
+inline constexpr TTableCell kWorkMode{table::kFiscal, 1, 6};
 inline constexpr TTableCell kUser{table::kFiscal, 1, 7};
 inline constexpr TTableCell kCashier{table::kFiscal, 1, 8};
 inline constexpr TTableCell kAddress{table::kFiscal, 1, 9};
@@ -167,13 +169,15 @@ inline constexpr TTableCell kOfdPort{table::kOfd, 1, 2};
 inline constexpr TTableCell kOfdTimeout{table::kOfd, 1, 3};
 inline constexpr TTableCell kMarkServer{table::kOfd, 1, 5};
 inline constexpr TTableCell kMarkPort{table::kOfd, 1, 6};
-// FFD version: cash-core models keep it in table 10, the others in table 17
+// FFD version: cash-core models take it in field 29 of table 10 (0 for 1.0) and
+// report it in field 4; the others keep it in table 17
 inline constexpr TTableCell kCashCoreFfd{table::kService, 1, 4};
 inline constexpr TTableCell kCashCoreFfdWrite{table::kService, 1, 29};
 inline constexpr TTableCell kCashCoreRegistration{table::kService, 1, 32};
 inline constexpr TTableCell kFfd{table::kOptions, 1, 17};
 inline constexpr TTableCell kFfdMode{table::kOptions, 1, 3};
 inline constexpr TTableCell kVendingNumber{table::kVending, 1, 1};
+inline constexpr TTableCell kTcpPort{table::kInterfaces, 1, 4};  // the register's own TCP port
 }  // namespace cell
 
 // Fields of the network settings (row 1 of tables 16, 21 and 22).

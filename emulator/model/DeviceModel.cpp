@@ -111,8 +111,8 @@ void TDeviceModel::FillDefaults() {
   for (const auto& t : TableDefs())
     for (int r = 1; r <= t.rows; ++r)
       for (int f = 1; f <= static_cast<int>(t.fields.size()); ++f) s_.tables[t.number][r][f] = DefaultCell(t.number, r, f);
-  s_.tables[table::kFiscal][1][1] = s_.identity.serial;
-  s_.tables[table::kFiscal][1][4] = s_.fn.serial;
+  s_.tables[cell::kSerial.Table][cell::kSerial.Row][cell::kSerial.Field] = s_.identity.serial;
+  s_.tables[cell::kFnSerial.Table][cell::kFnSerial.Row][cell::kFnSerial.Field] = s_.fn.serial;
   s_.cashRegisters.assign(kCashRegisterCount, 0);
   s_.operationRegisters.assign(kOperationRegisterCount, 0);
 }

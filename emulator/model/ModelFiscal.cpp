@@ -144,9 +144,9 @@ std::uint8_t TDeviceModel::BuildRegistration(const TFieldValues& in, TFieldValue
   // Extended work modes and change reasons come from fields 21 and 22 of the register's
   // table for them unless the command carries them.
   const int extTable = ExtendedModesTable();
-  const std::int64_t workEx = in.Int("WorkModeEx", CellInt(extTable, 1, 21));
+  const std::int64_t workEx = in.Int("WorkModeEx", CellInt(extTable, 1, cell::kWorkModeEx.Field));
   const std::int64_t reason = in.Int("RegistrationReasonCode", !rereg && reportType == 1 ? 1 : 0);
-  const std::int64_t reasonEx = in.Int("RegistrationReasonCodeEx", CellInt(extTable, 1, 22));
+  const std::int64_t reasonEx = in.Int("RegistrationReasonCodeEx", CellInt(extTable, 1, cell::kReasonCodesEx.Field));
   if (!(Digits(inn, 10, 10) || Digits(inn, 12, 12)) || !Digits(rnm, 1, 20)) return kFnBadParameter;
   if (tax < 1 || tax > 63 || work < 0 || work > 255 || workEx < 0 || workEx > 255) return kFnBadParameter;
   if (reasonEx < 0 || reasonEx > 0xFFFFFFFFLL) return kFnBadParameter;
@@ -161,20 +161,20 @@ std::uint8_t TDeviceModel::BuildRegistration(const TFieldValues& in, TFieldValue
   doc.reason = static_cast<int>(reason);
   doc.reasonEx = static_cast<std::uint32_t>(reasonEx);
   doc.tags = fn.pendingTags;
-  doc.ofdInn = fn.pendingTags.count(kTagOfdInn) ? fn.pendingTags[kTagOfdInn] : Cell(table::kFiscal, 1, 12);
+  doc.ofdInn = fn.pendingTags.count(kTagOfdInn) ? fn.pendingTags[kTagOfdInn] : Cell(cell::kOfdInn);
   doc.fiscalSign = FiscalSignOf(fn.serial, doc);
   fn.phase = kFnFiscal;
   fn.openDocument = 0;
   fn.pendingTags.clear();
   fn.registrationsLeft--;
-  SetCell(table::kFiscal, 1, 2, inn);
-  SetCell(table::kFiscal, 1, 3, rnm);
-  SetCell(table::kFiscal, 1, 5, std::to_string(tax));
-  SetCell(table::kFiscal, 1, 6, std::to_string(work));
-  SetCell(table::kFiscal, 1, 12, doc.ofdInn);
-  for (int table : {table::kFiscal, extTable}) {
-    SetCell(table, 1, 21, std::to_string(workEx));
-    SetCell(table, 1, 22, std::to_string(reasonEx));
+  SetCell(cell::kInn, inn);
+  SetCell(cell::kRnm, rnm);
+  SetCell(cell::kTaxType, std::to_string(tax));
+  SetCell(cell::kWorkMode, std::to_string(work));
+  SetCell(cell::kOfdInn, doc.ofdInn);
+  for (int t : {table::kFiscal, extTable}) {
+    SetCell(t, 1, cell::kWorkModeEx.Field, std::to_string(workEx));
+    SetCell(t, 1, cell::kReasonCodesEx.Field, std::to_string(reasonEx));
   }
 
   PrintDocumentHeader(reportType != 0 ? "ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ" : "ОТЧЕТ О РЕГИСТРАЦИИ");
@@ -242,8 +242,8 @@ std::uint8_t TDeviceModel::FNCloseFiscalMode(const TFieldValues& in, TFieldValue
   if (s_.receipt.open) return kReceiptIsOpen;
   if (s_.fn.openDocument != 0 && s_.fn.openDocument != 16) return kFnWrongState;
   TFnDocument& doc = AddDocument(fndoc::kCloseFiscalMode);
-  doc.inn = Cell(table::kFiscal, 1, 2);
-  doc.rnm = Cell(table::kFiscal, 1, 3);
+  doc.inn = Cell(cell::kInn);
+  doc.rnm = Cell(cell::kRnm);
   doc.fiscalSign = FiscalSignOf(s_.fn.serial, doc);
   s_.fn.openDocument = 0;
   s_.fn.phase = kFnPostFiscal;

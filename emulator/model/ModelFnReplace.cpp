@@ -15,7 +15,7 @@ bool TDeviceModel::ReplaceFN(const std::string& serial) {
   fresh.expiry = NowLocked() + 3LL * 365 * 24 * 3600;
   s_.fn = std::move(fresh);  // the old storage leaves with its archive
   s_.receipt = {};
-  SetCell(table::kFiscal, 1, 4, serial);
+  SetCell(cell::kFnSerial, serial);
   return true;
 }
 
@@ -24,7 +24,7 @@ int TDeviceModel::ExtendedModesTable() const {
 }
 
 bool TDeviceModel::FreshFnAfterRegistration() const {
-  return s_.fn.phase == kFnSetUp && s_.fn.documents.empty() && !Cell(table::kFiscal, 1, 3).empty();
+  return s_.fn.phase == kFnSetUp && s_.fn.documents.empty() && !Cell(cell::kRnm).empty();
 }
 
 }  // namespace zel::emu

@@ -20,7 +20,7 @@ std::string Money(std::int64_t kopecks) {
 void TDeviceModel::PrintLine(const std::string& text, int font) { tape_.Print(text, font); }
 
 void TDeviceModel::PrintDocumentHeader(const std::string& title) {
-  PrintLine(Cell(table::kFiscal, 1, 7));
+  PrintLine(Cell(cell::kUser));
   PrintLine(title, 2);
   PrintLine(DateText(NowLocked()) + " " + TimeText(NowLocked()));
 }

@@ -61,7 +61,7 @@ std::uint8_t TDeviceModel::GetECRStatus(const TFieldValues& in, TFieldValues& ou
   out.Set("RegistrationNumber", 30 - s_.fn.registrationsLeft);
   out.Set("FreeRegistration", s_.fn.registrationsLeft);
   out.Set("SerialNumber", id.serial);
-  out.Set("INN", Cell(table::kFiscal, 1, 2));
+  out.Set("INN", Cell(cell::kInn));
   out.Set("IsFM1OverflowOrNotPresent", false);
   out.Set("IsBatteryLow", false);
   return kOk;
@@ -133,7 +133,7 @@ std::uint8_t TDeviceModel::SetSerialNumber(const TFieldValues& in, TFieldValues&
   if (serial.empty() || serial.size() > 20 || serial.find_first_not_of("0123456789") != std::string::npos)
     return kBadParameter;
   s_.identity.serial = serial;
-  SetCell(table::kFiscal, 1, 1, serial);
+  SetCell(cell::kSerial, serial);
   return kOk;
 }
 

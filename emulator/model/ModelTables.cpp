@@ -56,7 +56,7 @@ std::uint8_t TDeviceModel::ReadTable(const TFieldValues& in, TFieldValues& out) 
   const TTableField* f = Addressed(in, table, row, field);
   if (!f) return kNoSuchTable;
   if (table == table::kExchange) RefreshExchangeTable();
-  if (table == table::kNetwork && field == 2)  // DHCP state follows the address mode
+  if (table == netcell::kWired && field == netcell::kWiredDhcpState)  // DHCP state follows the address mode
     SetCell(table, row, field, Cell(table, row, 1) == "0" ? std::to_string(DhcpStateLocked()) : "0");
   const std::string v = Cell(table, row, field);
   FieldStructOut(*f, out);
@@ -101,8 +101,8 @@ std::uint8_t TDeviceModel::WriteTable(const TFieldValues& in, TFieldValues& out)
   SetCell(table, row, field, value);
   // A cash-core register takes the FFD version written to field 29 (0 for 1.0) and
   // reports it in field 4.
-  if (s_.identity.cashCore && table == table::kService && field == 29)
-    SetCell(table, row, 4, value == "0" ? "1" : value);
+  if (s_.identity.cashCore && table == cell::kCashCoreFfdWrite.Table && field == cell::kCashCoreFfdWrite.Field)
+    SetCell(table, row, cell::kCashCoreFfd.Field, value == "0" ? "1" : value);
   if (IsNetworkTable(table)) net_.restartPending = true;
   FieldStructOut(*f, out);
   return kOk;

@@ -100,6 +100,10 @@ inline constexpr TModelParamDef kModelParams[] = {
 #undef ZEL_MODEL_PARAM_ROW
 };
 
+// ---- operators: 1..30, the last is the system administrator
+inline constexpr int kOperatorCount = 30;
+inline constexpr int kSysAdmin = 30;
+
 // ---- settings tables. Tables 18, 19 and 24 are logical numbers: each model
 // gives their real numbers in a model parameter.
 namespace table {
@@ -177,6 +181,7 @@ inline constexpr TTableCell kCashCoreRegistration{table::kService, 1, 32};
 inline constexpr TTableCell kFfd{table::kOptions, 1, 17};
 inline constexpr TTableCell kFfdMode{table::kOptions, 1, 3};
 inline constexpr TTableCell kVendingNumber{table::kVending, 1, 1};
+inline constexpr TTableCell kSysAdminName{table::kPasswords, kSysAdmin, 2};
 inline constexpr TTableCell kTcpPort{table::kInterfaces, 1, 4};  // the register's own TCP port
 }  // namespace cell
 

@@ -251,12 +251,12 @@ int TDeviceModel::OperatorOf(std::int64_t password) const {
   if (password < 0) return 0;
   const auto& rows = s_.tables.at(table::kPasswords);
   // The administrator's row wins when a cashier shares the password.
-  for (int r = 30; r >= 1; --r)
+  for (int r = kOperatorCount; r >= 1; --r)
     if (rows.at(r).at(1) == std::to_string(password)) return r;
   return 0;
 }
 
-bool TDeviceModel::IsAdmin(std::int64_t password) const { return OperatorOf(password) == 30; }
+bool TDeviceModel::IsAdmin(std::int64_t password) const { return OperatorOf(password) == kSysAdmin; }
 
 void TDeviceModel::DrainOfdLocked() {
   const std::int64_t now = hostMs_();

@@ -20,7 +20,7 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {CapTaxCalc, 1}, {TaxCalcField, 1}, {CapNonfiscalDocument, 1},
       {Font1Width, 48}, {Font2Width, 36}, {FirstDrawLine, 1},
       {CapCashCore, id.cashCore ? 1 : 0}, {InnDigitCount, 12}, {RnmDigitCount, 16},
-      {GetModelID, id.modelId}, {CapCutterPresent, id.cutter ? 1 : 0}, {DefaultSysPassword, 30},
+      {GetModelID, id.modelId}, {CapCutterPresent, id.cutter ? 1 : 0}, {DefaultSysPassword, kSysAdmin},
       {LongRnmDigitCount, 20}, {LongSerialDigitCount, 20}, {CapInnLeadingZeros, 1}, {CapRnmLeadingZeros, 1},
       {CapAltProtocol, 1}, {CapWrapNonFiscalString, 1}, {CapWrapWithFontNonFiscapString, 1},
       {CapWrapFiscalString, 1}, {CapWrapWithFontFiscalString, 1}, {CapLastPrintResult, 1},

@@ -95,7 +95,7 @@ std::uint8_t TDeviceModel::WriteTable(const TFieldValues& in, TFieldValues& out)
   }
   if (table == table::kPasswords && field == 1) {
     // Two operators with one password would make the operator ambiguous.
-    for (int r = 1; r <= 30; ++r)
+    for (int r = 1; r <= kOperatorCount; ++r)
       if (r != row && Cell(table, r, 1) == value) return kBadParameter;
   }
   SetCell(table, row, field, value);

@@ -28,7 +28,7 @@ std::vector<TTableDef> Build() {
                {Flag("Автоматическое обнуление денежной наличности", 1), Flag("Открывать ящик"),
                 Flag("Отрезка чека", 1), Int("Количество строк рекламного текста", 1, 0, 10, 4),
                 Flag("Печать заголовка чека", 1), Int("Яркость печати", 1, 1, 15, 8)}});
-  t.push_back({table::kPasswords, "Пароли кассиров и администраторов", 30,
+  t.push_back({table::kPasswords, "Пароли кассиров и администраторов", kOperatorCount,
                {Int("Пароль", 4, 0, 99999999), Str("Имя", 64)}});
   t.push_back({3, "Перевод времени", 1, {Flag("Автоматический перевод времени")}});
   t.push_back({4, "Текст в чеке", 14, {Str("Строка", 48)}});
@@ -128,7 +128,7 @@ const TTableField* FindField(int table, int field) {
 std::string DefaultCell(int table, int row, int field) {
   if (table == table::kPasswords) {
     if (field == 1) return std::to_string(row);  // operator N has password N; the administrator (30) has 30
-    return row == 30 ? "СИС. АДМИНИСТРАТОР" : "Кассир " + std::to_string(row);
+    return row == kSysAdmin ? "СИС. АДМИНИСТРАТОР" : "Кассир " + std::to_string(row);
   }
   if (table == 5 && field == 1) return row == 1 ? "НАЛИЧНЫМИ" : row == 2 ? "БЕЗНАЛИЧНЫМИ" : "";
   if (table == 7 && field == 1) return "Отдел " + std::to_string(row);

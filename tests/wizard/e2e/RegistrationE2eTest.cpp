@@ -403,7 +403,7 @@ TEST_F(WizardE2e, FourByteFieldReadsBackUnsigned) {
   TZelvox d;
   ConnectTcp(d, emu->TcpPort());
   TDeviceTables dev(d);
-  dev.TableWriteIntRow1(18, 22, 0x80000004LL);
+  dev.WriteInt(18, 1, 22, 0x80000004LL);
   d.put_TableNumber(18);
   d.put_RowNumber(1);
   d.put_FieldNumber(22);

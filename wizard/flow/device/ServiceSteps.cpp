@@ -7,9 +7,6 @@
 #include "wizard/flow/core/SerialNumber.h"
 
 namespace zel {
-namespace {
-constexpr int kAdminRow = 30, kNameField = 2;  // the system administrator's name
-}
 
 TSerialState ReadSerialState(TDeviceTables& dev) {
   TDisconnectGuard guard(dev.Driver());
@@ -45,7 +42,7 @@ TSerialEntryResult EnterSerial(TDeviceTables& dev, const std::string& fieldText)
 
 void WriteCashierName(TDeviceTables& dev, const std::string& cashier) {
   if (cashier.empty()) throw std::runtime_error(Tr("Введите имя и должность кассира"));
-  dev.WriteStr(table::kPasswords, kAdminRow, kNameField, cashier);
+  dev.WriteStr(cell::kSysAdminName, cashier);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/FieldCodec.h"
+#include "catalogue/RegisterFacts.h"
 
 namespace zel {
 
@@ -47,8 +48,6 @@ struct TModeText {
 };
 
 inline constexpr std::uint8_t kServiceCommand = 0xFE;
-inline constexpr std::uint16_t kStatusCommand = 0x11;   // full status, answer = TStatusRec
-inline constexpr std::uint16_t kCancelCommand = 0x88;   // cancel the open receipt
 
 const std::vector<TCommandDef>& Commands();
 const TCommandDef* FindCommand(const std::string& method);   // nullptr when none

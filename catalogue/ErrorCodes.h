@@ -2,11 +2,13 @@
 // Result codes and their Russian texts (gettext message ids; the driver
 // translates them in the host program's domain).
 //   < 0  link and driver codes, raised by the driver itself;
-//   > 0  error bytes of device answers. The device must use these codes with
-//        these meanings; 1..48, 121 and 160..172 are the FN's own codes and
-//        pass through unchanged.
+//   > 0  error bytes of device answers (named in RegisterFacts.h). The device
+//        must use these codes with these meanings; 1..48, 121 and 160..172 are
+//        the FN's own codes and pass through unchanged.
 #include <string>
 #include <vector>
+
+#include "catalogue/RegisterFacts.h"
 
 namespace zel {
 
@@ -31,17 +33,6 @@ enum DriverCode : int {
   kDeviceNotFound = -15,
   kReceiptWaitTimeout = -16,
   kEndOfDocuments = -41,
-};
-
-// Device error bytes the programs test.
-enum DeviceCode : int {
-  kDevNoData = 8,
-  kDevBadParameter = 51,
-  kDevNotSupported = 55,
-  kDevReceiptOpen = 74,
-  kDevPrintBufferFull = 75,
-  kDevBusyPrinting = 80,
-  kDevNoSuchTable = 93,
 };
 
 const std::vector<TErrorText>& LinkErrors();    // negative codes

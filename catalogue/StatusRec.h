@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "catalogue/FieldCodec.h"
+#include "catalogue/RegisterFacts.h"
 
 namespace zel {
 
 inline constexpr std::size_t kStatusRecSize = 50;
 inline constexpr std::size_t kStatusRecOffset = 2;     // in the 0x11 answer
 inline constexpr std::size_t kStatusModeOffset = 15;   // ECRMode within the record
-inline constexpr int kModeShiftOpen = 2;
-inline constexpr int kModeShiftExpired = 3;
-inline constexpr int kModeShiftClosed = 4;
-inline constexpr int kModeReceiptOpen = 8;
 
 // Fields of the record in order; their sizes add up to kStatusRecSize.
 const std::vector<TFieldDef>& StatusRecFields();

@@ -102,7 +102,8 @@ const char* kChoices = R"(
 - **`ReadErrorDescription`** answers from the driver's own table; it needs no device.
 - **Busy answers** (80, 75) are returned to the caller, which decides about retrying;
   only `PrintStringWithWrap` waits them out itself (5 attempts, 50 ms apart) so that no
-  wrapped line is lost or printed twice.
+  wrapped line is lost or printed twice. Programs that print line by line use the same
+  policy (`CallWhileBusy` in `driver/BusyRetry.h`).
 - **`Connected`**: assigning true connects, false disconnects; the result is in `ResultCode`.
   Any link failure (a negative code) closes the link, so `Connected` reads false and the next
   call links afresh.

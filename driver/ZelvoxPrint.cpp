@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "common/Text.h"
+#include "driver/BusyRetry.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
 
@@ -10,8 +11,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kBusyRetries = 5;
-constexpr auto kBusyPause = std::chrono::milliseconds(50);
 constexpr auto kPollPause = std::chrono::milliseconds(50);
 
 // Splits at line breaks and wraps each line at width characters, breaking
@@ -45,11 +44,7 @@ std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
 
 // A busy printer (80, 75) is waited for here so that no line is lost or printed twice.
 int TZelvox::RunWhileBusy(const char* method, const TFieldMap& overrides) {
-  for (int attempt = 1;; ++attempt) {
-    const int error = Run(method, overrides);
-    if ((error != kDevBusyPrinting && error != kDevPrintBufferFull) || attempt == kBusyRetries) return error;
-    std::this_thread::sleep_for(kBusyPause);
-  }
+  return CallWhileBusy([&] { return Run(method, overrides); });
 }
 
 int TZelvox::DoPrintStringWithWrap() {
@@ -75,7 +70,7 @@ int TZelvox::DoWaitForPrinting() {
     switch (FProps.GetInt(TPropId::ECRAdvancedMode)) {
       case 0:
       case 1: return 0;
-      case 2: return 107;  // no paper while printing
+      case 2: return result::kNoReceiptPaper;  // paper ran out while printing
       case 3:
         if ((error = Run("ContinuePrint")) != 0) return error;
         break;

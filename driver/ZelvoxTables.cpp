@@ -82,7 +82,7 @@ int TZelvox::DoExportTables() {
   out << kTableFileHeader << "\n";
   for (int table = 1; table <= kMaxTables; ++table) {
     int error = Run("GetTableStruct", {{"TableNumber", std::int64_t{table}}});
-    if (error == kDevNoSuchTable) break;
+    if (error == result::kNoSuchTable) break;
     if (error) return error;
     const std::int64_t rows = FProps.GetInt(TPropId::RowNumber), fields = FProps.GetInt(TPropId::FieldNumber);
     for (std::int64_t row = 1; row <= rows; ++row)

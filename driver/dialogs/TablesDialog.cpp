@@ -88,7 +88,7 @@ void TTablesDialog::LoadTables() {
     FDriver.put_TableNumber(n);
     const int code = FDriver.GetTableStruct();
     if (code != 0) {
-      if (code != kDevNoSuchTable) Check(code);  // 93 is the normal end of the list
+      if (code != result::kNoSuchTable) Check(code);  // 93 is the normal end of the list
       break;
     }
     auto* item = new QListWidgetItem(QString("%1. %2").arg(n).arg(Q(FDriver.get_TableName())));

@@ -64,8 +64,8 @@ const std::vector<TOptionRow>& Rows() {
       {"--unplug-after", "N", "unplug (close every line) after N commands", [](O& o, S n, S v) { o.unplugAfter = static_cast<int>(Number(n, v, 1, 1000000)); }},
       {"--busy", "N", "answer the first N commands (status reads excepted) busy", [](O& o, S n, S v) { o.busyCount = static_cast<int>(Number(n, v, 0, 1000000)); }},
       {"--busy-code", "CODE", "80 still printing (default) or 75 print buffer full", [](O& o, S n, S v) {
-         o.busyCode = static_cast<int>(Number(n, v, 75, 80));
-         if (o.busyCode != 75 && o.busyCode != 80) throw std::invalid_argument(n + " takes 80 or 75");
+         o.busyCode = static_cast<int>(Number(n, v, result::kPrintBufferFull, result::kPrinting));
+         if (!result::IsBusy(o.busyCode)) throw std::invalid_argument(n + " takes 80 or 75");
        }},
       {"--busy-command", "METHOD", "give the --busy answers only to METHOD, e.g. FNBuildRegistrationReport (repeatable)", [](O& o, S, S v) { o.busyCommands.push_back(v); }},
       {"--replace-fn", "SERIAL", "put a fresh fiscal storage with SERIAL (up to 16 digits) in at start; the tables stay", [](O& o, S n, S v) {

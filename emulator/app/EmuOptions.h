@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/RegisterFacts.h"
+
 namespace zel::emu {
 
 struct TEmuOptions {
@@ -41,7 +43,7 @@ struct TEmuOptions {
   std::vector<std::string> mutedCommands;  // device commands (by method name) never answered
   int unplugAfter = 0;
   int busyCount = 0;
-  int busyCode = 80;
+  int busyCode = result::kPrinting;
   std::vector<std::string> busyCommands;  // --busy answers go only to these (by method name)
   std::string replaceFn;                   // serial of a fresh fiscal storage put in at start
   bool help = false;

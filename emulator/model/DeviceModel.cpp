@@ -46,8 +46,8 @@ void TDeviceModel::FillDefaults() {
   for (const auto& t : TableDefs())
     for (int r = 1; r <= t.rows; ++r)
       for (int f = 1; f <= static_cast<int>(t.fields.size()); ++f) s_.tables[t.number][r][f] = DefaultCell(t.number, r, f);
-  s_.tables[cell::kFiscal][1][1] = s_.identity.serial;
-  s_.tables[cell::kFiscal][1][4] = s_.fn.serial;
+  s_.tables[cell::kSerial.Table][cell::kSerial.Row][cell::kSerial.Field] = s_.identity.serial;
+  s_.tables[cell::kFnSerial.Table][cell::kFnSerial.Row][cell::kFnSerial.Field] = s_.fn.serial;
   s_.cashRegisters.assign(kCashRegisterCount, 0);
   s_.operationRegisters.assign(kOperationRegisterCount, 0);
 }
@@ -168,19 +168,19 @@ int TDeviceModel::ModeLocked() const {
   if (s_.receipt.open) return kModeReceiptOpen;
   if (pendingDate_ >= 0) return kModeDateConfirm;
   if (!s_.fn.sessionOpen) return kModeShiftClosed;
-  return NowLocked() - s_.fn.sessionOpenTime > 24 * 3600 ? kModeShiftOver24h : kModeShiftOpen;
+  return NowLocked() - s_.fn.sessionOpenTime > 24 * 3600 ? kModeShiftExpired : kModeShiftOpen;
 }
 
 int TDeviceModel::OperatorOf(std::int64_t password) const {
   if (password < 0) return 0;
-  const auto& rows = s_.tables.at(cell::kPasswords);
+  const auto& rows = s_.tables.at(table::kPasswords);
   // The administrator's row wins when a cashier shares the password.
-  for (int r = 30; r >= 1; --r)
+  for (int r = kOperatorCount; r >= 1; --r)
     if (rows.at(r).at(1) == std::to_string(password)) return r;
   return 0;
 }
 
-bool TDeviceModel::IsAdmin(std::int64_t password) const { return OperatorOf(password) == 30; }
+bool TDeviceModel::IsAdmin(std::int64_t password) const { return OperatorOf(password) == kSysAdmin; }
 
 void TDeviceModel::DrainOfdLocked() {
   const std::int64_t now = hostMs_();
@@ -219,13 +219,13 @@ void TDeviceModel::RefreshExchangeTable() {
     if (!d.acknowledged && queued++ == 0) first = &d;
   }
   const bool connected = !ofdHeld_;
-  SetCell(cell::kExchange, 1, 1, std::to_string((connected ? 1 : 0) | (queued ? 2 : 0)));
-  SetCell(cell::kExchange, 1, 2, std::to_string(queued));
-  SetCell(cell::kExchange, 1, 3, std::to_string(first ? first->number : 0));
-  SetCell(cell::kExchange, 1, 5, connected ? "1" : "0");
-  SetCell(cell::kExchange, 1, 6, anyConfirmed || ofdError_ ? "1" : "0");
-  SetCell(cell::kExchange, 1, 7, std::to_string(ofdError_));
-  SetCell(cell::kExchange, 1, 8, ofdError_ ? "OFD error " + std::to_string(ofdError_) : queued ? "sending" : "idle");
+  SetCell(table::kExchange, 1, 1, std::to_string((connected ? 1 : 0) | (queued ? 2 : 0)));
+  SetCell(table::kExchange, 1, 2, std::to_string(queued));
+  SetCell(table::kExchange, 1, 3, std::to_string(first ? first->number : 0));
+  SetCell(table::kExchange, 1, 5, connected ? "1" : "0");
+  SetCell(table::kExchange, 1, 6, anyConfirmed || ofdError_ ? "1" : "0");
+  SetCell(table::kExchange, 1, 7, std::to_string(ofdError_));
+  SetCell(table::kExchange, 1, 8, ofdError_ ? "OFD error " + std::to_string(ofdError_) : queued ? "sending" : "idle");
 }
 
 void TDeviceModel::SetCell(int table, int row, int field, const std::string& value) {

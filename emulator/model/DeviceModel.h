@@ -8,21 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/RegisterFacts.h"
 #include "emulator/model/DeviceState.h"
 #include "emulator/model/FieldValues.h"
 #include "emulator/model/NetworkRuntime.h"
 #include "emulator/model/PaperTape.h"
 
 namespace zel::emu {
-
-// Device modes reported in the status (ECRMode).
-enum EMode : int {
-  kModeShiftOpen = 2,
-  kModeShiftOver24h = 3,
-  kModeShiftClosed = 4,
-  kModeDateConfirm = 6,
-  kModeReceiptOpen = 8,
-};
 
 class TDeviceModel {
  public:
@@ -100,6 +92,8 @@ class TDeviceModel {
   bool FreshFnAfterRegistration() const;
   std::string Cell(int table, int row, int field) const;
   void SetCell(int table, int row, int field, const std::string& value);
+  std::string Cell(TTableCell c) const { return Cell(c.Table, c.Row, c.Field); }
+  void SetCell(TTableCell c, const std::string& value) { SetCell(c.Table, c.Row, c.Field, value); }
   TFnDocument& AddDocument(int type);
   void PrintDocumentHeader(const std::string& title);
   void PrintDocumentFooter(const TFnDocument& doc);

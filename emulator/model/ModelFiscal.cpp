@@ -144,15 +144,15 @@ std::uint8_t TDeviceModel::BuildRegistration(const TFieldValues& in, TFieldValue
   // Extended work modes and change reasons come from fields 21 and 22 of the register's
   // table for them unless the command carries them.
   const int extTable = ExtendedModesTable();
-  const std::int64_t workEx = in.Int("WorkModeEx", CellInt(extTable, 1, 21));
+  const std::int64_t workEx = in.Int("WorkModeEx", CellInt(extTable, 1, cell::kWorkModeEx.Field));
   const std::int64_t reason = in.Int("RegistrationReasonCode", !rereg && reportType == 1 ? 1 : 0);
-  const std::int64_t reasonEx = in.Int("RegistrationReasonCodeEx", CellInt(extTable, 1, 22));
+  const std::int64_t reasonEx = in.Int("RegistrationReasonCodeEx", CellInt(extTable, 1, cell::kReasonCodesEx.Field));
   if (!(Digits(inn, 10, 10) || Digits(inn, 12, 12)) || !Digits(rnm, 1, 20)) return kFnBadParameter;
   if (tax < 1 || tax > 63 || work < 0 || work > 255 || workEx < 0 || workEx > 255) return kFnBadParameter;
   if (reasonEx < 0 || reasonEx > 0xFFFFFFFFLL) return kFnBadParameter;
   if (reportType != 0 ? (reason < 0 || reason > 4) : reason != 0) return kFnBadParameter;
 
-  TFnDocument& doc = AddDocument(reportType != 0 ? 11 : 1);
+  TFnDocument& doc = AddDocument(reportType != 0 ? fndoc::kReregistration : fndoc::kRegistration);
   doc.inn = inn;
   doc.rnm = rnm;
   doc.taxType = static_cast<int>(tax);
@@ -161,20 +161,20 @@ std::uint8_t TDeviceModel::BuildRegistration(const TFieldValues& in, TFieldValue
   doc.reason = static_cast<int>(reason);
   doc.reasonEx = static_cast<std::uint32_t>(reasonEx);
   doc.tags = fn.pendingTags;
-  doc.ofdInn = fn.pendingTags.count(kTagOfdInn) ? fn.pendingTags[kTagOfdInn] : Cell(cell::kFiscal, 1, 12);
+  doc.ofdInn = fn.pendingTags.count(kTagOfdInn) ? fn.pendingTags[kTagOfdInn] : Cell(cell::kOfdInn);
   doc.fiscalSign = FiscalSignOf(fn.serial, doc);
   fn.phase = kFnFiscal;
   fn.openDocument = 0;
   fn.pendingTags.clear();
   fn.registrationsLeft--;
-  SetCell(cell::kFiscal, 1, 2, inn);
-  SetCell(cell::kFiscal, 1, 3, rnm);
-  SetCell(cell::kFiscal, 1, 5, std::to_string(tax));
-  SetCell(cell::kFiscal, 1, 6, std::to_string(work));
-  SetCell(cell::kFiscal, 1, 12, doc.ofdInn);
-  for (int table : {cell::kFiscal, extTable}) {
-    SetCell(table, 1, 21, std::to_string(workEx));
-    SetCell(table, 1, 22, std::to_string(reasonEx));
+  SetCell(cell::kInn, inn);
+  SetCell(cell::kRnm, rnm);
+  SetCell(cell::kTaxType, std::to_string(tax));
+  SetCell(cell::kWorkMode, std::to_string(work));
+  SetCell(cell::kOfdInn, doc.ofdInn);
+  for (int t : {table::kFiscal, extTable}) {
+    SetCell(t, 1, cell::kWorkModeEx.Field, std::to_string(workEx));
+    SetCell(t, 1, cell::kReasonCodesEx.Field, std::to_string(reasonEx));
   }
 
   PrintDocumentHeader(reportType != 0 ? "ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ" : "ОТЧЕТ О РЕГИСТРАЦИИ");
@@ -201,7 +201,7 @@ void TDeviceModel::FiscalizationOut(const TFnDocument& d, TFieldValues& out) con
 
 std::uint8_t TDeviceModel::FNGetFiscalizationResult(const TFieldValues&, TFieldValues& out) {
   for (auto it = s_.fn.documents.rbegin(); it != s_.fn.documents.rend(); ++it)
-    if (it->type == 1 || it->type == 11) {
+    if (it->type == fndoc::kRegistration || it->type == fndoc::kReregistration) {
       FiscalizationOut(*it, out);
       return kOk;
     }
@@ -212,7 +212,7 @@ std::uint8_t TDeviceModel::FNGetFiscalizationResultByNumber(const TFieldValues& 
   const std::int64_t wanted = in.Int("RegistrationNumber", -1);
   std::int64_t n = 0;
   for (const auto& d : s_.fn.documents)
-    if ((d.type == 1 || d.type == 11) && ++n == wanted) {
+    if ((d.type == fndoc::kRegistration || d.type == fndoc::kReregistration) && ++n == wanted) {
       FiscalizationOut(d, out);
       return kOk;
     }
@@ -241,9 +241,9 @@ std::uint8_t TDeviceModel::FNCloseFiscalMode(const TFieldValues& in, TFieldValue
   if (s_.fn.sessionOpen) return kShiftIsOpen;
   if (s_.receipt.open) return kReceiptIsOpen;
   if (s_.fn.openDocument != 0 && s_.fn.openDocument != 16) return kFnWrongState;
-  TFnDocument& doc = AddDocument(6);
-  doc.inn = Cell(cell::kFiscal, 1, 2);
-  doc.rnm = Cell(cell::kFiscal, 1, 3);
+  TFnDocument& doc = AddDocument(fndoc::kCloseFiscalMode);
+  doc.inn = Cell(cell::kInn);
+  doc.rnm = Cell(cell::kRnm);
   doc.fiscalSign = FiscalSignOf(s_.fn.serial, doc);
   s_.fn.openDocument = 0;
   s_.fn.phase = kFnPostFiscal;
@@ -267,7 +267,7 @@ std::uint8_t TDeviceModel::FNBuildCalculationStateReport(const TFieldValues&, TF
   std::int64_t unsent = 0, firstTime = 0;
   for (const auto& d : s_.fn.documents)
     if (!d.acknowledged && unsent++ == 0) firstTime = d.time;
-  TFnDocument& doc = AddDocument(21);
+  TFnDocument& doc = AddDocument(fndoc::kCalculationState);
   doc.unsentCount = static_cast<std::uint32_t>(unsent);
   doc.unsentSince = firstTime;
   doc.fiscalSign = FiscalSignOf(s_.fn.serial, doc);
@@ -288,14 +288,16 @@ std::uint8_t TDeviceModel::FNFindDocument(const TFieldValues& in, TFieldValues& 
   const std::int64_t number = in.Int("DocumentNumber", -1);
   for (const auto& d : s_.fn.documents)
     if (d.number == number) {
-      if (d.type == 1 || d.type == 11 || d.type == 6) FiscalizationOut(d, out);
+      const bool fiscalization =
+          d.type == fndoc::kRegistration || d.type == fndoc::kReregistration || d.type == fndoc::kCloseFiscalMode;
+      if (fiscalization) FiscalizationOut(d, out);
       DocumentOut(d, out);
       out.Set("DocumentType", d.type);
       out.Set("OFDTicketReceived", d.acknowledged);
       out.Set("SessionNumber", d.shift);
       out.Set("OperationType", d.operationType);
       out.Set("Summ1", d.sum);
-      if (d.type == 21) {  // settlement state: the queue as it was then
+      if (d.type == fndoc::kCalculationState) {  // settlement state: the queue as it was then
         out.Set("DocumentCount", static_cast<std::int64_t>(d.unsentCount));
         if (d.unsentCount) {
           out.SetDate("Date2", d.unsentSince);

@@ -65,7 +65,7 @@ std::uint8_t TDeviceModel::SetExchangeParam(const TFieldValues& in, TFieldValues
   if (port < 0 || port > 2 || baud < 0 || baud > 9 || timeout < 0 || timeout > 65535) return kBadParameter;
   if (port == 2 && (tcp < 1 || tcp > 65535)) return kBadParameter;
   s_.exchange[static_cast<std::size_t>(port)] = {static_cast<int>(baud), static_cast<int>(timeout)};
-  if (port == 2) SetCell(21, 1, 4, std::to_string(tcp));  // the register's TCP port lives in table 21
+  if (port == 2) SetCell(cell::kTcpPort, std::to_string(tcp));
   return kOk;
 }
 
@@ -75,7 +75,7 @@ std::uint8_t TDeviceModel::GetExchangeParam(const TFieldValues& in, TFieldValues
   const TExchangeParams& p = s_.exchange[static_cast<std::size_t>(port)];
   out.Set("BaudRate", p.baudRate);
   out.Set("Timeout", p.timeout);
-  out.Set("TCPPort", port == 2 ? CellInt(21, 1, 4) : 0);
+  out.Set("TCPPort", port == 2 ? CellInt(cell::kTcpPort.Table, cell::kTcpPort.Row, cell::kTcpPort.Field) : 0);
   return kOk;
 }
 

@@ -5,9 +5,6 @@
 #include "emulator/model/TableDefs.h"
 
 namespace zel::emu {
-namespace {
-constexpr int kCashCoreExtendedTable = 13;
-}  // namespace
 
 bool TDeviceModel::ReplaceFN(const std::string& serial) {
   if (!IsDigits(serial) || serial.size() > 16) return false;
@@ -19,16 +16,16 @@ bool TDeviceModel::ReplaceFN(const std::string& serial) {
   fresh.expiry = NowLocked() + 3LL * 365 * 24 * 3600;
   s_.fn = std::move(fresh);  // the old storage leaves with its archive
   s_.receipt = {};
-  SetCell(cell::kFiscal, 1, 4, serial);
+  SetCell(cell::kFnSerial, serial);
   return true;
 }
 
 int TDeviceModel::ExtendedModesTable() const {
-  return s_.identity.cashCore ? kCashCoreExtendedTable : cell::kFiscal;
+  return s_.identity.cashCore ? table::kCashCore : table::kFiscal;
 }
 
 bool TDeviceModel::FreshFnAfterRegistration() const {
-  return s_.fn.phase == kFnSetUp && s_.fn.documents.empty() && !Cell(cell::kFiscal, 1, 3).empty();
+  return s_.fn.phase == kFnSetUp && s_.fn.documents.empty() && !Cell(cell::kRnm).empty();
 }
 
 }  // namespace zel::emu

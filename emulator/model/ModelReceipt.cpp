@@ -20,7 +20,7 @@ std::string Money(std::int64_t kopecks) {
 void TDeviceModel::PrintLine(const std::string& text, int font) { tape_.Print(text, font); }
 
 void TDeviceModel::PrintDocumentHeader(const std::string& title) {
-  PrintLine(Cell(cell::kFiscal, 1, 7));
+  PrintLine(Cell(cell::kUser));
   PrintLine(title, 2);
   PrintLine(DateText(NowLocked()) + " " + TimeText(NowLocked()));
 }
@@ -40,7 +40,7 @@ std::uint8_t TDeviceModel::OpenCheck(const TFieldValues& in, TFieldValues&) {
   if (type < 0 || type > 3) return kBadParameter;
   const int mode = ModeLocked();
   if (mode == kModeReceiptOpen) return kReceiptIsOpen;
-  if (mode == kModeShiftOver24h) return kShiftOver24h;
+  if (mode == kModeShiftExpired) return kShiftOver24h;
   if (mode != kModeShiftOpen) return kShiftNotOpen;
   if (s_.fn.openDocument != 0) return kFnWrongState;
   s_.receipt = {true, static_cast<int>(type), op, 0};
@@ -112,7 +112,7 @@ std::uint8_t TDeviceModel::OpenSession(const TFieldValues& in, TFieldValues& out
   s_.operationRegisters[reg::kOpCashIncome] = s_.operationRegisters[reg::kOpCashOutcome] = 0;
   s_.cashRegisters[reg::kCashIncome] = s_.cashRegisters[reg::kCashOutcome] = 0;
   s_.operationRegisters[reg::kOpShiftOpens]++;
-  TFnDocument& doc = AddDocument(2);
+  TFnDocument& doc = AddDocument(fndoc::kOpenShift);
   doc.fiscalSign = FiscalSignOf(s_.fn.serial, doc);
   PrintDocumentHeader("ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ");
   PrintLine("СМЕНА " + std::to_string(s_.fn.sessionNumber));
@@ -142,7 +142,7 @@ std::uint8_t TDeviceModel::CloseShift(TFieldValues& out) {
   s_.fn.openDocument = 0;
   s_.fn.sessionOpen = false;
   s_.operationRegisters[reg::kOpShiftCloses]++;
-  TFnDocument& doc = AddDocument(5);
+  TFnDocument& doc = AddDocument(fndoc::kCloseShift);
   doc.fiscalSign = FiscalSignOf(s_.fn.serial, doc);
   PrintDocumentHeader("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ");
   PrintLine("СМЕНА " + std::to_string(s_.fn.sessionNumber));

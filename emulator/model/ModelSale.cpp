@@ -43,7 +43,7 @@ std::uint8_t TDeviceModel::FNOperation(const TFieldValues& in, TFieldValues&) {
   if (sum < 0 || sum > kMaxSum) return kBadParameter;
   if (!s_.receipt.open) {
     const int mode = ModeLocked();
-    if (mode == kModeShiftOver24h) return kShiftOver24h;
+    if (mode == kModeShiftExpired) return kShiftOver24h;
     if (mode != kModeShiftOpen) return kShiftNotOpen;
     if (s_.fn.openDocument != 0) return kFnWrongState;
     s_.receipt = {true, ReceiptTypeOfSign(sign), op, 0};
@@ -83,7 +83,7 @@ std::uint8_t TDeviceModel::FNCloseCheckEx(const TFieldValues& in, TFieldValues& 
   if (s_.receipt.type == 0) s_.cashRegisters[reg::kCumulativeSales] += total;
   s_.operationRegisters[static_cast<std::size_t>(reg::kOpReceiptsBase + s_.receipt.type)]++;
   s_.fn.receiptNumber++;
-  TFnDocument& doc = AddDocument(3);
+  TFnDocument& doc = AddDocument(fndoc::kReceipt);
   doc.operationType = SignOfReceiptType(s_.receipt.type);
   doc.sum = total;
   doc.tags = s_.fn.pendingTags;

@@ -32,7 +32,7 @@ int TDeviceModel::FmFlags() const {
   const int mode = ModeLocked();
   return 1                                                       // the storage is present
          | (s_.fn.sessionOpen ? 1 << 5 : 0)                      // shift open
-         | (mode == kModeShiftOver24h ? 1 << 6 : 0);             // and longer than 24 hours
+         | (mode == kModeShiftExpired ? 1 << 6 : 0);             // and longer than 24 hours
 }
 
 std::uint8_t TDeviceModel::GetECRStatus(const TFieldValues& in, TFieldValues& out) {
@@ -62,7 +62,7 @@ std::uint8_t TDeviceModel::GetECRStatus(const TFieldValues& in, TFieldValues& ou
   out.Set("RegistrationNumber", 30 - s_.fn.registrationsLeft);
   out.Set("FreeRegistration", s_.fn.registrationsLeft);
   out.Set("SerialNumber", id.serial);
-  out.Set("INN", Cell(cell::kFiscal, 1, 2));
+  out.Set("INN", Cell(cell::kInn));
   out.Set("IsFM1OverflowOrNotPresent", false);
   out.Set("IsBatteryLow", false);
   return kOk;
@@ -133,7 +133,7 @@ std::uint8_t TDeviceModel::SetSerialNumber(const TFieldValues& in, TFieldValues&
   if (!s_.identity.serial.empty()) return kNotInThisMode;  // written once
   if (!IsDigits(serial) || serial.size() > 20) return kBadParameter;
   s_.identity.serial = serial;
-  SetCell(cell::kFiscal, 1, 1, serial);
+  SetCell(cell::kSerial, serial);
   return kOk;
 }
 

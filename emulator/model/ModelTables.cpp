@@ -50,8 +50,8 @@ std::uint8_t TDeviceModel::ReadTable(const TFieldValues& in, TFieldValues& out) 
   int table, row, field;
   const TTableField* f = Addressed(in, table, row, field);
   if (!f) return kNoSuchTable;
-  if (table == cell::kExchange) RefreshExchangeTable();
-  if (table == cell::kNetwork && field == 2)  // DHCP state follows the address mode
+  if (table == table::kExchange) RefreshExchangeTable();
+  if (table == netcell::kWired && field == netcell::kWiredDhcpState)  // DHCP state follows the address mode
     SetCell(table, row, field, Cell(table, row, 1) == "0" ? std::to_string(DhcpStateLocked()) : "0");
   const std::string v = Cell(table, row, field);
   FieldStructOut(*f, out);
@@ -71,7 +71,7 @@ std::uint8_t TDeviceModel::WriteTable(const TFieldValues& in, TFieldValues& out)
   if (!f) return kNoSuchTable;
   const std::int64_t password = in.Int("Password", -1);
   // Service switches of table 10 take the service password 0 as well.
-  if (!IsAdmin(password) && !(table == cell::kService && password == 0)) return kWrongPassword;
+  if (!IsAdmin(password) && !(table == table::kService && password == 0)) return kWrongPassword;
   if (f->readOnly) return kBadParameter;
   std::string value;
   if (f->text) {
@@ -89,16 +89,16 @@ std::uint8_t TDeviceModel::WriteTable(const TFieldValues& in, TFieldValues& out)
     if (i < f->min || i > f->max) return kBadParameter;
     value = std::to_string(i);
   }
-  if (table == cell::kPasswords && field == 1) {
+  if (table == table::kPasswords && field == 1) {
     // Two operators with one password would make the operator ambiguous.
-    for (int r = 1; r <= 30; ++r)
+    for (int r = 1; r <= kOperatorCount; ++r)
       if (r != row && Cell(table, r, 1) == value) return kBadParameter;
   }
   SetCell(table, row, field, value);
   // A cash-core register takes the FFD version written to field 29 (0 for 1.0) and
   // reports it in field 4.
-  if (s_.identity.cashCore && table == cell::kService && field == 29)
-    SetCell(table, row, 4, value == "0" ? "1" : value);
+  if (s_.identity.cashCore && table == cell::kCashCoreFfdWrite.Table && field == cell::kCashCoreFfdWrite.Field)
+    SetCell(table, row, cell::kCashCoreFfd.Field, value == "0" ? "1" : value);
   if (IsNetworkTable(table)) net_.restartPending = true;
   FieldStructOut(*f, out);
   return kOk;

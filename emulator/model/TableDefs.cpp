@@ -28,7 +28,7 @@ std::vector<TTableDef> Build() {
                {Flag("Автоматическое обнуление денежной наличности", 1), Flag("Открывать ящик"),
                 Flag("Отрезка чека", 1), Int("Количество строк рекламного текста", 1, 0, 10, 4),
                 Flag("Печать заголовка чека", 1), Int("Яркость печати", 1, 1, 15, 8)}});
-  t.push_back({cell::kPasswords, "Пароли кассиров и администраторов", 30,
+  t.push_back({table::kPasswords, "Пароли кассиров и администраторов", kOperatorCount,
                {Int("Пароль", 4, 0, 99999999), Str("Имя", 64)}});
   t.push_back({3, "Перевод времени", 1, {Flag("Автоматический перевод времени")}});
   t.push_back({4, "Текст в чеке", 14, {Str("Строка", 48)}});
@@ -38,7 +38,7 @@ std::vector<TTableDef> Build() {
   t.push_back({8, "Настройки шрифтов", 1,
                {Int("Шрифт строки", 1, 1, 7, 1), Int("Шрифт итога", 1, 1, 7, 2), Int("Межстрочный интервал", 1, 0, 10, 2)}});
   t.push_back({9, "Формат чека", 1, {Flag("Печать номера чека", 1), Flag("Печать кассира", 1)}});
-  t.push_back({cell::kService, "Служебная", 1,
+  t.push_back({table::kService, "Служебная", 1,
                Sparse(32, {{4, Int("Версия ФФД (CashCore)", 1, 0, 4, 4)},
                            {7, Flag("Узкая лента")},
                            {10, Int("Таймаут ФН", 1, 2, 30, 2)},
@@ -66,14 +66,14 @@ std::vector<TTableDef> Build() {
     net.push_back(Flag("Socks5"));
     for (int o = 0; o < 4; ++o) net.push_back(Octet(("IP Socks5 " + std::to_string(o + 1)).c_str()));
     net.push_back(Int("Порт Socks5", 2, 0, 65535, 1080));
-    t.push_back({cell::kNetwork, "Сетевые параметры", 1, net});
+    t.push_back({table::kNetwork, "Сетевые параметры", 1, net});
   }
   t.push_back({17, "Региональные настройки", 1,
                Sparse(28, {{3, Int("Режим ФФД", 1, 0, 2, 0)},
                            {12, Int("Печать реквизитов", 4, 0, 0x7FFFF, 0)},
                            {17, Int("Версия ФФД", 1, 0, 4, 4)},
                            {28, Int("Минимизация формы", 2, 0, 0xFFFF, 0)}})});
-  t.push_back({cell::kFiscal, "Фискальный накопитель", 1,
+  t.push_back({table::kFiscal, "Фискальный накопитель", 1,
                {Ro(Str("Заводской номер ККТ", 20)), Str("ИНН", 12), Str("РНМ", 20), Ro(Str("Заводской номер ФН", 16)),
                 Int("Система налогообложения", 1, 0, 63, 0), Int("Режим работы", 1, 0, 255, 0),
                 Str("Пользователь", 128), Str("Кассир", 64), Str("Адрес расчетов", 128), Str("Наименование ОФД", 64),
@@ -83,7 +83,7 @@ std::vector<TTableDef> Build() {
                 Int("Признак ФФД", 1, 0, 4, 4), Int("Признак расчетов в интернет", 1, 0, 1, 0),
                 Int("Расширенные режимы работы", 1, 0, 255, 0),
                 Int("Расширенные признаки изменения", 4, 0, 0xFFFFFFFF, 0)}});
-  t.push_back({cell::kOfd, "Параметры ОФД", 1,
+  t.push_back({table::kOfd, "Параметры ОФД", 1,
                {Str("Сервер ОФД", 64), Int("Порт ОФД", 2, 0, 65535, 0), Int("Таймаут чтения ответа", 2, 0, 60000, 1000),
                 Int("Таймер ФН", 2, 0, 3600, 60), Str("Сервер ОИСМ", 64), Int("Порт ОИСМ", 2, 0, 65535, 0)}});
   {
@@ -92,7 +92,7 @@ std::vector<TTableDef> Build() {
                                  Ro(Int("Попыток соединения", 2, 0, 65535)), Ro(Int("Соединение установлено", 1, 0, 1)),
                                  Ro(Int("Ответ ОФД получен", 1, 0, 1)), Ro(Int("Код ошибки ОФД", 1, 0, 255))};
     for (int i = 1; i <= 10; ++i) ex.push_back(Ro(Str(("Журнал " + std::to_string(i)).c_str(), 64)));
-    t.push_back({cell::kExchange, "Статус обмена с ОФД", 1, ex});
+    t.push_back({table::kExchange, "Статус обмена с ОФД", 1, ex});
   }
   t.push_back({21, "Параметры сетевых интерфейсов", 1,
                {Flag("Ethernet"), Flag("WiFi"), Flag("Сетевой интерфейс включен", 1), Int("TCP порт ККТ", 2, 1, 65535, 7778),
@@ -102,7 +102,7 @@ std::vector<TTableDef> Build() {
                {Int("Режим адреса WiFi (0 DHCP, 1 статический)", 1, 0, 1, 0), Str("IP адрес WiFi", 15), Str("Маска WiFi", 15),
                 Str("Шлюз WiFi", 15), Str("DNS WiFi", 15)}});
   t.push_back({23, "Параметры сервера ключей", 1, {Str("Сервер ОКП", 64, "okp.example.invalid"), Int("Порт ОКП", 2, 0, 65535, 443)}});
-  t.push_back({cell::kVending, "Встраиваемая техника", 1, {Str("Номер автомата", 20)}});
+  t.push_back({table::kVending, "Встраиваемая техника", 1, {Str("Номер автомата", 20)}});
   return t;
 }
 
@@ -126,9 +126,9 @@ const TTableField* FindField(int table, int field) {
 }
 
 std::string DefaultCell(int table, int row, int field) {
-  if (table == cell::kPasswords) {
+  if (table == table::kPasswords) {
     if (field == 1) return std::to_string(row);  // operator N has password N; the administrator (30) has 30
-    return row == 30 ? "СИС. АДМИНИСТРАТОР" : "Кассир " + std::to_string(row);
+    return row == kSysAdmin ? "СИС. АДМИНИСТРАТОР" : "Кассир " + std::to_string(row);
   }
   if (table == 5 && field == 1) return row == 1 ? "НАЛИЧНЫМИ" : row == 2 ? "БЕЗНАЛИЧНЫМИ" : "";
   if (table == 7 && field == 1) return "Отдел " + std::to_string(row);

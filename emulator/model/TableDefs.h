@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/RegisterFacts.h"
+
 namespace zel::emu {
 
 struct TTableField {
@@ -30,17 +32,5 @@ const TTableDef* FindTable(int number);
 const TTableField* FindField(int table, int field);
 // Default text of a cell (rows may differ, e.g. cashier names).
 std::string DefaultCell(int table, int row, int field);
-
-// Cells the model itself keeps up to date.
-namespace cell {
-inline constexpr int kPasswords = 2;      // row = operator; 1 password, 2 name
-inline constexpr int kService = 10;
-inline constexpr int kNetwork = 16;       // 1 address mode (0 DHCP, 1 static), 2 DHCP state, 3.. octets
-inline constexpr int kFiscal = 18;        // 1 serial, 2 INN, 3 RNM, 4 FN serial, 7.. requisites
-inline constexpr int kOfd = 19;
-inline constexpr int kExchange = 20;
-inline constexpr int kVending = 24;
-inline constexpr int kDhcpObtained = 10;
-}  // namespace cell
 
 }  // namespace zel::emu

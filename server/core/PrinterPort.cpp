@@ -16,9 +16,6 @@ std::mutex gRegistryMutex;
 std::weak_ptr<TPrinterPorts> gRegistry;
 
 constexpr int kInternalTimeout = 10000;
-constexpr std::uint8_t kStatusCommand = 0x11;
-constexpr std::uint8_t kCancelCommand = 0x88;
-constexpr int kReceiptOpenMode = 8;
 
 }  // namespace
 
@@ -337,21 +334,21 @@ bool TPrinterPort::InternalRequest(const Bytes& data) {
   if (a[extended ? 2 : 1] != 0) return false;
   if (FCommand.Code == kStatusCommand) {
     std::lock_guard lock(FStateCS);
-    const std::size_t n = std::min(a.size() - 2, TStatusRec::kSize);
-    std::copy_n(a.begin() + 2, n, FStatus.Data.begin());
+    const std::size_t n = std::min(a.size() - kStatusRecOffset, TStatusRec::kSize);
+    std::copy_n(a.begin() + kStatusRecOffset, n, FStatus.Data.begin());
   }
   return true;
 }
 
 bool TPrinterPort::ReadStatus() {
-  Bytes request{kStatusCommand};
+  Bytes request{static_cast<std::uint8_t>(kStatusCommand)};
   const Bytes password = PasswordBytes();
   request.insert(request.end(), password.begin(), password.end());
   return InternalRequest(request);
 }
 
 void TPrinterPort::CancelReceipt() {
-  Bytes request{kCancelCommand};
+  Bytes request{static_cast<std::uint8_t>(kCancelCommand)};
   const Bytes password = PasswordBytes();
   request.insert(request.end(), password.begin(), password.end());
   InternalRequest(request);
@@ -364,7 +361,7 @@ void TPrinterPort::TimerFired() {
     // Timer requests are exchanges like any other: they take the port's lock.
     std::lock_guard lock(FCS);
     try {
-      if (FPort->GetOpened() && ReadStatus() && (Status().ModeFr() & 0x0F) == kReceiptOpenMode)
+      if (FPort->GetOpened() && ReadStatus() && (Status().ModeFr() & 0x0F) == kModeReceiptOpen)
         CancelReceipt();
     } catch (...) {
       // A failed automatic cancel must not disturb the timer.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/StatusRec.h"
 #include "common/Bytes.h"
 #include "common/ConnectionParams.h"
 #include "common/SerialPort.h"
@@ -32,8 +33,8 @@ struct TLockerRec {
 
 // Device status as the timer copies it from the 0x11 answer (50 bytes).
 struct TStatusRec {
-  static constexpr std::size_t kSize = 50;
-  static constexpr std::size_t kModeFrOffset = 15;
+  static constexpr std::size_t kSize = kStatusRecSize;
+  static constexpr std::size_t kModeFrOffset = kStatusModeOffset;
   std::array<std::uint8_t, kSize> Data{};
   std::uint8_t ModeFr() const { return Data[kModeFrOffset]; }
 };

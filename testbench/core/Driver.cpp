@@ -12,6 +12,8 @@
 #include "common/Text.h"
 #include "common/Translate.h"
 #include "fiscal/Amount.h"
+#include "common/BinUtils.h"
+#include "driver/BusyRetry.h"
 #include "testbench/core/util/PrintText.h"
 
 namespace zel::tb {
@@ -28,48 +30,6 @@ constexpr int kTagString = 7;
 
 void Check(int resultCode) {
   if (resultCode != 0) throw EAbort();
-}
-
-// ---- tables
-
-int TDriver::CorrectTableNumber(int number) {
-  return zel::CorrectTableNumber(number, [this](int paramId) { return ReadIntParam(paramId); });
-}
-
-std::int64_t TDriver::ReadTableInt(int table, int row, int field) {
-  TLock lock = Lock();
-  put_RowNumber(row);
-  put_TableNumber(CorrectTableNumber(table));
-  put_FieldNumber(field);
-  Check(ReadTable());
-  return get_ValueOfFieldInteger();
-}
-
-std::string TDriver::ReadTableStr(int table, int row, int field) {
-  TLock lock = Lock();
-  put_RowNumber(row);
-  put_TableNumber(CorrectTableNumber(table));
-  put_FieldNumber(field);
-  Check(ReadTable());
-  return get_ValueOfFieldString();
-}
-
-std::int64_t TDriver::ReadTableDef(int table, int row, int field, std::int64_t def) {
-  TLock lock = Lock();
-  put_RowNumber(row);
-  put_TableNumber(table);
-  put_FieldNumber(field);
-  if (ReadTable() != 0) return def;
-  return get_ValueOfFieldInteger();
-}
-
-void TDriver::WriteTableInt(int table, int row, int field, std::int64_t value) {
-  TLock lock = Lock();
-  put_TableNumber(table);
-  put_RowNumber(row);
-  put_FieldNumber(field);
-  put_ValueOfFieldInteger(value);
-  Check(WriteTable());
 }
 
 // ---- model parameters
@@ -133,46 +93,10 @@ void TDriver::SendTagStr(int tag, const std::string& value) {
   Check(FNSendTag());
 }
 
-void TDriver::SendTagStrOperation(int tag, const std::string& value) {
-  TLock lock = Lock();
-  put_TagNumber(tag);
-  put_TagType(kTagString);
-  put_TagValueStr(value);
-  Check(FNSendTagOperation());
-}
-
-void TDriver::SendTagUnixTime(int tag, double value) {
-  TLock lock = Lock();
-  put_TagNumber(tag);
-  put_TagType(kTagUnixTime);
-  put_TagValueDateTime(value);
-  Check(FNSendTag());
-}
-
-void TDriver::SendTagUnixTimeOperation(int tag, double value) {
-  TLock lock = Lock();
-  put_TagNumber(tag);
-  put_TagType(kTagUnixTime);
-  put_TagValueDateTime(value);
-  Check(FNSendTagOperation());
-}
-
 void TDriver::BeginSTLVTag(int tag) {
   TLock lock = Lock();
   put_TagNumber(tag);
   Check(FNBeginSTLVTag());
-}
-
-void TDriver::SendSTLVTag(int tag) {
-  TLock lock = Lock();
-  put_TagNumber(tag);
-  Check(FNSendSTLVTag());
-}
-
-void TDriver::SendSTLVTagOperation(int tag) {
-  TLock lock = Lock();
-  put_TagNumber(tag);
-  Check(FNSendSTLVTagOperation());
 }
 
 // ---- printing
@@ -200,7 +124,7 @@ void TDriver::PrintText(const std::string& text, int font) {
   }
   for (const std::string& piece : SplitPrintPieces(text, GetPrintStringWidth(font))) {
     put_StringForPrinting(piece);
-    Check(CallWhilePrinterBusy([&] {
+    Check(CallWhileBusy([&] {
       put_FontType(font);
       return PrintStringWithFont();
     }));

@@ -1,8 +1,8 @@
 #pragma once
-// The test bench's one driver instance, Check (a failed driver call ends the
-// button handler with the silent abort EAbort; the code stays in ResultCode
-// and is shown by the result line), and the helpers pages share: tables,
-// model parameters, tags, long text printing and raw commands.
+// The test bench's one driver instance, the silent abort that ends a button
+// handler when a driver call fails (the code stays in ResultCode and is shown
+// by the result line), and the helpers pages share: model parameters, tags,
+// long text printing and raw commands. Tables go through TTableAccess.
 //
 // Loop workers and the GUI share the instance. A handler's whole call
 // sequence runs under the instance's lock (TPage::Run takes it); a worker
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/Bytes.h"
+#include "driver/TableAccess.h"
 #include "driver/Zelvox.h"
 #include "qtkit/Abort.h"
 #include "testbench/core/util/ModelParams.h"
@@ -22,42 +23,14 @@ namespace zel::tb {
 // Raises EAbort when resultCode is not 0.
 void Check(int resultCode);
 
-// The model-parameter operations: name, number, kind (Bool or Int).
-#define ZEL_TB_MODEL_PARAMS(X)                                                              \
-  X(CapJrnSensor, Bool) X(CapJrnOpticalSensor, Bool) X(CapJrnLeverSensor, Bool)             \
-  X(CapRecSensor, Bool) X(CapRecOpticalSensor, Bool) X(CapRecLeverSensor, Bool)             \
-  X(CapSlpDocumentHiSensor, Bool) X(CapSlpDocumentLoSensor, Bool) X(CapCoverSensor, Bool)   \
-  X(CapEKLZOverflowSensor, Bool) X(CapTaxCalc, Bool) X(TaxCalcField, Int)                   \
-  X(CapCashDrawerAsPresenter, Bool) X(CapCashDrawerSensor, Bool)                            \
-  X(CapPrsPaperInSensor, Bool) X(CapPrsPaperOutSensor, Bool) X(CapPresenter, Bool)          \
-  X(CapPresenterCommands, Bool) X(CapBillAcceptor, Bool) X(CapSlip, Bool)                   \
-  X(CapNonfiscalDocument, Bool) X(CapJournal, Bool) X(CapTaxKeyboard, Bool)                 \
-  X(Font1Width, Int) X(Font2Width, Int) X(SwapLineBytes, Bool) X(FirstDrawLine, Int)        \
-  X(CapCashCore, Bool) X(InnDigitCount, Int) X(RnmDigitCount, Int) X(GetModelID, Int)       \
-  X(CapEJournal, Bool) X(GetCapEJournal, Bool) X(CapCutterPresent, Bool)                    \
-  X(DefaultTaxPassword, Int) X(DefaultSysPassword, Int) X(LongRnmDigitCount, Int)           \
-  X(LongSerialDigitCount, Int) X(CapTaxPasswordLock, Bool) X(CapInnLeadingZeros, Bool)      \
-  X(CapRnmLeadingZeros, Bool) X(CapAltProtocol, Bool) X(CapWrapNonFiscalString, Bool)       \
-  X(CapWrapWithFontNonFiscapString, Bool) X(CapWrapFiscalString, Bool)                      \
-  X(CapWrapWithFontFiscalString, Bool) X(CapChiefCashier, Bool) X(CapLastPrintResult, Bool) \
-  X(CapLoadBlockGraphics, Bool) X(CapErrorDescription, Bool) X(MaxCmdLength, Int)           \
-  X(CapPrintFlagsGraphics, Bool) X(MaxLineWidth, Int) X(CapSKNO, Bool) X(CapFN, Bool)       \
-  X(FSTableNumber, Int)
-
 class TDriver : public TZelvox {
  public:
   using TLock = std::unique_lock<std::recursive_mutex>;
   static void Check(int resultCode) { tb::Check(resultCode); }
   TLock Lock() const { return ScopedLock(); }
 
-  // Tables. Int/Str read the corrected table number and abort on failure;
-  // Def reads the number as given and answers `def` on failure.
-  std::int64_t ReadTableInt(int table, int row, int field);
-  std::string ReadTableStr(int table, int row, int field);
-  std::int64_t ReadTableDef(int table, int row, int field, std::int64_t def);
-  void WriteTableInt(int table, int row, int field, std::int64_t value);
-  // 18 and 19 move between models (model parameters 72 and 73).
-  int CorrectTableNumber(int number);
+  // The settings tables of this driver; failures abort.
+  TTableAccess Tables() { return TTableAccess(*this, [](int rc) { zel::Check(rc); }); }
 
   // Model parameters. A value that is not a number raises std::runtime_error.
   int ReadIntParam(int paramId);
@@ -66,8 +39,8 @@ class TDriver : public TZelvox {
   bool n() { return ReadBoolParam(ModelParam::n); }
 #define ZEL_TB_PARAM_Int(n) \
   int n() { return ReadIntParam(ModelParam::n); }
-#define ZEL_TB_PARAM(n, kind) ZEL_TB_PARAM_##kind(n)
-  ZEL_TB_MODEL_PARAMS(ZEL_TB_PARAM)
+#define ZEL_TB_PARAM(number, n, kind) ZEL_TB_PARAM_##kind(n)
+  ZEL_MODEL_PARAMS(ZEL_TB_PARAM)
 #undef ZEL_TB_PARAM
 #undef ZEL_TB_PARAM_Int
 #undef ZEL_TB_PARAM_Bool
@@ -81,12 +54,7 @@ class TDriver : public TZelvox {
   void AddTagStr(int tag, const std::string& value);
   void AddTagUnixTime(int tag, double value);
   void SendTagStr(int tag, const std::string& value);
-  void SendTagStrOperation(int tag, const std::string& value);
-  void SendTagUnixTime(int tag, double value);
-  void SendTagUnixTimeOperation(int tag, double value);
   void BeginSTLVTag(int tag);
-  void SendSTLVTag(int tag);
-  void SendSTLVTagOperation(int tag);
 
   // Characters per line of a font, asked with the system administrator's
   // password (the current one is back afterwards in every case).

@@ -54,7 +54,7 @@ TEST(Commands, RequestsAndAnswersRoundTripWithTwoByteCodes) {
   EXPECT_EQ(request, (Bytes{0xFF, 0x0A, 30, 0, 0, 0, 2}));
   EXPECT_EQ(std::get<std::int64_t>(DecodeRequest(cmd, request).at("RegistrationNumber")), 2);
 
-  const Bytes error = EncodeAnswer(cmd, kDevNoData, {});
+  const Bytes error = EncodeAnswer(cmd, result::kFnNoData, {});
   EXPECT_EQ(error, (Bytes{0xFF, 0x0A, 8}));
   EXPECT_EQ(AnswerError(cmd.Code, error), 8);
   EXPECT_EQ(AnswerError(0xFF0B, error), -1);

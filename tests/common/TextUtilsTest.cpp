@@ -99,22 +99,10 @@ TEST_F(FileDataTest, ReadsWholeFilesAndRefusesOthers) {
   }
 }
 
-TEST(ModelParams, FamilyAndTableNumbers) {
+TEST(ModelParams, Family) {
   for (int id : {16, 19, 20, 21, 27, 28, 29, 30, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 45, 46})
     EXPECT_TRUE(IsModelType2(id)) << id;
   for (int id : {-1, 0, 15, 17, 18, 22, 31, 37, 43, 44, 47, 48, 254}) EXPECT_FALSE(IsModelType2(id)) << id;
-
-  std::vector<int> reads;
-  auto read = [&](int param) {
-    reads.push_back(param);
-    return param == ModelParam::FSTableNumber ? 14 : 15;
-  };
-  EXPECT_EQ(CorrectTableNumber(17, read), 17);
-  EXPECT_TRUE(reads.empty());
-  EXPECT_EQ(CorrectTableNumber(18, read), 14);
-  EXPECT_EQ(CorrectTableNumber(19, read), 15);
-  EXPECT_EQ(reads, (std::vector<int>{72, 73}));
-  EXPECT_THROW(CorrectTableNumber(18, [](int) -> int { throw std::runtime_error("no link"); }), std::runtime_error);
 }
 
 TEST(PrintPieces, SplitsLinesIntoWidthPieces) {
@@ -126,27 +114,10 @@ TEST(PrintPieces, SplitsLinesIntoWidthPieces) {
   EXPECT_EQ(SplitPrintPieces("abc\rd", 0), (V{"abc", "d"}));  // no width: whole lines
 }
 
-TEST(PrintPieces, WidthFromMetricsAndBusyRetries) {
+TEST(PrintPieces, WidthFromMetrics) {
   EXPECT_EQ(PrintStringWidth(576, 0), 40);
   EXPECT_EQ(PrintStringWidth(576, 12), 48);
   EXPECT_EQ(PrintStringWidth(575, 12), 47);
-
-  const struct {
-    std::vector<int> answers;
-    int result, calls;
-  } cases[] = {
-      {{0}, 0, 1},
-      {{80, 75, 0}, 0, 3},
-      {{80, 80, 80, 80, 80, 80}, 80, 5},  // five attempts at most
-      {{75, 12}, 12, 2},                  // another error is final at once
-  };
-  for (const auto& c : cases) {
-    int calls = 0;
-    const int result = CallWhilePrinterBusy([&] { return c.answers[static_cast<std::size_t>(calls++)]; }, 5,
-                                            std::chrono::milliseconds(1));
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(calls, c.calls);
-  }
 }
 
 }  // namespace

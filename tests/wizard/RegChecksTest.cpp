@@ -4,7 +4,6 @@
 
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/core/RegParams.h"
-#include "wizard/flow/core/TableMap.h"
 
 namespace zel::wiz {
 namespace {
@@ -45,15 +44,6 @@ TEST(RNMCheck, MakesAndChecksTheCrcDigits) {
   EXPECT_FALSE(IsValidRNM(rnm, "1234567895", serial));
   EXPECT_FALSE(IsValidRNM(rnm, inn, "0012345679"));
   EXPECT_FALSE(IsValidRNM("123", inn, serial));
-}
-
-TEST(MapTableNumber, MapsThroughModelParameters) {
-  auto read = [](int param) { return param + 1000; };
-  auto never = [](int) -> int { throw std::logic_error("read for an unmapped table"); };
-  EXPECT_EQ(MapTableNumber(18, read), 1072);
-  EXPECT_EQ(MapTableNumber(19, read), 1073);
-  EXPECT_EQ(MapTableNumber(24, read), 1075);
-  for (int table : {1, 10, 13, 16, 17, 21}) EXPECT_EQ(MapTableNumber(table, never), table);
 }
 
 TEST(RegParams, StartsWithNothingChosen) {

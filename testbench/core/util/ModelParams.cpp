@@ -14,12 +14,4 @@ bool IsModelType2(int modelId) {
   return std::find(kModelType2Ids.begin(), kModelType2Ids.end(), modelId) != kModelType2Ids.end();
 }
 
-int CorrectTableNumber(int number, const std::function<int(int paramId)>& readIntParam) {
-  switch (number) {
-    case 18: return readIntParam(ModelParam::FSTableNumber);
-    case 19: return readIntParam(ModelParam::Table19Number);
-    default: return number;
-  }
-}
-
 }  // namespace zel

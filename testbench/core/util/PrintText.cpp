@@ -1,7 +1,5 @@
 #include "testbench/core/util/PrintText.h"
 
-#include <thread>
-
 #include "common/Text.h"
 
 namespace zel {
@@ -29,15 +27,6 @@ std::vector<std::string> SplitPrintPieces(std::string_view text, int width) {
 int PrintStringWidth(int printWidth, int charWidth) {
   if (charWidth == 0) return 40;
   return printWidth / charWidth;
-}
-
-int CallWhilePrinterBusy(const std::function<int()>& attempt, int attempts, std::chrono::milliseconds pause) {
-  int result = attempt();
-  for (int made = 1; made < attempts && (result == kResultPrinting || result == kResultPrintBufferFull); ++made) {
-    std::this_thread::sleep_for(pause);
-    result = attempt();
-  }
-  return result;
 }
 
 }  // namespace zel

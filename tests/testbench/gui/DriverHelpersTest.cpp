@@ -44,25 +44,16 @@ class DriverHelpersTest : public ::testing::Test {
   int busyLeft = 0;
 };
 
-TEST_F(DriverHelpersTest, TableNumbersMoveOnlyForEighteenAndNineteen) {
-  TDriver& d = Driver();
-  EXPECT_EQ(d.CorrectTableNumber(17), 17);
-  EXPECT_TRUE(commands.empty());
-  EXPECT_EQ(d.CorrectTableNumber(18), 18);  // this model keeps them where they are
-  EXPECT_EQ(d.CorrectTableNumber(19), 19);
-  EXPECT_EQ(Count(kReadModelParamValue), 2);
-}
-
-TEST_F(DriverHelpersTest, TableReadsAbortOrGiveTheDefault) {
+TEST_F(DriverHelpersTest, TablesAbortOnFailure) {
   TDriver& d = Driver();
   d.put_Password(30);
-  d.WriteTableInt(19, 1, 3, 2500);  // the OFD answer timeout
-  EXPECT_EQ(d.ReadTableInt(19, 1, 3), 2500);
-  EXPECT_EQ(d.ReadTableDef(19, 1, 3, 77), 2500);
-  EXPECT_EQ(d.ReadTableDef(250, 1, 1, 77), 77);
-  EXPECT_THROW(d.ReadTableInt(250, 1, 1), EAbort);
+  d.Tables().WriteInt(cell::kOfdTimeout, 2500);
+  EXPECT_EQ(d.Tables().ReadInt(cell::kOfdTimeout), 2500);
+  EXPECT_EQ(Count(kReadModelParamValue), 2);  // table 19 is looked up for each
+  EXPECT_EQ(d.Tables().ReadIntOrZero(250, 1, 1), 0);
+  EXPECT_THROW(d.Tables().ReadInt(250, 1, 1), EAbort);
   EXPECT_NE(d.get_ResultCode(), 0);
-  EXPECT_THROW(d.WriteTableInt(250, 1, 1, 5), EAbort);
+  EXPECT_THROW(d.Tables().WriteInt(250, 1, 1, 5), EAbort);
 }
 
 TEST_F(DriverHelpersTest, ModelParametersByNumber) {

@@ -132,7 +132,7 @@ class WizardE2e : public test::TWizardWindowTest {
 void ExpectRegistered(int port, bool cashCore, int ffd, const TEntered& e, int reason) {
   TZelvox d;
   ConnectTcp(d, port);
-  TRegDevice dev(d);
+  TDeviceTables dev(d);
   ASSERT_EQ(d.FNGetFiscalizationResult(), 0) << d.get_ResultCodeDescription();
   EXPECT_EQ(d.get_INN(), kINN);
   EXPECT_EQ(d.get_KKTRegistrationNumber(), e.RNM);
@@ -142,13 +142,13 @@ void ExpectRegistered(int port, bool cashCore, int ffd, const TEntered& e, int r
   EXPECT_EQ(d.get_RegistrationReasonCode(), reason);
   EXPECT_EQ(dev.IsCashCore(), cashCore);
   EXPECT_EQ(dev.ReadFFD(), ffd);
-  EXPECT_EQ(dev.TableReadInt(cashCore ? 13 : 18, 1, 21), e.WorkEx);
-  EXPECT_EQ(dev.TableReadStr(24, 1, 1), e.Automat);
+  EXPECT_EQ(dev.ReadInt(cashCore ? 13 : 18, 1, 21), e.WorkEx);
+  EXPECT_EQ(dev.ReadStr(24, 1, 1), e.Automat);
   const std::pair<int, const char*> texts[] = {{7, "ООО Ромашка"}, {8, "Иванов И.И."}, {9, "г. Москва, ул. Лесная, 5"},
                                                {14, "Магазин"}, {15, "shop@example.invalid"}};
-  for (const auto& [field, text] : texts) EXPECT_EQ(dev.TableReadStr(18, 1, field), text) << field;
+  for (const auto& [field, text] : texts) EXPECT_EQ(dev.ReadStr(18, 1, field), text) << field;
   if (!cashCore) {
-    EXPECT_EQ(dev.TableReadInt(18, 1, 16), ffd == kFFD105 ? Bit(agPayAgent) : 0);
+    EXPECT_EQ(dev.ReadInt(18, 1, 16), ffd == kFFD105 ? Bit(agPayAgent) : 0);
   }
   d.Disconnect();
 }
@@ -359,16 +359,16 @@ TEST_F(WizardE2e, FourByteFieldReadsBackUnsigned) {
   StartEmu({});
   TZelvox d;
   ConnectTcp(d, emu->TcpPort());
-  TRegDevice dev(d);
-  dev.TableWriteIntRow1(18, 22, 0x80000004LL);
+  TDeviceTables dev(d);
+  dev.WriteInt(18, 1, 22, 0x80000004LL);
   d.put_TableNumber(18);
   d.put_RowNumber(1);
   d.put_FieldNumber(22);
   ASSERT_EQ(d.ReadTable(), 0);
   EXPECT_EQ(d.get_ValueOfFieldInteger(), 0x80000004LL);
   EXPECT_EQ(d.get_ValueOfFieldString(), "2147483652");
-  EXPECT_EQ(dev.TableReadInt(18, 1, 22), 0x80000004LL);
-  EXPECT_EQ(dev.TableReadIntOrZero(18, 1, 22), 0x80000004LL);
+  EXPECT_EQ(dev.ReadInt(18, 1, 22), 0x80000004LL);
+  EXPECT_EQ(dev.ReadIntOrZero(18, 1, 22), 0x80000004LL);
 }
 
 }  // namespace

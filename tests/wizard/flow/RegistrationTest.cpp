@@ -57,7 +57,7 @@ TEST_P(RegistrationTest, NewRegistrationReadsBackWhatWasEntered) {
   TRecordingRegister reg(cashCore);
   TZelvox drv;
   reg.Attach(drv);
-  TRegDevice dev(drv, kQuickRetry);
+  TDeviceTables dev(drv, kQuickRetry);
   const TRegParams entered = NewRegistration(ffd);
 
   Register(dev, entered);
@@ -86,15 +86,15 @@ TEST_P(RegistrationTest, NewRegistrationReadsBackWhatWasEntered) {
   EXPECT_EQ(back.ReasonCode, 0);
 
   // The settings that only the tables keep.
-  EXPECT_EQ(cashCore ? dev.TableReadInt(10, 1, 29) : dev.ReadFFD(), ffd);
-  EXPECT_EQ(dev.TableReadInt(cashCore ? 13 : 18, 1, 21), entered.WorkModeEx);
-  EXPECT_EQ(dev.TableReadStr(24, 1, 1), entered.AutomatNumber);
-  EXPECT_EQ(dev.TableReadStr(19, 1, 1), entered.OFDServer);
-  EXPECT_EQ(dev.TableReadInt(19, 1, 2), entered.OFDPort);
-  EXPECT_EQ(dev.TableReadStr(18, 1, 14), entered.PayPlace);
-  EXPECT_EQ(dev.TableReadStr(18, 1, 15), entered.SenderEmail);
+  EXPECT_EQ(cashCore ? dev.ReadInt(10, 1, 29) : dev.ReadFFD(), ffd);
+  EXPECT_EQ(dev.ReadInt(cashCore ? 13 : 18, 1, 21), entered.WorkModeEx);
+  EXPECT_EQ(dev.ReadStr(24, 1, 1), entered.AutomatNumber);
+  EXPECT_EQ(dev.ReadStr(19, 1, 1), entered.OFDServer);
+  EXPECT_EQ(dev.ReadInt(19, 1, 2), entered.OFDPort);
+  EXPECT_EQ(dev.ReadStr(18, 1, 14), entered.PayPlace);
+  EXPECT_EQ(dev.ReadStr(18, 1, 15), entered.SenderEmail);
   if (ffd == kFFD12) {
-    EXPECT_EQ(dev.TableReadStr(19, 1, 5), entered.ServerKM);
+    EXPECT_EQ(dev.ReadStr(19, 1, 5), entered.ServerKM);
   }
   const auto doc = reg.Model.Snapshot().fn.documents.back();
   EXPECT_EQ(doc.tags.at(1203), entered.CashierINN);
@@ -102,7 +102,7 @@ TEST_P(RegistrationTest, NewRegistrationReadsBackWhatWasEntered) {
     EXPECT_EQ(doc.tags.at(1057), std::string(1, static_cast<char>(entered.Agent)));  // one byte
   }
   if (ffd == kFFD105 && !cashCore) {
-    EXPECT_EQ(dev.TableReadInt(18, 1, 16), entered.Agent);
+    EXPECT_EQ(dev.ReadInt(18, 1, 16), entered.Agent);
   }
   if (ffd == kFFD12) {
     EXPECT_EQ(doc.tags.count(1057), 0u);
@@ -127,7 +127,7 @@ TEST_P(ReregistrationTest, UsesTheRightReportAndReason) {
   TRecordingRegister reg(c.CashCore);
   TZelvox drv;
   reg.Attach(drv);
-  TRegDevice dev(drv, kQuickRetry);
+  TDeviceTables dev(drv, kQuickRetry);
   Register(dev, NewRegistration(kFFD12));
   reg.Sent.clear();
 
@@ -145,7 +145,7 @@ TEST_P(ReregistrationTest, UsesTheRightReportAndReason) {
   EXPECT_EQ(doc.type, 11);
   EXPECT_EQ(doc.reason, c.Reason);
   // The driver reads a 4-byte field as signed: compare the 32 bits.
-  EXPECT_EQ(static_cast<std::uint32_t>(dev.TableReadIntOrZero(c.CashCore ? 13 : 18, 1, 22)), r.ReasonCodesEx);
+  EXPECT_EQ(static_cast<std::uint32_t>(dev.ReadIntOrZero(c.CashCore ? 13 : 18, 1, 22)), r.ReasonCodesEx);
   if (!c.CashCore) {
     EXPECT_EQ(doc.reasonEx, r.ReasonCodesEx);
   }
@@ -167,7 +167,7 @@ TEST(ReregistrationFailure, FNReplacementWithoutCashCoreBuildsRegistrationReport
   TRecordingRegister reg(false);
   TZelvox drv;
   reg.Attach(drv);
-  TRegDevice dev(drv, kQuickRetry);
+  TDeviceTables dev(drv, kQuickRetry);
   Register(dev, NewRegistration(kFFD105));
   reg.Sent.clear();
   TRegParams r = NewRegistration(kFFD105);
@@ -184,7 +184,7 @@ TEST(BusyRegister, ReportBuiltOnceAfterBusyAnswers) {
   TRecordingRegister reg(false);
   TZelvox drv;
   reg.Attach(drv);
-  TRegDevice dev(drv, kQuickRetry);
+  TDeviceTables dev(drv, kQuickRetry);
   reg.BusyFor("FNBuildRegistrationReport", 4, 80);
   reg.BusyFor("FNBeginRegistrationReport", 2, 75);
   Register(dev, NewRegistration(kFFD105));
@@ -198,7 +198,7 @@ TEST(BusyRegister, EndlessBusyStopsAtTheBoundAndCancels) {
   TRecordingRegister reg(false);
   TZelvox drv;
   reg.Attach(drv);
-  TRegDevice dev(drv, TBusyRetry{5, std::chrono::milliseconds(1)});
+  TDeviceTables dev(drv, TBusyRetry{5, std::chrono::milliseconds(1)});
   reg.BusyFor("FNBuildRegistrationReport", 1000, 80);
   try {
     Register(dev, NewRegistration(kFFD105));
@@ -223,7 +223,7 @@ TEST(RegistrationRefusals, UnchosenValuesNeverReachTheRegister) {
     TRecordingRegister reg(false);
     TZelvox drv;
     reg.Attach(drv);
-    TRegDevice dev(drv, kQuickRetry);
+    TDeviceTables dev(drv, kQuickRetry);
     TRegParams r = NewRegistration(kFFD105);
     unchosen[i](r);
     EXPECT_THROW(Register(dev, r), EWizardError);
@@ -235,7 +235,7 @@ TEST(RegistrationRefusals, RefusedReportCancelsTheDocumentWithTheDriverText) {
   TRecordingRegister reg(false);
   TZelvox drv;
   reg.Attach(drv);
-  TRegDevice dev(drv, kQuickRetry);
+  TDeviceTables dev(drv, kQuickRetry);
   TRegParams r = NewRegistration(kFFD105);
   r.INN = "123";  // the storage refuses it
   try {
@@ -252,7 +252,7 @@ TEST(DeviceTables, CashCoreIsNotDecidedFromAStaleValue) {
   TRecordingRegister reg(false);
   TZelvox drv;
   reg.Attach(drv);
-  TRegDevice dev(drv, kQuickRetry);
+  TDeviceTables dev(drv, kQuickRetry);
   ASSERT_EQ(dev.ReadModelParam(4), 1);  // leaves 1 in ModelParamValue
   reg.BusyFor("ReadModelParamValue", 1, 55);
   EXPECT_FALSE(dev.IsCashCore());
@@ -265,18 +265,18 @@ TEST(DeviceTables, MissingFieldsReadAsNothingOnlyWhereAllowed) {
   TRecordingRegister reg(false);
   TZelvox drv;
   reg.Attach(drv);
-  TRegDevice dev(drv, kQuickRetry);
-  EXPECT_EQ(dev.TableReadIntOrZero(18, 1, 99), 0);
-  EXPECT_EQ(dev.TableReadStrOrEmpty(18, 1, 99), "");
+  TDeviceTables dev(drv, kQuickRetry);
+  EXPECT_EQ(dev.ReadIntOrZero(18, 1, 99), 0);
+  EXPECT_EQ(dev.ReadStrOrEmpty(18, 1, 99), "");
   try {
-    dev.TableReadStr(18, 1, 99);
+    dev.ReadStr(18, 1, 99);
     FAIL();
   } catch (const EWizardError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Ошибка 93, ", 0), 0u) << e.what();
   }
   dev.WriteFFD(kFFD105);
   EXPECT_EQ(dev.ReadFFD(), kFFD105);
-  EXPECT_EQ(dev.TableReadInt(17, 1, 3), 2);
+  EXPECT_EQ(dev.ReadInt(17, 1, 3), 2);
 }
 
 }  // namespace

@@ -199,12 +199,12 @@ TEST_P(NewRegistrationFlow, EveryStepToTheReadBack) {
   EXPECT_EQ(doc.type, 1);
   TZelvox probe;
   reg->Attach(probe);
-  TRegDevice dev(probe);
-  EXPECT_EQ(dev.TableReadInt(cashCore ? 13 : 18, 1, 21), Bit(wmxExcise));
-  EXPECT_EQ(cashCore ? dev.TableReadInt(10, 1, 29) : dev.ReadFFD(), ffd);
-  EXPECT_EQ(dev.TableReadStr(24, 1, 1), "A-17");
-  EXPECT_EQ(dev.TableReadStr(18, 1, 14), "Магазин");
-  EXPECT_EQ(dev.TableReadInt(18, 1, 16), !cashCore && ffd == kFFD105 ? Bit(agPayAgent) : 0);
+  TDeviceTables dev(probe);
+  EXPECT_EQ(dev.ReadInt(cashCore ? 13 : 18, 1, 21), Bit(wmxExcise));
+  EXPECT_EQ(cashCore ? dev.ReadInt(10, 1, 29) : dev.ReadFFD(), ffd);
+  EXPECT_EQ(dev.ReadStr(24, 1, 1), "A-17");
+  EXPECT_EQ(dev.ReadStr(18, 1, 14), "Магазин");
+  EXPECT_EQ(dev.ReadInt(18, 1, 16), !cashCore && ffd == kFFD105 ? Bit(agPayAgent) : 0);
 
   Next();
   ASSERT_TRUE(On<TfmFinalMessage>());

@@ -23,7 +23,7 @@
 #include "tests/support/EmuProcess.h"
 #include "tests/support/LoopbackPorts.h"
 #include "tests/wizard/support/WizardWindowTest.h"
-#include "wizard/flow/device/DeviceTables.h"
+#include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/device/LANCheck.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"

@@ -333,7 +333,7 @@ TEST_F(StepDevice, SettlementReportPrintsOrRaisesTheDriverText) {
 TEST_F(StepDevice, ReportPrintingRetriesBusyAnswersAndReportsFailures) {
   EXPECT_EQ(ReportWidth(dev), 48);
   int pauses = 0;
-  TPrintOptions o;
+  TBusyRetry o;
   o.Sleep = [&](std::chrono::milliseconds) { ++pauses; };
 
   model.SetBusy(80, 3);
@@ -353,7 +353,7 @@ TEST_F(StepDevice, ReportPrintingRetriesBusyAnswersAndReportsFailures) {
   } catch (const EDriverCheck& e) {
     EXPECT_EQ(e.Code(), 75);
   }
-  EXPECT_EQ(pauses, 5);
+  EXPECT_EQ(pauses, 4);  // between the five attempts
   model.SetBusy(0, 0);
 
   drv.put_Password(12345);  // no such operator: refused, not busy

@@ -1,6 +1,7 @@
 #include "tests/wizard/support/RegisterSetUp.h"
 
 #include "wizard/flow/core/RegChecks.h"
+#include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/registration/Registration.h"
 
 namespace zel::test {
@@ -17,7 +18,7 @@ wiz::TRegParams FirstRegistration(const std::string& serial, std::uint8_t taxSys
 }
 
 void RegisterOutsideTheWizard(TZelvox& d, const wiz::TRegParams& r) {
-  wiz::TRegDevice dev(d);
+  wiz::TDeviceTables dev(d);
   wiz::Register(dev, r);
 }
 

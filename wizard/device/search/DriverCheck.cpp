@@ -14,12 +14,4 @@ void DriverCheck(const TZelvox& driver, int resultCode) {
   throw EDriverCheck(resultCode, DriverErrorText(resultCode, driver.get_ResultCodeDescription()));
 }
 
-std::int64_t TableReadInt(TZelvox& driver, int table, int row, int field) {
-  driver.put_TableNumber(table);
-  driver.put_RowNumber(row);
-  driver.put_FieldNumber(field);
-  DriverCheck(driver, driver.ReadTable());
-  return driver.get_ValueOfFieldInteger();
-}
-
 }  // namespace zel::wiz

@@ -30,7 +30,5 @@ class EDriverCheck : public EWizardError {
 std::string DriverErrorText(int code, const std::string& description);
 // Nothing for 0; otherwise throws EDriverCheck with the driver's ResultCodeDescription.
 void DriverCheck(const TZelvox& driver, int resultCode);
-// Field of row of table as a number, through DriverCheck.
-std::int64_t TableReadInt(TZelvox& driver, int table, int row, int field);
 
 }  // namespace zel::wiz

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/RegisterFacts.h"
+
 namespace zel::wiz {
 
 enum class ENetKind { Ethernet, WiFi, RNDIS };
@@ -55,15 +57,5 @@ void ValidateNetSettings(const TNetSettings& s);
 // The DNS is written too when a fixed address is used (and left alone with DHCP).
 std::vector<TCellWrite> NetWritePlan(const TNetSettings& s);
 TCheckTarget CheckTargetOf(const TNetSettings& s);
-
-// Table cells of the network settings.
-namespace netcell {
-inline constexpr int kWired = 16, kInterfaces = 21, kWiFi = 22;
-inline constexpr int kWiredMode = 1, kWiredDhcpState = 2, kWiredIP = 3, kWiredGateway = 7, kWiredMask = 11,
-                     kWiredDNS = 15;
-inline constexpr int kIfEnabled = 3, kIfPort = 4, kIfWiFi = 6, kIfSSID = 7, kIfPassword = 8, kIfRNDIS = 9;
-inline constexpr int kWiFiMode = 1, kWiFiIP = 2, kWiFiMask = 3, kWiFiGateway = 4, kWiFiDNS = 5;
-inline constexpr int kDhcpObtained = 10;
-}  // namespace netcell
 
 }  // namespace zel::wiz

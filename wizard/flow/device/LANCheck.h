@@ -8,7 +8,7 @@
 
 #include "wizard/device/core/TaskState.h"
 #include "wizard/flow/core/NetSettings.h"
-#include "wizard/flow/device/DeviceTables.h"
+#include "wizard/flow/registration/DeviceTables.h"
 
 namespace zel::wiz {
 

@@ -2,7 +2,7 @@
 // The network pages on the register: current settings read from its tables, and
 // the operator's settings written there (all checked before the first write).
 #include "wizard/flow/core/NetSettings.h"
-#include "wizard/flow/device/DeviceTables.h"
+#include "wizard/flow/registration/DeviceTables.h"
 
 namespace zel::wiz {
 

@@ -2,7 +2,7 @@
 // The OFD step's values on the register: the fields filled from the record or the
 // device, and the OFD link the set-up work type writes.
 #include "wizard/flow/core/OFDParams.h"
-#include "wizard/flow/device/DeviceTables.h"
+#include "wizard/flow/registration/DeviceTables.h"
 
 namespace zel::wiz {
 

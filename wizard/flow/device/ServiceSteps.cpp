@@ -8,9 +8,6 @@
 #include "wizard/flow/core/SerialNumber.h"
 
 namespace zel::wiz {
-namespace {
-constexpr int kPasswordsTable = 2, kAdminRow = 30, kNameField = 2;
-}
 
 TSerialState ReadSerialState(TDeviceTables& dev) {
   TDisconnectGuard guard(dev.Driver());
@@ -46,7 +43,7 @@ TSerialEntryResult EnterSerial(TDeviceTables& dev, const std::string& fieldText)
 
 void WriteCashierName(TDeviceTables& dev, const std::string& cashier) {
   if (cashier.empty()) throw std::runtime_error(Tr("Введите имя и должность кассира"));
-  dev.WriteStr(kPasswordsTable, kAdminRow, kNameField, cashier);
+  dev.WriteStr(cell::kSysAdminName, cashier);
 }
 
 TX5CloseFNRec ReadX5CloseData(TDeviceTables& dev) {
@@ -54,16 +51,16 @@ TX5CloseFNRec ReadX5CloseData(TDeviceTables& dev) {
   TX5CloseFNRec r;
   r.DocNumber = static_cast<int>(d.get_DocumentNumber());
   r.FiscalSign = d.get_FiscalSignAsString();
-  auto field = [&](int f) { return Trim(dev.ReadStr(18, 1, f)); };
-  r.Address = field(9);
-  r.PayPlace = field(14);
-  r.UserName = field(7);
-  r.INN = field(2);
-  r.RNM = field(3);
-  r.KKTSerial = field(1);
+  auto field = [&](TTableCell c) { return Trim(dev.ReadStr(c)); };
+  r.Address = field(cell::kAddress);
+  r.PayPlace = field(cell::kPayPlace);
+  r.UserName = field(cell::kUser);
+  r.INN = field(cell::kInn);
+  r.RNM = field(cell::kRnm);
+  r.KKTSerial = field(cell::kSerial);
   r.FFD = dev.ReadFFD();
-  r.Cashier = field(8);
-  r.FNSerial = field(4);
+  r.Cashier = field(cell::kCashier);
+  r.FNSerial = field(cell::kFnSerial);
   dev.Check(d.FNGetStatus());
   d.put_DocumentNumber(r.DocNumber);
   dev.Check(d.FNFindDocument());

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "wizard/flow/core/X5Files.h"
-#include "wizard/flow/device/DeviceTables.h"
+#include "wizard/flow/registration/DeviceTables.h"
 
 namespace zel::wiz {
 

@@ -1,44 +1,31 @@
 #pragma once
-// The register's settings tables and capabilities as the registration steps use
-// them. Every failure is raised with the DriverCheck text.
+// The register as the wizard's steps use it: its settings tables through the
+// driver's table access, its capabilities, and the report commands retried
+// while the register is busy. Every failure is raised with the DriverCheck text.
 #include <chrono>
 #include <cstdint>
 #include <string>
 
-namespace zel {
-class TZelvox;
-}  // namespace zel
+#include "driver/BusyRetry.h"
+#include "driver/TableAccess.h"
+#include "driver/Zelvox.h"
+#include "wizard/flow/registration/DriverCheck.h"
 
 namespace zel::wiz {
 
-// How long a command answered "busy printing" (80) or "print buffer full" (75) is retried.
-struct TBusyRetry {
-  int Attempts = 50;                          // calls in all, the first included
-  std::chrono::milliseconds Pause{200};       // between two calls
-};
+// Building a report in the storage takes seconds, far longer than printing a
+// line: its commands wait up to ten seconds for a busy register.
+inline const TBusyRetry kReportBusyRetry{50, std::chrono::milliseconds(200)};
 
-class TRegDevice {
+class TDeviceTables : public TTableAccess {
  public:
-  explicit TRegDevice(TZelvox& drv, TBusyRetry busy = {}) : FDrv(drv), FBusy(busy) {}
-
-  TZelvox& Driver() { return FDrv; }
-
-  int MapTable(int table);  // logical 18/19/24 through model parameters 72/73/75
-  int ReadModelParam(int number);
-
-  // Number fields come back whole: a 4-byte field above 2^31 stays positive.
-  std::int64_t TableReadInt(int table, int row, int field);
-  std::string TableReadStr(int table, int row, int field);
-  // 93 (no such table or field) gives 0 / the empty text.
-  std::int64_t TableReadIntOrZero(int table, int row, int field);
-  std::string TableReadStrOrEmpty(int table, int row, int field);
-  void TableWriteStr(int table, int row, int field, const std::string& value);
-  void TableWriteInt(int table, int row, int field, std::int64_t value);  // text fields get the decimal text
-  void TableWriteIntRow1(int table, int field, std::int64_t value);
+  explicit TDeviceTables(TZelvox& driver, TBusyRetry busy = kReportBusyRetry)
+      : TTableAccess(driver, [d = &driver](int rc) { DriverCheck(*d, rc); }), FBusy(std::move(busy)) {}
 
   // The capability is decided only from a successful read of model parameter 28.
   bool IsCashCore();
   bool IsModel19();
+  // The FFD version code the register works with, and writing it.
   int ReadFFD();
   void WriteFFD(int value);
 
@@ -47,9 +34,9 @@ class TRegDevice {
   void SendTagStr(int tag, const std::string& text);
   void SendTagByte(int tag, int value);
 
+  void Disconnect() { Driver().Disconnect(); }
+
  private:
-  void Address(int table, int row, int field);
-  TZelvox& FDrv;
   TBusyRetry FBusy;
 };
 

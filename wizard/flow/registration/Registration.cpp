@@ -17,40 +17,46 @@ constexpr int kTagCashierINN = 1203;
 constexpr int kTagAgent = 1057;
 constexpr int kReasonFNReplaced = 1;
 
-void TablesBeforeReport(TRegDevice& dev, const TRegParams& r, bool cc) {
-  if (cc) dev.TableWriteInt(10, 1, 32, 1);
+void TablesBeforeReport(TDeviceTables& dev, const TRegParams& r, bool cc) {
+  if (cc) dev.WriteInt(cell::kCashCoreRegistration, 1);
   dev.WriteFFD(r.FFD);
-  const std::pair<int, const std::string*> texts[] = {
-      {7, &r.User},         {8, &r.Cashier},  {9, &r.Address},  {10, &r.OFDName},     {11, &r.OFDUrl},
-      {12, &r.OFDINN},      {13, &r.TaxOfficeURL}, {14, &r.PayPlace}, {15, &r.SenderEmail}};
-  for (const auto& [field, value] : texts) dev.TableWriteStr(18, 1, field, *value);
+  const std::pair<TTableCell, const std::string*> texts[] = {
+      {cell::kUser, &r.User},       {cell::kCashier, &r.Cashier},           {cell::kAddress, &r.Address},
+      {cell::kOfdName, &r.OFDName}, {cell::kOfdUrl, &r.OFDUrl},             {cell::kOfdInn, &r.OFDINN},
+      {cell::kTaxOfficeUrl, &r.TaxOfficeURL}, {cell::kPayPlace, &r.PayPlace}, {cell::kSenderEmail, &r.SenderEmail}};
+  for (const auto& [c, value] : texts) dev.WriteStr(c, *value);
   const bool automatic = TestBit(r.WorkMode, wmAutomatic);
   if (!cc) {
-    if (r.FFD == kFFD105) dev.TableWriteInt(18, 1, 16, r.Agent);
-    dev.TableWriteInt(18, 1, 21, r.WorkModeEx);
-    if (automatic) dev.TableWriteStr(24, 1, 1, r.AutomatNumber);
+    if (r.FFD == kFFD105) dev.WriteInt(cell::kAgent, r.Agent);
+    dev.WriteInt(cell::kWorkModeEx, r.WorkModeEx);
+    if (automatic) dev.WriteStr(cell::kVendingNumber, r.AutomatNumber);
   } else {
-    dev.TableWriteInt(13, 1, 21, r.WorkModeEx);
+    dev.WriteInt(cell::kCashCoreWorkModeEx, r.WorkModeEx);
     // The machine number goes to the vending table the model names (parameter 75):
     // raw table 16 holds the network settings, whose address mode it would overwrite.
-    if (automatic) dev.TableWriteStr(24, 1, 1, r.AutomatNumber);
+    if (automatic) dev.WriteStr(cell::kVendingNumber, r.AutomatNumber);
   }
   if (r.OFDEnabled) {
-    dev.TableWriteStr(19, 1, 1, r.OFDServer);
-    dev.TableWriteInt(19, 1, 2, r.OFDPort);
+    dev.WriteStr(cell::kOfdServer, r.OFDServer);
+    dev.WriteInt(cell::kOfdPort, r.OFDPort);
   }
   if (r.FFD == kFFD12) {
-    dev.TableWriteStr(19, 1, 5, r.ServerKM);
-    dev.TableWriteInt(19, 1, 6, r.PortKM);
+    dev.WriteStr(cell::kMarkServer, r.ServerKM);
+    dev.WriteInt(cell::kMarkPort, r.PortKM);
   }
 }
 
-void BuildReport(TRegDevice& dev, const TRegParams& r, bool cc) {
+void BuildReport(TDeviceTables& dev, const TRegParams& r, bool cc) {
   TZelvox& d = dev.Driver();
   dev.CallBusy(&TZelvox::FNBeginRegistrationReport);
   if (!r.CashierINN.empty()) dev.SendTagStr(kTagCashierINN, r.CashierINN);
   if (r.FFD == kFFD105 && r.Agent != 0 && cc) dev.SendTagByte(kTagAgent, r.Agent);
-  if (!r.FirstTime && r.FFD >= 3) dev.TableWriteIntRow1(cc ? 13 : 18, 22, r.ReasonCodesEx);
+  if (!r.FirstTime && r.FFD >= 3) {  // written as a number whatever type the field declares
+    const TTableCell c = cc ? cell::kCashCoreReasonCodesEx : cell::kReasonCodesEx;
+    dev.Select(c.Table, c.Row, c.Field);
+    d.put_ValueOfFieldInteger(r.ReasonCodesEx);
+    dev.Check(d.WriteTable());
+  }
   d.put_INN(r.INN);
   d.put_KKTRegistrationNumber(r.RNM);
   d.put_TaxType(r.TaxSystem);
@@ -77,7 +83,7 @@ void CheckRegParamsChosen(const TRegParams& r) {
     throw EWizardError(Tr("Введены некорректные коды причин изменения сведений о ККТ"));
 }
 
-void Register(TRegDevice& dev, const TRegParams& r) {
+void Register(TDeviceTables& dev, const TRegParams& r) {
   CheckRegParamsChosen(r);
   TZelvox& d = dev.Driver();
   d.put_Timeout(10000);
@@ -92,7 +98,7 @@ void Register(TRegDevice& dev, const TRegParams& r) {
   }
 }
 
-void ReadRegistrationResult(TRegDevice& dev, TRegParams& r) {
+void ReadRegistrationResult(TDeviceTables& dev, TRegParams& r) {
   TZelvox& d = dev.Driver();
   DriverCheck(d, d.WaitForPrinting());
   DriverCheck(d, d.FNGetSerial());
@@ -108,9 +114,11 @@ void ReadRegistrationResult(TRegDevice& dev, TRegParams& r) {
   r.ReasonCode = static_cast<int>(d.get_RegistrationReasonCode());
   r.DocNumber = static_cast<int>(d.get_DocumentNumber());
   r.FiscalSign = d.get_FiscalSignAsString();
-  const std::pair<int, std::string*> texts[] = {{1, &r.KKTSerial}, {8, &r.Cashier}, {7, &r.User}, {9, &r.Address},
-                                                {10, &r.OFDName}, {11, &r.OFDUrl}, {12, &r.OFDINN}};
-  for (const auto& [field, target] : texts) *target = Trim(dev.TableReadStr(18, 1, field));
+  const std::pair<TTableCell, std::string*> texts[] = {
+      {cell::kSerial, &r.KKTSerial}, {cell::kCashier, &r.Cashier}, {cell::kUser, &r.User},
+      {cell::kAddress, &r.Address},  {cell::kOfdName, &r.OFDName}, {cell::kOfdUrl, &r.OFDUrl},
+      {cell::kOfdInn, &r.OFDINN}};
+  for (const auto& [c, target] : texts) *target = Trim(dev.ReadStr(c));
   r.VersionKKT = "001";
   r.DocType = r.FirstTime ? 1 : 2;
 }

@@ -13,9 +13,9 @@ void CheckRegParamsChosen(const TRegParams& r);
 
 // Writes the record and builds the report. A failure once the report is begun
 // cancels the storage's document and is raised again; table writes before it stay.
-void Register(TRegDevice& dev, const TRegParams& r);
+void Register(TDeviceTables& dev, const TRegParams& r);
 
 // Reads the last registration back from the storage and the tables into r.
-void ReadRegistrationResult(TRegDevice& dev, TRegParams& r);
+void ReadRegistrationResult(TDeviceTables& dev, TRegParams& r);
 
 }  // namespace zel::wiz

@@ -102,7 +102,7 @@ void TfmFFD::Enter() {
   if (recorded == kNotChosen) {
     TZelvox& d = EnsureDriver();
     TDisconnectGuard guard(d);
-    code = TRegDevice(d).ReadFFD();
+    code = TDeviceTables(d).ReadFFD();
   }
   lbFFD->setCurrentRow(code == kFFD12 ? 1 : 0);
 }
@@ -112,7 +112,7 @@ void TfmFFD::Next() {
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);
   DriverCheck(d, d.GetDeviceMetrics());
-  if (d.get_UModel() != 152 && !TRegDevice(d).IsCashCore()) {
+  if (d.get_UModel() != 152 && !TDeviceTables(d).IsCashCore()) {
     DriverCheck(d, d.GetECRStatus());
     if (!FirmwareKnowsFFD12(d.get_ECRSoftVersion()) && code == kFFD12)
       ConfirmOrAbort(this, "Внимание!",
@@ -146,11 +146,11 @@ void TfmUserParams::Enter() {
   const TRegParams& r = Controller().RegParams;
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);
-  TRegDevice dev(d);
-  edtUser->setText(Q(!r.User.empty() ? r.User : dev.TableReadStr(18, 1, 7)));
-  edtOperator->setText(Q(!r.Cashier.empty() ? r.Cashier : dev.TableReadStr(18, 1, 8)));
-  edtAddress->setText(Q(!r.Address.empty() ? r.Address : dev.TableReadStr(18, 1, 9)));
-  edtPaymentPlace->setText(Q(!r.PayPlace.empty() ? r.PayPlace : dev.TableReadStrOrEmpty(18, 1, 14)));
+  TDeviceTables dev(d);
+  edtUser->setText(Q(!r.User.empty() ? r.User : dev.ReadStr(cell::kUser)));
+  edtOperator->setText(Q(!r.Cashier.empty() ? r.Cashier : dev.ReadStr(cell::kCashier)));
+  edtAddress->setText(Q(!r.Address.empty() ? r.Address : dev.ReadStr(cell::kAddress)));
+  edtPaymentPlace->setText(Q(!r.PayPlace.empty() ? r.PayPlace : dev.ReadStrOrEmpty(cell::kPayPlace)));
   edtSenderEmail->setText(Q(r.SenderEmail));
   edtCashierINN->setText(Q(r.CashierINN));
 }
@@ -212,9 +212,9 @@ void TfmINN::Enter() {
     if (!r.FirstTime) {
       TZelvox& d = EnsureDriver();
       TDisconnectGuard guard(d);
-      TRegDevice dev(d);
-      edtINN->setText(Q(dev.TableReadStr(18, 1, 2)).trimmed());
-      edtRNM->setText(Q(dev.TableReadStr(18, 1, 3)).trimmed());
+      TDeviceTables dev(d);
+      edtINN->setText(Q(dev.ReadStr(cell::kInn)).trimmed());
+      edtRNM->setText(Q(dev.ReadStr(cell::kRnm)).trimmed());
     }
   }
   if (edtINN->isEnabled()) {
@@ -328,12 +328,12 @@ void TfmWorkMode::Enter() {
     SetBits(FModeEx, kByteBits, r.WorkModeEx == kNotChosen ? 0 : r.WorkModeEx, exMax);
     TZelvox& d = EnsureDriver();
     TDisconnectGuard guard(d);
-    TRegDevice dev(d);
-    SetBits(FAgent, kAgentBits, r.Agent != kNotChosen ? r.Agent : dev.TableReadIntOrZero(18, 1, 16));
+    TDeviceTables dev(d);
+    SetBits(FAgent, kAgentBits, r.Agent != kNotChosen ? r.Agent : dev.ReadIntOrZero(cell::kAgent));
     if (rereg) {
       const bool model19 = dev.IsModel19();
-      if (r.OFDEnabled && !model19) edtAutomatNumber->setText(Q(dev.TableReadStr(24, 1, 1)));
-      if (!model19) SetBits(FModeEx, kByteBits, dev.TableReadIntOrZero(18, 1, 21), exMax);
+      if (r.OFDEnabled && !model19) edtAutomatNumber->setText(Q(dev.ReadStr(cell::kVendingNumber)));
+      if (!model19) SetBits(FModeEx, kByteBits, dev.ReadIntOrZero(cell::kWorkModeEx), exMax);
       if (d.FNGetFiscalizationResult() == 0) {
         if (r.WorkMode == kNotChosen) SetBits(FMode, kByteBits, static_cast<int>(d.get_WorkMode()));
         if (r.TaxSystem == kNotChosen) SetBits(FTax, kTaxBits, static_cast<int>(d.get_TaxType()));
@@ -359,7 +359,7 @@ void TfmWorkMode::Next() {
     TZelvox& d = EnsureDriver();
     TDisconnectGuard guard(d);
     const int rc = d.FNGetOSUSupportStatus();
-    if (rc == 55 || rc == 51)
+    if (rc == result::kNotSupported || rc == result::kBadParameter)
       ConfirmOrAbort(this, "Внимание",
                      "Текущая прошивка ККТ \r\nне поддерживает следующие параметры: \r\n ККТ в обществ. питании,\r\n Опт. "
                      "торговля с организациями и ИП,\r\n ККТ с торговым автоматом.\r\nПродолжить в любом случае?");

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "catalogue/RegisterFacts.h"
 #include "driver/DateTimeConv.h"
 #include "driver/Zelvox.h"
 #include "wizard/flow/registration/DriverCheck.h"
@@ -19,9 +20,6 @@ namespace zel::wiz {
 
 namespace {
 
-constexpr int kModelParamOFDTable = 73;
-constexpr int kModeShiftClosed = 4;
-constexpr int kModeReceiptOpen = 8;
 
 QDateTime DeviceDateTime(TZelvox& d) {
   const TDate date = DateOf(d.get_Date());
@@ -126,7 +124,7 @@ void TfmSelectWorkType::Enter() {
   r.OFDEnabled = false;
   lbWorkType->setCurrentRow(0);
   lblDevice->setText(Q(Controller().KKTName) + QTr(", зав. номер ") + Q(Controller().KKTSN));
-  d.put_ModelParamNumber(kModelParamOFDTable);
+  d.put_ModelParamNumber(ModelParam::OFDTableNumber);
   DriverCheck(d, d.ReadModelParamValue());
   if (d.get_ModelParamValue().Int > 0) {
     lbWorkType->addItem(QTr("Настройка связи с ОФД"));

@@ -67,7 +67,7 @@ void TfmFiscalizationBefore::Enter() {
 void TfmFiscalizationBefore::Next() {
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);
-  TRegDevice dev(d);
+  TDeviceTables dev(d);
   Register(dev, Controller().RegParams);
   GoTo<TfmFiscalizationInfo>();
 }
@@ -100,7 +100,7 @@ void TfmFiscalizationInfo::Enter() {
   memReport->clear();
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);
-  TRegDevice reg(d);
+  TDeviceTables reg(d);
   ReadRegistrationResult(reg, r);
   TDeviceTables dev(d);
   FLines = RegResultLines(r, ReportWidth(dev));

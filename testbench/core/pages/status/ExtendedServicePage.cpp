@@ -21,7 +21,6 @@
 namespace zel::tb {
 
 namespace {
-constexpr int kServiceTable = 10;
 
 struct TSwitch {
   const char* Name;
@@ -130,7 +129,7 @@ void TfmExtendedService::SetServiceTableValue(int field, std::int64_t value) {
     std::int64_t Password;
     ~TRestore() { D.put_Password(Password); }
   } restore{d, password};
-  d.put_TableNumber(kServiceTable);
+  d.put_TableNumber(table::kService);
   d.put_RowNumber(1);
   d.put_FieldNumber(field);
   d.put_ValueOfFieldInteger(value);

@@ -18,7 +18,6 @@
 namespace zel::tb {
 
 namespace {
-constexpr int kNoSuchTable = 93;
 
 std::string Fmt(const char* format, int a, int b, const std::string& name, const std::string& value) {
   char head[64];
@@ -197,7 +196,7 @@ void TfmFullStatus::TablesSection(TDriver& d) {
     if (FStopFlag) throw EReportStop(Tr("<Прервано пользователем>"));
     d.put_TableNumber(table);
     int rc = d.GetTableStruct();
-    if (rc == kNoSuchTable) return;
+    if (rc == result::kNoSuchTable) return;
     Check(rc);
     const int rows = static_cast<int>(d.get_RowNumber()), fields = static_cast<int>(d.get_FieldNumber());
     r.AddEmptyLine();
@@ -212,11 +211,11 @@ void TfmFullStatus::TablesSection(TDriver& d) {
         d.put_RowNumber(row);
         d.put_FieldNumber(field);
         rc = d.GetFieldStruct();
-        if (rc == kNoSuchTable) return;
+        if (rc == result::kNoSuchTable) return;
         StopAndCheck(rc);
         const std::string name = d.get_FieldName();
         rc = d.ReadTable();
-        if (rc == kNoSuchTable) return;
+        if (rc == result::kNoSuchTable) return;
         StopAndCheck(rc);
         r.AddRawLine(Fmt(" %.2d.%.2d. ", row, field, name, d.get_ValueOfFieldString()));
       }

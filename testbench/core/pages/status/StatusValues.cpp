@@ -93,9 +93,9 @@ TECRStatusValues ReadECRStatus(TZelvox& d) {
   v.CapFN = ModelParamBool(d, ModelParam::CapFN);
   v.CapCashCore = ModelParamBool(d, ModelParam::CapCashCore);
   v.CapSKNO = ModelParamBool(d, ModelParam::CapSKNO);
-  d.put_TableNumber(18);
-  d.put_RowNumber(1);
-  d.put_FieldNumber(1);
+  d.put_TableNumber(cell::kSerial.Table);
+  d.put_RowNumber(cell::kSerial.Row);
+  d.put_FieldNumber(cell::kSerial.Field);
   v.SerialNumber = d.ReadTable() == 0 ? d.get_ValueOfFieldString() : std::string();
   return v;
 }

@@ -14,7 +14,6 @@ namespace {
 // 16h is the technological reset on registers of this family: the scan must
 // never send it.
 constexpr int kSkippedCode = 0x16;
-constexpr int kNotSupported = 55;
 }  // namespace
 
 TfmCommand::TfmCommand() {
@@ -58,7 +57,7 @@ void TfmCommand::ScanUnsupported() {
     d.put_BinaryConversion(1);
     d.put_TransferBytes(QString::asprintf("%.2x", code).toStdString());
     const int rc = d.ExchangeBytes();
-    if (rc == kNotSupported) FMemo->appendPlainText(QString::asprintf("%.2x", code));
+    if (rc == result::kNotSupported) FMemo->appendPlainText(QString::asprintf("%.2x", code));
     if (rc < 0) {
       // The signed code: a link failure of -1 reads as -1, not FFFFFFFF.
       FMemo->appendPlainText("Error: " + QString::number(rc));

@@ -30,7 +30,7 @@ class TDriver : public TZelvox {
   TLock Lock() const { return ScopedLock(); }
 
   // The settings tables of this driver; failures abort.
-  TTableAccess Tables() { return TTableAccess(*this, [](int rc) { zel::Check(rc); }); }
+  TTableAccess Tables() { return TTableAccess(*this, [](int rc) { tb::Check(rc); }); }
 
   // Model parameters. A value that is not a number raises std::runtime_error.
   int ReadIntParam(int paramId);

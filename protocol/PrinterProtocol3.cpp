@@ -47,13 +47,20 @@ void TPrinterProtocol3::Send(TCommandRec& command) {
     CheckCommandSize(command.Command.size(), kMaxCommandSize);
     FLink.Port().Purge();
     FLink.SetCmdTimeout(FParams->Timeout);
-    if (!CheckVer()) throw std::runtime_error(Tr(kTextMultichannelUnsupported));
+    if (FLineUnsettled) WaitForQuietLine();
+    FLineUnsettled = true;  // until an answer frame ends the exchange
+    switch (SelectProtocol()) {
+      case EPselReply::Accepted: break;
+      case EPselReply::Refused: throw std::runtime_error(Tr(kTextMultichannelUnsupported));
+      case EPselReply::None: RaiseNoLink();  // a silent line is a lost link, not a refusal
+    }
     FFrameNumber = FFrameNumber == 255 ? 1 : static_cast<std::uint8_t>(FFrameNumber + 1);
     FSentFrame = Encode(command.Command);
     FReceivedBytes.clear();
     FLink.Write(FSentFrame);
     // No valid answer frame is a lost link, never the previous exchange's answer.
     if (!ReadAnswer()) RaiseNoLink();
+    FLineUnsettled = false;
   } catch (const std::exception& e) {
     FLink.Logger().Error(e.what());
     throw;
@@ -63,7 +70,9 @@ void TPrinterProtocol3::Send(TCommandRec& command) {
   command.RxData = FReceivedBytes;
 }
 
-bool TPrinterProtocol3::CheckVer() {
+bool TPrinterProtocol3::CheckVer() { return SelectProtocol() == EPselReply::Accepted; }
+
+TPrinterProtocol3::EPselReply TPrinterProtocol3::SelectProtocol() {
   const TLogger& log = FLink.Logger();
   log.WriteSeparator();
   log.Debug("Команда: PSEL, Выбор протокола");
@@ -72,9 +81,21 @@ bool TPrinterProtocol3::CheckVer() {
   std::uint8_t c = 0;
   if (!FLink.ReadByte(c)) {
     log.Debug("No answer");
-    return false;
+    return EPselReply::None;
   }
-  return c == kPselAccepted;
+  return c == kPselAccepted ? EPselReply::Accepted : EPselReply::Refused;
+}
+
+// A device that lost a byte of a command frame goes on taking bytes as frame
+// data until the gap between them exceeds its own limit; a PSEL sent before
+// then is swallowed. So after a failed exchange the line stays quiet for a
+// whole link timeout before the next PSEL (on top of the timeout the failed
+// read already waited); whatever arrives meanwhile is late and is dropped.
+void TPrinterProtocol3::WaitForQuietLine() {
+  FLink.Logger().Debug("Wait for a quiet line");
+  std::uint8_t c = 0;
+  for (std::size_t n = 0; n < kMaxLateBytes && FLink.ReadByte(c); ++n) {
+  }
 }
 
 bool TPrinterProtocol3::ReadAnswerByte(std::uint8_t& c) {

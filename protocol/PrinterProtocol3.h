@@ -29,6 +29,12 @@ class TPrinterProtocol3 : public IPrinterProtocol {
   std::uint8_t FrameNumber() const { return FFrameNumber; }
 
  private:
+  enum class EPselReply { Accepted, Refused, None };
+  // Late bytes a quiet-line wait drops at most: a whole answer frame of the longest length.
+  static constexpr std::size_t kMaxLateBytes = kMaxCommandSize + 7;
+
+  EPselReply SelectProtocol();
+  void WaitForQuietLine();
   bool ReadAnswer();
   bool ReadAnswerByte(std::uint8_t& c);
 
@@ -38,6 +44,7 @@ class TPrinterProtocol3 : public IPrinterProtocol {
   Bytes FSentFrame;      // the last command frame written (TxData)
   Bytes FReceivedBytes;  // every byte read for its answer (RxData)
   std::uint8_t FFrameNumber = 1;  // 1..255, advanced before each command
+  bool FLineUnsettled = false;    // the last exchange failed: the device may still be inside its frame
 };
 
 }  // namespace zel

@@ -45,34 +45,102 @@ TEST_F(MultichannelProtocol, ExchangeSelectsProtocolSendsFrameTwoAndReadsTheAnsw
 
 TEST_F(MultichannelProtocol, FrameNumberRunsFrom2To255ThenStartsAt1) {
   // Failed exchanges advance the number too: PSEL accepted, then silence.
+  // After a failed exchange the engine first waits for a quiet line.
   for (int n = 2; n <= 255; ++n) {
+    if (n > 2) port->Silence();
     port->Feed({ACCEPTED});
     EXPECT_THROW(engine.Send(rec), EDriverError);
+    ASSERT_EQ(port->Writes().back().size(), kCommand.size() + 6);
     ASSERT_EQ(port->Writes().back()[1], n);
   }
-  port->Feed({ACCEPTED}).Feed(MultichannelAnswer(1, kAnswer));
+  port->Silence().Feed({ACCEPTED}).Feed(MultichannelAnswer(1, kAnswer));
   engine.Send(rec);
   EXPECT_EQ(rec.TxData[1], 1);
   EXPECT_EQ(rec.Answer, kAnswer);
 }
 
-TEST_F(MultichannelProtocol, DeviceRefusingPselGetsNoCommand) {
-  for (const Bytes& reply : {Bytes{}, Bytes{0x15}}) {
+TEST_F(MultichannelProtocol, PselRefusedIsUnsupportedPselUnansweredIsNoLink) {
+  // Either way the device gets no command and the record keeps its outputs.
+  const struct {
+    const char* what;
+    Bytes reply;
+    int code;  // EDriverError code; 0 for the plain "unsupported" error
+    const char* text;
+  } cases[] = {
+      {"refused", {0x15}, 0, "Многоканальный протокол не поддерживается."},
+      {"no answer", {}, kNoLink, "Нет связи"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     port = std::make_shared<ScriptedPort>();
     TPrinterProtocol3 fresh(port, params);
-    port->Feed(reply);
+    port->Feed(c.reply);
     MarkOutputs();
     try {
       fresh.Send(rec);
       FAIL() << "no error";
-    } catch (const EDriverError&) {
-      FAIL() << "a plain error is expected";
+    } catch (const EDriverError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.code);
+      EXPECT_STREQ(e.what(), c.text);
     } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "Многоканальный протокол не поддерживается.");
+      EXPECT_EQ(c.code, 0) << "a driver error is expected";
+      EXPECT_STREQ(e.what(), c.text);
     }
     EXPECT_EQ(port->Writes(), std::vector<Bytes>{{PSEL}});
     ExpectOutputsKept();
   }
+}
+
+// A device that lost the high byte of LEN takes everything after it as data of
+// a long frame, and drops that frame only when no byte came for longer than
+// one link timeout counted from the host's write (its gap clock starts when it
+// gets round to reading the byte). Each silent read here is one link timeout.
+class CutFrameDevice : public ScriptedPort {
+ public:
+  void Write(const Bytes& data) override {
+    ScriptedPort::Write(data);
+    if (FInFrame) {
+      FQuietReads = 0;  // swallowed as frame data
+    } else if (data == Bytes{PSEL}) {
+      Feed({ACCEPTED});
+    } else if (FCutNext) {
+      FCutNext = false;
+      FInFrame = true;
+    } else {
+      Feed(MultichannelAnswer(data[1], kAnswer));
+    }
+  }
+  bool ReadChar(std::uint8_t& c) override {
+    if (ScriptedPort::ReadChar(c)) return true;
+    if (FInFrame && ++FQuietReads == 2) FInFrame = false;
+    return false;
+  }
+
+ private:
+  bool FCutNext = true;
+  bool FInFrame = false;
+  int FQuietReads = 0;
+};
+
+TEST_F(MultichannelProtocol, AfterACutFrameTheNextPselWaitsUntilTheDeviceDropsIt) {
+  auto device = std::make_shared<CutFrameDevice>();
+  TPrinterProtocol3 fresh(device, params);
+  try {
+    fresh.Send(rec);
+    FAIL() << "the cut frame got an answer";
+  } catch (const EDriverError& e) {
+    EXPECT_EQ(e.ErrorCode(), kNoLink);
+  }
+  const std::size_t written = device->Writes().size();
+
+  // A PSEL sent at once would be swallowed and the exchange fail; the engine
+  // keeps the line quiet first, and the next exchange is the usual PSEL and frame.
+  TCommandRec next;
+  next.Command = kCommand;
+  ASSERT_NO_THROW(fresh.Send(next));
+  EXPECT_EQ(next.Answer, kAnswer);
+  EXPECT_EQ(std::vector<Bytes>(device->Writes().begin() + written, device->Writes().end()),
+            (std::vector<Bytes>{{PSEL}, next.TxData}));
 }
 
 TEST_F(MultichannelProtocol, NoValidAnswerIsNoLinkNeverThePreviousAnswer) {

@@ -33,6 +33,7 @@ TEST(ProtocolTexts, FailuresReadInEnglish) {
       EDriverError);
 
   rec.Command = {0x11};
+  port->Feed({0x15});  // PSEL refused
   TPrinterProtocol3 multichannel(port, params);
   EXPECT_THROW(
       {

@@ -115,7 +115,8 @@ void RunCases(int protocolType, const std::vector<TFaultCase>& cases) {
     }
     if (rig.Session->State() != ESessionState::Running) continue;
     // Whatever happened, the line is usable again once the fault is over
-    // (a device still waiting for the rest of a cut frame may swallow one more).
+    // (one exchange more is allowed: an ENQ or numbered device still waiting for
+    // the rest of a cut frame may swallow one, and a loaded machine may stall any).
     rig.Session->Faults().Clear();
     TResult next;
     for (int attempt = 0; attempt < 2 && !next.Answered; ++attempt) next = rig.Exchange();
@@ -192,6 +193,8 @@ TEST(EngineExchange, MultichannelProtocol) {
       {"command byte lost", In(EByteFault::Drop, 4), EOutcome::NoLink},
       {"protocol selection refused", [](TDeviceSession& s) { s.Faults().SetPselMode(EPselMode::Refuse); },
        EOutcome::Failure},
+      {"silent to protocol selection", [](TDeviceSession& s) { s.Faults().SetPselMode(EPselMode::Silent); },
+       EOutcome::NoLink},
       {"silent to the command", [](TDeviceSession& s) { s.Faults().SilenceCommands(1); }, EOutcome::NoLink},
       {"unplugged", HangUp, EOutcome::LinkLost},
       {"unplugged mid-exchange", HangUpMidExchange, EOutcome::LinkLost},

@@ -20,19 +20,6 @@ void Say(const std::string& text) {
   std::fflush(stderr);
 }
 
-// Start-up settings: the switches when there is any, else the stored ones;
-// the network group always comes from the file.
-TServerSettings StartupSettings(const std::vector<std::string>& switches) {
-  const TServerSettings stored = LoadSettings();
-  if (switches.empty()) return stored;
-  TServerSettings s = SettingsFromCommandLine(switches);
-  s.BindAddress = stored.BindAddress;
-  s.AllowedNetworks = stored.AllowedNetworks;
-  s.MaxConnections = stored.MaxConnections;
-  s.MaxLineLength = stored.MaxLineLength;
-  return s;
-}
-
 }  // namespace
 
 int RunHeadless(const std::vector<std::string>& switches) {

@@ -130,4 +130,15 @@ TServerSettings SettingsFromCommandLine(const std::vector<std::string>& args) {
   return s;
 }
 
+TServerSettings StartupSettings(const std::vector<std::string>& switches) {
+  const TServerSettings stored = LoadSettings();
+  if (switches.empty()) return stored;
+  TServerSettings s = SettingsFromCommandLine(switches);
+  s.BindAddress = stored.BindAddress;
+  s.AllowedNetworks = stored.AllowedNetworks;
+  s.MaxConnections = stored.MaxConnections;
+  s.MaxLineLength = stored.MaxLineLength;
+  return s;
+}
+
 }  // namespace zel

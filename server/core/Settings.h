@@ -34,5 +34,8 @@ void SaveSettings(const TServerSettings& value);
 // Defaults changed by the switches /a, /r, /p<sec>, /t<port> (second
 // character decides, case-sensitive; anything else is ignored).
 TServerSettings SettingsFromCommandLine(const std::vector<std::string>& args);
+// Start-up settings of the program and its window: the switches when there is
+// any, else the stored ones; the network group always comes from the file.
+TServerSettings StartupSettings(const std::vector<std::string>& switches);
 
 }  // namespace zel

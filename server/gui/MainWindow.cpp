@@ -51,17 +51,6 @@ class TChangeRelay {
   TfmMain* FTarget;
 };
 
-TServerSettings StartupSettings(const std::vector<std::string>& switches) {
-  const TServerSettings stored = LoadSettings();
-  if (switches.empty()) return stored;
-  TServerSettings s = SettingsFromCommandLine(switches);
-  s.BindAddress = stored.BindAddress;
-  s.AllowedNetworks = stored.AllowedNetworks;
-  s.MaxConnections = stored.MaxConnections;
-  s.MaxLineLength = stored.MaxLineLength;
-  return s;
-}
-
 TfmMain::TfmMain(const std::vector<std::string>& switches, bool trayAvailable)
     : FServer(std::make_unique<TTCPServer>()),
       FRelay(std::make_shared<TChangeRelay>(this)),

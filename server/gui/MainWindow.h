@@ -125,8 +125,4 @@ class TfmMain : public QWidget {
   QSystemTrayIcon* FTrayIcon = nullptr;
 };
 
-// Start-up settings: the switches when there is any, else the stored ones;
-// the network group always comes from the stored settings.
-TServerSettings StartupSettings(const std::vector<std::string>& switches);
-
 }  // namespace zel::srv

@@ -27,13 +27,6 @@ QDateTime DeviceDateTime(TZelvox& d) {
   return QDateTime(QDate(date.Year, date.Month, date.Day), QTime(time.Hour, time.Minute, time.Second));
 }
 
-QPushButton* AddButton(QWidget* page, QLayout* row, const char* name, const char* text) {
-  auto* b = new QPushButton(QTr(text), page);
-  b->setObjectName(name);
-  row->addWidget(b);
-  return b;
-}
-
 }  // namespace
 
 // ---- device connection: the driver and its version ----

@@ -18,6 +18,13 @@ QLabel* AddLabel(QWidget* page, const char* name, const char* text) {
   return label;
 }
 
+QPushButton* AddButton(QWidget* page, QLayout* row, const char* name, const char* text) {
+  auto* b = new QPushButton(QTr(text), page);
+  b->setObjectName(name);
+  row->addWidget(b);
+  return b;
+}
+
 QLineEdit* AddEdit(QWidget* page, const char* name, const char* caption, int maxLength) {
   auto* label = new QLabel(QTr(caption), page);
   page->layout()->addWidget(label);

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QString>
 #include <initializer_list>
 
@@ -16,6 +17,8 @@ namespace zel::wiz {
 QVBoxLayout* PageLayout(QWidget* page);
 QLabel* AddLabel(QWidget* page, const char* name, const char* text);
 // A caption above an edit named `name`.
+// A named button added to a row of the page.
+QPushButton* AddButton(QWidget* page, QLayout* row, const char* name, const char* text);
 QLineEdit* AddEdit(QWidget* page, const char* name, const char* caption, int maxLength = 0);
 // A list of translated items, the first selected; a double click presses "Далее".
 QListWidget* AddList(QWidget* page, const char* name, std::initializer_list<const char*> items);

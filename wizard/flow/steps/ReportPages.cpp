@@ -23,13 +23,6 @@ QString Joined(const std::vector<std::string>& lines) {
   for (const auto& l : lines) out << Q(l);
   return out.join('\n');
 }
-
-QPushButton* AddButton(QWidget* page, QLayout* row, const char* name, const char* text) {
-  auto* b = new QPushButton(QTr(text), page);
-  b->setObjectName(name);
-  row->addWidget(b);
-  return b;
-}
 }  // namespace
 
 QPlainTextEdit* AddReportMemo(QWidget* page) {

@@ -64,6 +64,9 @@ mv "$p/share/locale/en/LC_MESSAGES/ZelvoxTst.mo" "$work/ZelvoxTst.mo"
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
   "$p/bin/zelvoxtst" --list-texts | grep "Тест драйвера" >/dev/null || fail "zelvoxtst read a catalogue outside its prefix"
 mv "$work/ZelvoxTst.mo" "$p/share/locale/en/LC_MESSAGES/ZelvoxTst.mo"
+# In the build tree the program finds the build's catalogues.
+XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
+  "$build/bin/zelvoxtst" --list-texts | grep "ECR driver test" >/dev/null || fail "zelvoxtst in the build tree is not in English"
 
 # The example against the installed library and a virtual register.
 export PKG_CONFIG_PATH="$p/$libdir/pkgconfig"

@@ -78,7 +78,7 @@ grep -q "activate-noawait ldconfig" <(dpkg-deb -I "$(deb libzelvox)" triggers 2>
 
 # lintian: no errors; warnings are listed for the record.
 if command -v lintian >/dev/null; then
-  lintian --allow-root --no-tag-display-limit "$dir"/*_"$version"_"$arch".deb >"$work/lintian.txt" 2>&1 || true
+  lintian --tag-display-limit 0 "$dir"/*_"$version"_"$arch".deb >"$work/lintian.txt" 2>&1 || true
   grep -E '^[WI]: ' "$work/lintian.txt" || true
   if grep -E '^E: ' "$work/lintian.txt"; then fail "lintian reports errors"; fi
 else

@@ -27,12 +27,14 @@ extern "C" {
 
 typedef struct zelvox_driver zelvox_driver;
 
-/* Results of the property functions (method calls return the driver's result code). */
+/* Codes of this interface, apart from the driver's result codes (the driver's
+ * own lie between -1 and -999, the register's above 0): the property functions
+ * return ZELVOX_OK or one of them, and any function may return the last two. */
 #define ZELVOX_OK 0
-#define ZELVOX_E_NAME (-1)     /* no property of that name */
-#define ZELVOX_E_VALUE (-2)    /* read-only, or a value the property's type cannot take */
-#define ZELVOX_E_ARGUMENT (-3) /* a NULL driver, name or output pointer */
-#define ZELVOX_E_INTERNAL (-4) /* out of memory or another failure inside the driver */
+#define ZELVOX_E_NAME (-1001)     /* no property of that name */
+#define ZELVOX_E_VALUE (-1002)    /* read-only, or a value the property's type cannot take */
+#define ZELVOX_E_ARGUMENT (-1003) /* a NULL driver, name or output pointer */
+#define ZELVOX_E_INTERNAL (-1004) /* out of memory or another failure inside the driver */
 
 /* The library's version, e.g. "4.13.0.594". */
 const char* zelvox_version(void);

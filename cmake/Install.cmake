@@ -47,7 +47,16 @@ install(FILES ${ZEL_DIST}/zelserv.png DESTINATION ${ZEL_ICONS}/64x64/apps COMPON
 file(READ ${ZEL_DIST}/zelserv.service unit)
 string(REPLACE "/usr/local/bin/zelserv" "@ZEL_PREFIX@/${CMAKE_INSTALL_BINDIR}/zelserv" unit "${unit}")
 file(WRITE ${CMAKE_BINARY_DIR}/dist/zelserv.service.in "${unit}")
-zel_install_with_prefix(${CMAKE_BINARY_DIR}/dist/zelserv.service.in ${ZEL_UNIT_DIR}/zelserv.service zelserv)
+# Under /usr the unit goes to /lib/systemd/system, as Debian 12 wants it.
+install(CODE "
+  set(ZEL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(unit_dir \"\${CMAKE_INSTALL_PREFIX}/${ZEL_UNIT_DIR}\")
+  if(ZEL_PREFIX STREQUAL \"/usr\")
+    set(unit_dir /${ZEL_UNIT_DIR})
+  endif()
+  configure_file(\"${CMAKE_BINARY_DIR}/dist/zelserv.service.in\" \"\$ENV{DESTDIR}\${unit_dir}/zelserv.service\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${unit_dir}/zelserv.service\")"
+  COMPONENT zelserv)
 
 if(ZEL_BUILD_GUI)
   zel_install_program(zelvoxtst zelvoxtst)

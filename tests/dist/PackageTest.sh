@@ -65,6 +65,24 @@ dpkg-deb -x "$(deb libzelvox-dev)" "$work/root"
 grep -qx "ExecStart=/usr/bin/zelserv --headless" "$work/root/lib/systemd/system/zelserv.service" || fail "the unit's ExecStart"
 grep -qx "prefix=/usr" "$work/root/usr/lib/$multiarch/pkgconfig/zelvox.pc" || fail "zelvox.pc's prefix"
 
+# The example shipped in libzelvox-dev builds with pkg-config against the
+# unpacked packages and reads the status of the packaged zelvox-emu.
+dpkg-deb -x "$(deb libzelvox)" "$work/root"
+dpkg-deb -x "$(deb zelvox-tools)" "$work/root"
+# shellcheck disable=SC2046
+PKG_CONFIG_SYSROOT_DIR="$work/root" PKG_CONFIG_LIBDIR="$work/root/usr/lib/$multiarch/pkgconfig" \
+  cc -std=c11 -Wall -Wextra -Werror "$work/root/usr/share/doc/libzelvox-dev/example/zelvox-status.c" \
+  $(PKG_CONFIG_SYSROOT_DIR="$work/root" PKG_CONFIG_LIBDIR="$work/root/usr/lib/$multiarch/pkgconfig" pkg-config --cflags --libs zelvox) \
+  -o "$work/zelvox-status" || fail "the example does not build against libzelvox-dev"
+"$work/root/usr/bin/zelvox-emu" --tcp 0 >"$work/emu.out" 2>&1 &
+emu=$!
+for _ in $(seq 100); do grep -q '^ready' "$work/emu.out" && break; sleep 0.1; done
+port=$(sed -n 's/^tcp 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/emu.out")
+out=$(LD_LIBRARY_PATH="$work/root/usr/lib/$multiarch" "$work/zelvox-status" 127.0.0.1 "${port:-1}") || true
+kill "$emu" 2>/dev/null || true
+wait "$emu" 2>/dev/null || true
+grep -q "^GetECRStatus: (0) " <<<"$out" || fail "the packaged example against the packaged zelvox-emu: $out"
+
 # zelserv's maintainer scripts: the account in dialout, the unit enabled and
 # not started, nothing removed on removal.
 dpkg-deb -e "$(deb zelserv)" "$work/control"

@@ -44,6 +44,7 @@ endfunction()
 # zelserv: the server, its unit (ExecStart pointed at this prefix) and icons.
 zel_install_program(zelserv zelserv)
 install(FILES ${ZEL_DIST}/zelserv.png DESTINATION ${ZEL_ICONS}/64x64/apps COMPONENT zelserv)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEL_DIST}/zelserv.service)
 file(READ ${ZEL_DIST}/zelserv.service unit)
 string(REPLACE "/usr/local/bin/zelserv" "@ZEL_PREFIX@/${CMAKE_INSTALL_BINDIR}/zelserv" unit "${unit}")
 file(WRITE ${CMAKE_BINARY_DIR}/dist/zelserv.service.in "${unit}")

@@ -83,15 +83,28 @@ kill "$emu" 2>/dev/null || true
 wait "$emu" 2>/dev/null || true
 grep -q "^GetECRStatus: (0) " <<<"$out" || fail "the packaged example against the packaged zelvox-emu: $out"
 
-# zelserv's maintainer scripts: the account in dialout, the unit enabled and
-# not started, nothing removed on removal.
+# zelserv's maintainer scripts, run with the system commands they call stubbed
+# out: a fresh install adds the account to dialout and enables the unit without
+# starting it; removal and purge leave the account.
 dpkg-deb -e "$(deb zelserv)" "$work/control"
-grep -q "adduser --system --group .* zelserv" "$work/control/postinst" || fail "postinst creates no system account"
-grep -q "adduser --quiet zelserv dialout" "$work/control/postinst" || fail "postinst does not add zelserv to dialout"
-grep -q "deb-systemd-helper enable zelserv.service" "$work/control/postinst" || fail "postinst does not enable the unit"
-grep -qE "deb-systemd-invoke (start|restart)" "$work/control/postinst" && fail "postinst starts the server"
-grep -qE "deluser|userdel|delgroup" "$work/control/postrm" && fail "postrm removes the account"
-for s in postinst prerm postrm; do sh -n "$work/control/$s" || fail "$s is not valid sh"; done
+mkdir "$work/stubs"
+for c in adduser deb-systemd-helper deb-systemd-invoke systemctl deluser delgroup userdel groupdel; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$c" "$work/calls" >"$work/stubs/$c"
+  chmod +x "$work/stubs/$c"
+done
+run() { PATH="$work/stubs:$PATH" sh -e "$work/control/$1" "${@:2}" || fail "$1 $* exits with $?"; }
+run postinst configure
+grep -qx "adduser --system --group --quiet --home /var/lib/zelserv --no-create-home --shell /usr/sbin/nologin zelserv" "$work/calls" \
+  || fail "postinst creates no system account: $(cat "$work/calls")"
+grep -qx "adduser --quiet zelserv dialout" "$work/calls" || fail "postinst does not add zelserv to dialout"
+grep -qx "deb-systemd-helper enable zelserv.service" "$work/calls" || fail "postinst does not enable the unit"
+grep -qE "^(deb-systemd-invoke|systemctl) .*(start|restart)" "$work/calls" && fail "postinst starts the server"
+: >"$work/calls"
+run prerm remove
+run postrm remove
+run postrm purge
+grep -qE "^(deluser|delgroup|userdel|groupdel)" "$work/calls" && fail "removal deletes the account"
+grep -qx "deb-systemd-helper purge zelserv.service" "$work/calls" || fail "purge leaves the unit's state"
 grep -q "activate-noawait ldconfig" <(dpkg-deb -I "$(deb libzelvox)" triggers 2>/dev/null) || fail "libzelvox has no ldconfig trigger"
 
 # lintian: no errors; warnings are listed for the record.

@@ -59,6 +59,14 @@ class TZelvox {
 #define ZEL_PROPERTY(type, name, def) ZELVOX_ACCESSOR_##type(name)
 #include "zelvox/Properties.def"
 #undef ZEL_PROPERTY
+#undef ZELVOX_ACCESSOR_Int
+#undef ZELVOX_ACCESSOR_Variant
+#undef ZELVOX_ACCESSOR_Bool
+#undef ZELVOX_ACCESSOR_Double
+#undef ZELVOX_ACCESSOR_Currency
+#undef ZELVOX_ACCESSOR_DateTime
+#undef ZELVOX_ACCESSOR_String
+#undef ZELVOX_ACCESSOR_Bytes
 
   // The methods; each returns the result code (0 = success).
 #define ZEL_METHOD(name, area) \

@@ -13,7 +13,13 @@ function(zel_add_catalogues)
       COMMAND ${MSGFMT} --check -o ${mo} ${po}
       DEPENDS ${po} VERBATIM)
     list(APPEND outputs ${mo})
-    install(FILES ${mo} DESTINATION share/locale/${lang}/LC_MESSAGES)
+    # Each catalogue goes in the package of the program that binds its domain;
+    # the driver's texts (domain ZelvoxTst) go with the library.
+    string(TOLOWER ${domain} component)
+    if(domain STREQUAL "ZelvoxTst")
+      set(component libzelvox)
+    endif()
+    install(FILES ${mo} DESTINATION share/locale/${lang}/LC_MESSAGES COMPONENT ${component})
   endforeach()
   add_custom_target(catalogues ALL DEPENDS ${outputs})
 endfunction()

@@ -16,9 +16,21 @@ std::mutex gMutex;
 std::string gDomain = "Zelserv";
 bool gBound = false;
 
-// ZEL_LOCALE_DIR wins (tests), then the build tree, then the install prefix.
+// The catalogues beside an installed program: <prefix>/bin/x finds
+// <prefix>/share/locale, wherever the prefix was moved. Empty when absent.
+std::string InstalledBesideProgram() {
+  std::error_code ec;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const auto dir = (program.parent_path() / ZEL_LOCALE_FROM_BIN).lexically_normal();
+  return std::filesystem::is_directory(dir, ec) ? dir.string() : std::string();
+}
+
+// ZEL_LOCALE_DIR wins (tests), then the prefix the program runs from, then the
+// build tree, then the prefix it was built for.
 std::string CatalogueDir() {
   if (const char* dir = std::getenv("ZEL_LOCALE_DIR"); dir && *dir) return dir;
+  if (std::string dir = InstalledBesideProgram(); !dir.empty()) return dir;
   std::error_code ec;
   if (std::filesystem::is_directory(ZEL_LOCALE_BUILD_DIR, ec)) return ZEL_LOCALE_BUILD_DIR;
   return ZEL_LOCALE_INSTALL_DIR;

@@ -47,8 +47,13 @@ inline Bytes MultichannelAnswer(std::uint8_t fn, const Bytes& data) {
   Bytes covered{fn, static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(data.size() >> 8)};
   covered.insert(covered.end(), data.begin(), data.end());
   const std::uint16_t crc = Crc16Cms(covered);
-  Bytes f{0x82, 0x00};
-  f.insert(f.end(), covered.begin(), covered.end());
+  // Built by appending only: GCC 12 at -O2 misreads an insert into a braced
+  // two-byte vector as a write out of bounds (-Warray-bounds).
+  Bytes f;
+  f.reserve(covered.size() + 4);
+  f.push_back(0x82);
+  f.push_back(0x00);
+  for (std::uint8_t b : covered) f.push_back(b);
   f.push_back(static_cast<std::uint8_t>(crc));
   f.push_back(static_cast<std::uint8_t>(crc >> 8));
   return f;

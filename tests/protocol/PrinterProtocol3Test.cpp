@@ -146,7 +146,7 @@ TEST_F(MultichannelProtocol, AfterACutFrameTheNextPselWaitsUntilTheDeviceDropsIt
 TEST_F(MultichannelProtocol, NoValidAnswerIsNoLinkNeverThePreviousAnswer) {
   const Bytes good = MultichannelAnswer(2, kAnswer);
   Bytes badCrc = good;
-  badCrc.back() ^= 0x40;
+  badCrc.at(badCrc.size() - 1) ^= 0x40;  // at(): GCC 12 -O2 fears back() of an empty vector
   Bytes wrongStart = good;
   wrongStart[0] = 0x83;
   Bytes wrongChannel = good;

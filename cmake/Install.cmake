@@ -1,0 +1,84 @@
+# What `cmake --install` puts where, by component; each component is one Debian
+# package (cmake/Package.cmake). Included after every target is defined.
+include(GNUInstallDirs)
+
+set(ZEL_DIST ${CMAKE_SOURCE_DIR}/dist)
+set(ZEL_ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(ZEL_MAN1 ${CMAKE_INSTALL_MANDIR}/man1)
+set(ZEL_UNIT_DIR lib/systemd/system)
+
+# Man pages go in gzip-compressed, as Debian wants them.
+find_program(GZIP gzip REQUIRED)
+function(zel_man_page page component)
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${GZIP} -9 -n -c ${ZEL_DIST}/man/${page}.1 > ${gz}
+    DEPENDS ${ZEL_DIST}/man/${page}.1 VERBATIM)
+  list(APPEND ZEL_MAN_PAGES ${gz})
+  set(ZEL_MAN_PAGES ${ZEL_MAN_PAGES} PARENT_SCOPE)
+  install(FILES ${gz} DESTINATION ${ZEL_MAN1} COMPONENT ${component})
+endfunction()
+
+# A desktop program: binary, man page, desktop entry and scalable icon.
+function(zel_install_program target component)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+  zel_man_page(${target} ${component})
+  if(EXISTS ${ZEL_DIST}/${target}.desktop)
+    install(FILES ${ZEL_DIST}/${target}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${component})
+    install(FILES ${ZEL_DIST}/${target}.svg DESTINATION ${ZEL_ICONS}/scalable/apps COMPONENT ${component})
+  endif()
+  set(ZEL_MAN_PAGES ${ZEL_MAN_PAGES} PARENT_SCOPE)
+endfunction()
+
+# Text written at install time with the prefix of that install (a temporary
+# prefix, or /usr in a package): @ZEL_PREFIX@ in the template becomes it.
+function(zel_install_with_prefix template destination component)
+  install(CODE "
+    set(ZEL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${template}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\" @ONLY)
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\")"
+    COMPONENT ${component})
+endfunction()
+
+# zelserv: the server, its unit (ExecStart pointed at this prefix) and icons.
+zel_install_program(zelserv zelserv)
+install(FILES ${ZEL_DIST}/zelserv.png DESTINATION ${ZEL_ICONS}/64x64/apps COMPONENT zelserv)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEL_DIST}/zelserv.service)
+file(READ ${ZEL_DIST}/zelserv.service unit)
+string(REPLACE "/usr/local/bin/zelserv" "@ZEL_PREFIX@/${CMAKE_INSTALL_BINDIR}/zelserv" unit "${unit}")
+file(WRITE ${CMAKE_BINARY_DIR}/dist/zelserv.service.in "${unit}")
+# Under /usr the unit goes to /lib/systemd/system, as Debian 12 wants it.
+install(CODE "
+  set(ZEL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(unit_dir \"\${CMAKE_INSTALL_PREFIX}/${ZEL_UNIT_DIR}\")
+  if(ZEL_PREFIX STREQUAL \"/usr\")
+    set(unit_dir /${ZEL_UNIT_DIR})
+  endif()
+  configure_file(\"${CMAKE_BINARY_DIR}/dist/zelserv.service.in\" \"\$ENV{DESTDIR}\${unit_dir}/zelserv.service\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${unit_dir}/zelserv.service\")"
+  COMPONENT zelserv)
+
+if(ZEL_BUILD_GUI)
+  zel_install_program(zelvoxtst zelvoxtst)
+  zel_install_program(tamarex tamarex)
+endif()
+
+# zelvox-tools: the driver's command line and the virtual register.
+zel_install_program(zelvox-cli zelvox-tools)
+zel_install_program(zelvox-emu zelvox-tools)
+
+# libzelvox: the shared library; libzelvox-dev: headers, the link name and zelvox.pc.
+install(TARGETS zelvoxapi
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libzelvox NAMELINK_COMPONENT libzelvox-dev)
+install(FILES
+    ${CMAKE_SOURCE_DIR}/driver/api/zelvox/zelvox.h ${CMAKE_SOURCE_DIR}/driver/api/zelvox/Zelvox.hpp
+    ${CMAKE_BINARY_DIR}/include/zelvox/Properties.def ${CMAKE_BINARY_DIR}/include/zelvox/Methods.def
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zelvox COMPONENT libzelvox-dev)
+zel_install_with_prefix(${CMAKE_BINARY_DIR}/zelvox.pc.in ${CMAKE_INSTALL_LIBDIR}/pkgconfig/zelvox.pc libzelvox-dev)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/driver-library.md
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzelvox-dev COMPONENT libzelvox-dev)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/example/zelvox-status.c
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzelvox-dev/example COMPONENT libzelvox-dev)
+
+add_custom_target(man-pages ALL DEPENDS ${ZEL_MAN_PAGES})

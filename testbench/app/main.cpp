@@ -48,7 +48,7 @@ std::string Usage() {
   return text;
 }
 
-void PrintTexts(zel::TfmMain& window) {
+void PrintTexts(zel::tb::TfmMain& window) {
   std::printf("%s\n", window.windowTitle().toStdString().c_str());
   for (const QAction* menu : window.menuBar()->actions()) std::printf("%s\n", menu->text().toStdString().c_str());
 }

@@ -1,6 +1,8 @@
 #include "wizard/flow/steps/HostPages.h"
 
+#include <QHBoxLayout>
 #include <QIntValidator>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -26,60 +28,105 @@ void SetSearchSource(TSearchSource source) { gSearchSource = std::move(source); 
 TfmSearchDevice::TfmSearchDevice() : TParamPage("Поиск устройств") {
   setObjectName("fmSearchDevice");
   PageLayout(this);
-  lblStatus = AddLabel(this, "lblStatus", "");
+  lblStatus = AddLabel(this, "lblStatus", "Поиск устройств...");
+  pbProgress = new QProgressBar(this);
+  pbProgress->setObjectName("pbProgress");
+  pbProgress->setRange(0, 0);  // moves while the probes run
+  pbProgress->setTextVisible(false);
+  layout()->addWidget(pbProgress);
   lvDevices = AddList(this, "lvDevices", {});
-  auto* again = new QPushButton(QTr("Повторить поиск"), this);
-  again->setObjectName("btnSearch");
-  layout()->addWidget(again);
-  connect(again, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { StartSearch(); }); });
+  auto* row = new QHBoxLayout;
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  btnStop = new QPushButton(QTr("Остановить поиск"), this);
+  btnStop->setObjectName("btnStop");
+  btnStart = new QPushButton(QTr("Повторить поиск"), this);
+  btnStart->setObjectName("btnStart");
+  row->addWidget(btnStop);
+  row->addWidget(btnStart);
+  row->addStretch(1);
+  connect(btnStop, &QPushButton::clicked, this, [this] { StopSearch(); });
+  connect(btnStart, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { StartSearch(); }); });
+  connect(lvDevices, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
   FTimer = new QTimer(this);
   FTimer->setInterval(kPollMs);
-  connect(FTimer, &QTimer::timeout, this, [this] { Poll(); });
+  connect(FTimer, &QTimer::timeout, this, [this] { UpdateView(); });
 }
 
 TfmSearchDevice::~TfmSearchDevice() { StopSearch(); }
 
+void TfmSearchDevice::Enter() {
+  Controller().EnableNext(false);
+  StartSearch();
+}
+
+void TfmSearchDevice::hideEvent(QHideEvent* event) {
+  FTimer->stop();
+  TParamPage::hideEvent(event);
+}
+
 void TfmSearchDevice::StartSearch() {
   StopSearch();
+  pbProgress->show();
+  btnStart->setEnabled(false);
+  btnStop->setEnabled(true);
   lvDevices->clear();
   Controller().EnableNext(false);
   Controller().EnableSettings(false);
   // The probes open the ports themselves: the wizard's link must not hold one.
   if (DriverExists()) EnsureDriver().Disconnect();
+  FSearch.reset();  // waits for the previous run's probes
   FSearch = std::make_unique<TSerialSearch>(gSearchSource.Factory);
   if (gSearchSource.Ports)
     FSearch->Start(gSearchSource.Ports());
   else
     FSearch->Start();
-  lblStatus->setText(QTr("Идет поиск устройств..."));
+  lblStatus->setText(QTr("Поиск устройств..."));
   FTimer->start();
 }
 
 void TfmSearchDevice::StopSearch() {
-  FTimer->stop();
   if (FSearch) FSearch->Stop();
 }
 
-void TfmSearchDevice::Poll() {
+void TfmSearchDevice::UpdateView() {
   if (!FSearch) return;
+  const bool finished = FSearch->AllFinished();
+  pbProgress->setVisible(!finished);
+  lblStatus->setText(finished ? QTr("Поиск завершен") : QTr("Поиск устройств.."));
+  btnStart->setEnabled(finished);
+  btnStop->setEnabled(!finished);
+  if (finished) Controller().EnableSettings(true);
   for (const auto& found : FSearch->TakeFound()) {
     auto* item = new QListWidgetItem(Q(found.Text), lvDevices);
     item->setData(Qt::UserRole, found.PortNumber);
-    if (lvDevices->count() == 1) lvDevices->setCurrentRow(0);
+    // The first register found is offered at once.
+    if (!lvDevices->currentItem()) lvDevices->setCurrentItem(item);
   }
-  if (!FSearch->AllFinished()) return;
-  FTimer->stop();
-  Controller().EnableSettings(true);
-  Controller().EnableNext(lvDevices->count() > 0);
-  lblStatus->setText(lvDevices->count() > 0 ? QTr("Поиск завершен") : QTr("Устройства не найдены"));
+  if (finished) FTimer->stop();
 }
 
+void TfmSearchDevice::SelectionChanged() {
+  if (Controller().CurrentPage == this) Controller().EnableNext(!lvDevices->selectedItems().isEmpty());
+}
+
+void TfmSearchDevice::Prev() {
+  StopSearch();
+  Controller().EnableNext(true);
+}
+
+void TfmSearchDevice::Home() {
+  StopSearch();
+  Controller().EnableNext(true);
+}
+
+// The other ports' probes end after their current attempt, on their own threads;
+// the chosen register's port is already free.
 void TfmSearchDevice::Next() {
+  StopSearch();
   QListWidgetItem* item = lvDevices->currentItem();
-  if (!item || !FSearch) Fail(QTr("Выберите устройство"));
+  if (!item || !item->isSelected() || !FSearch) Fail(QTr("Выберите устройство"));
   const auto device = FSearch->Find(item->data(Qt::UserRole).toInt());
   if (!device) Fail(QTr("Выберите устройство"));
-  StopSearch();
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);  // also after a refusal
   const TSelectedDevice selected = UseSearchedDevice(d, *device);

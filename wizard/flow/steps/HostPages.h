@@ -15,6 +15,8 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
+class QPushButton;
 class QTimer;
 
 namespace zel::wiz {
@@ -27,7 +29,8 @@ class THostPage : public TParamPage {
 };
 
 
-// Serial search: one probe per port, polled by a timer; the settings button
+// Serial search: one probe per port, polled by a timer. "Далее" follows the
+// selection at once, while other ports are still probed; the settings button
 // stays disabled while the probes run.
 class TfmSearchDevice : public TParamPage {
   Q_OBJECT
@@ -35,19 +38,25 @@ class TfmSearchDevice : public TParamPage {
   TfmSearchDevice();
   ~TfmSearchDevice() override;
   void Next() override;
-  void Prev() override { StopSearch(); }
-  void Home() override { StopSearch(); }
+  void Prev() override;
+  void Home() override;
   void CloseEvent() override { StopSearch(); }
 
  protected:
-  void Enter() override { StartSearch(); }
+  void Enter() override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void StartSearch();
+  // Asks every probe to end; each does after its current attempt.
   void StopSearch();
-  void Poll();
+  void UpdateView();
+  void SelectionChanged();
   QLabel* lblStatus;
+  QProgressBar* pbProgress;
   QListWidget* lvDevices;
+  QPushButton* btnStop;
+  QPushButton* btnStart;
   QTimer* FTimer;
   std::unique_ptr<TSerialSearch> FSearch;
 };

@@ -1,5 +1,7 @@
 #include "wizard/flow/steps/DataPages.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -186,6 +188,7 @@ void TfmUserParams::Next() {
 
 namespace {
 int INNGeneration = -1;
+constexpr int kUnlimitedLength = 32767;  // QLineEdit's own default
 }
 
 TfmINN::TfmINN() : TParamPage("Введите ИНН и РНМ ККТ") {
@@ -205,7 +208,9 @@ void TfmINN::Enter() {
   lblWarning->setVisible(locked);
   edtINN->setEnabled(!locked);
   edtRNM->setEnabled(!locked);
-  edtINN->setMaxLength(Controller().Yur ? 10 : 12);
+  // The length follows the client type but never cuts a value read or typed before:
+  // a 12-digit INN stays whole whatever type is chosen.
+  edtINN->setMaxLength(kUnlimitedLength);
   if (FirstVisit(INNGeneration) || locked) {
     edtINN->clear();
     edtRNM->clear();
@@ -217,6 +222,7 @@ void TfmINN::Enter() {
       edtRNM->setText(Q(dev.ReadStr(cell::kRnm)).trimmed());
     }
   }
+  edtINN->setMaxLength(std::max<int>(Controller().Yur ? 10 : 12, static_cast<int>(edtINN->text().size())));
   if (edtINN->isEnabled()) {
     edtINN->setFocus();
     edtINN->setCursorPosition(0);

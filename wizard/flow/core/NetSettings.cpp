@@ -98,6 +98,7 @@ std::vector<TCellWrite> NetWritePlan(const TNetSettings& s) {
 TCheckTarget CheckTargetOf(const TNetSettings& s) {
   TCheckTarget t;
   t.IsRNDIS = s.Kind == ENetKind::RNDIS;
+  t.IsWiFi = s.Kind == ENetKind::WiFi;
   if (s.Kind == ENetKind::RNDIS || !s.DHCP) {
     t.IP = s.IP;
     t.TCPPort = PortOfText(s.Port);

@@ -42,11 +42,12 @@ struct TCellWrite {
 };
 
 // Where the connection check must look for a fixed address (the controller's IP,
-// TCPPort and IsRNDIS).
+// TCPPort, IsRNDIS and IsWiFi).
 struct TCheckTarget {
   std::string IP;
   int TCPPort = 0;
   bool IsRNDIS = false;
+  bool IsWiFi = false;  // the address is the WiFi interface's (table 22), not the wired one's
 };
 
 // Throws std::runtime_error naming the first bad field: the port always, the addresses

@@ -1,13 +1,16 @@
 #include "wizard/flow/steps/HostPages.h"
 
 #include <QHBoxLayout>
-#include <QIntValidator>
+#include <QHeaderView>
+#include <QRegularExpressionValidator>
+#include <QTreeWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "wizard/device/search/DeviceSelect.h"
 
+#include "common/Text.h"
 #include "driver/Zelvox.h"
 #include "wizard/flow/registration/DriverCheck.h"
 #include "wizard/flow/steps/DataPages.h"
@@ -137,30 +140,105 @@ void TfmSearchDevice::Next() {
 
 // ---- TCP address of the register ----
 
+namespace {
+quint16 gAnnouncePort = kAnnouncePort;
+}  // namespace
+
+void SetAnnouncePort(quint16 port) { gAnnouncePort = port; }
+
 TfmTCPParams::TfmTCPParams() : TParamPage("Параметры подключения по TCP") {
   setObjectName("fmTCPParams");
-  PageLayout(this);
+  auto* l = PageLayout(this);
   edtIP = AddEdit(this, "edtIP", "IP адрес:", 64);
-  edtPort = AddEdit(this, "edtPort", "TCP порт:", 5);
-  edtPort->setValidator(new QIntValidator(1, 65535, edtPort));
-  edtIP->setText("192.168.137.111");
-  edtPort->setText("7778");
+  edtTCPPort = AddEdit(this, "edtTCPPort", "TCP порт:", 5);
+  edtTCPPort->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), edtTCPPort));
+  edtIP->setText("192.168.1.2");
+  edtTCPPort->setText("7779");
+  btnCheckConnection = new QPushButton(QTr("Проверить связь c ККТ"), this);
+  btnCheckConnection->setObjectName("btnCheckConnection");
+  auto* row = new QHBoxLayout;
+  row->addWidget(btnCheckConnection);
+  row->addStretch(1);
+  l->addLayout(row);
+  lblInfo = AddLabel(this, "lblInfo", "");
+  AddLabel(this, "lblDevices", "Устройства в сети (поиск по UDP) :");
+  lvDevices = new QTreeWidget(this);
+  lvDevices->setObjectName("lvDevices");
+  lvDevices->setRootIsDecorated(false);
+  lvDevices->setHeaderLabels({QTr("Зав.Номер"), QTr("IP адрес"), QTr("Порт")});
+  lvDevices->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+  l->addWidget(lvDevices);
+  pbProgress = new QProgressBar(this);
+  pbProgress->setObjectName("pbProgress");
+  pbProgress->setRange(0, 0);  // moves while the page listens
+  pbProgress->setTextVisible(false);
+  l->addWidget(pbProgress);
+  connect(btnCheckConnection, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CheckConnection(); }); });
+  connect(lvDevices, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    edtIP->setText(item->text(1));
+    edtTCPPort->setText(item->text(2));
+  });
+  // Only an address that was reached is gone on with.
+  for (QLineEdit* e : {edtIP, edtTCPPort})
+    connect(e, &QLineEdit::textChanged, this, [this] {
+      if (Controller().CurrentPage == this) Controller().EnableNext(false);
+    });
 }
 
-void TfmTCPParams::Next() {
+TfmTCPParams::~TfmTCPParams() { StopListening(); }
+
+void TfmTCPParams::Enter() {
+  Controller().EnableNext(false);
+  lblInfo->clear();
+  TZelvox& d = EnsureDriver();
+  if (const std::string host = Trim(d.get_ComputerName()); !host.empty()) edtIP->setText(Q(host));
+  edtTCPPort->setText(QString::number(d.get_TCPPort()));
+  edtIP->setFocus();
+  lvDevices->clear();
+  d.Disconnect();
+  FSearch = std::make_unique<TTCPDeviceSearch>();
+  FSearch->SetOnFound([this](const TTCPSearchItem& item) { Found(item); });
+  // Without the port (another program holds it alone) the address can still be typed.
+  pbProgress->setVisible(FSearch->Start(gAnnouncePort));
+}
+
+void TfmTCPParams::Found(const TTCPSearchItem& item) {
+  auto* row = new QTreeWidgetItem(lvDevices, {Q(item.Serial), Q(item.IP), QString::number(item.Port)});
+  row->setTextAlignment(1, Qt::AlignCenter);
+}
+
+void TfmTCPParams::CheckConnection() {
   const std::string ip = Trimmed(edtIP->text());
-  const int port = edtPort->text().toInt();
-  const std::string bad = CheckTCPAddress(ip, port);
-  if (!bad.empty()) Fail(Q(bad));
+  const int port = edtTCPPort->text().toInt();
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);
   const TTCPCheckResult result = CheckTCPConnection(d, ip, port);
-  if (!result.Ok) Fail(Q(result.Text));
-  Controller().IP = ip;
-  Controller().TCPPort = port;
-  Controller().KKTName = Trimmed(Q(result.Device.Name));
-  Controller().KKTSN = Trimmed(Q(result.Device.Serial));
+  lblInfo->setText(Q(result.Text));
+  SetTextColor(lblInfo, result.Ok ? "black" : "red");
+  if (result.Ok) {
+    Controller().IP = ip;
+    Controller().TCPPort = port;
+    Controller().KKTName = Trimmed(Q(result.Device.Name));
+    Controller().KKTSN = Trimmed(Q(result.Device.Serial));
+  }
+  Controller().EnableNext(result.Ok);
+}
+
+void TfmTCPParams::StopListening() {
+  if (FSearch) FSearch->Stop();
+  pbProgress->hide();
+}
+
+void TfmTCPParams::Next() {
+  if (DriverExists()) EnsureDriver().Disconnect();
+  StopListening();
   GoTo<TfmSelectWorkType>();
+}
+
+void TfmTCPParams::Prev() {
+  if (DriverExists()) EnsureDriver().Disconnect();
+  StopListening();
+  Controller().EnableNext(true);
 }
 
 }  // namespace zel::wiz

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "wizard/device/search/SerialSearch.h"
+#include "wizard/device/search/TCPDeviceSearch.h"
 #include "wizard/flow/steps/NetworkPages.h"
 #include "wizard/flow/steps/OfdPages.h"
 #include "wizard/flow/steps/ReportPages.h"
@@ -18,6 +19,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
 
 namespace zel::wiz {
 
@@ -68,15 +70,37 @@ struct TSearchSource {
 };
 void SetSearchSource(TSearchSource source);
 
+// The register on the network: an address and port typed or picked from the
+// registers announcing themselves over UDP while the page is shown; "Далее" once
+// "Проверить связь c ККТ" has reached the register.
 class TfmTCPParams : public TParamPage {
   Q_OBJECT
  public:
   TfmTCPParams();
+  ~TfmTCPParams() override;
   void Next() override;
+  void Prev() override;
+  void Home() override { StopListening(); }
+  void CloseEvent() override { StopListening(); }
+
+ protected:
+  void Enter() override;
 
  private:
+  void Found(const TTCPSearchItem& item);
+  void CheckConnection();
+  void StopListening();
+
   QLineEdit* edtIP;
-  QLineEdit* edtPort;
+  QLineEdit* edtTCPPort;
+  QPushButton* btnCheckConnection;
+  QLabel* lblInfo;
+  QTreeWidget* lvDevices;
+  QProgressBar* pbProgress;
+  std::unique_ptr<TTCPDeviceSearch> FSearch;
 };
+
+// The UDP port the network page listens on (tests give a free one).
+void SetAnnouncePort(quint16 port);
 
 }  // namespace zel::wiz

@@ -69,11 +69,15 @@ TOFDFields LoadTemplate(const std::string& path, const TOFDFields& current) {
   QFile file(Q(path));
   if (!file.open(QIODevice::ReadOnly))
     throw ETemplateFile(Message("Не удается открыть файл ", path, file.errorString()));
+  return ParseTemplate(file.readAll().toStdString(), path, current);
+}
+
+TOFDFields ParseTemplate(const std::string& bytes, const std::string& name, const TOFDFields& current) {
   QDomDocument doc;
   QString error;
   int line = 0, column = 0;
-  if (!doc.setContent(&file, &error, &line, &column))
-    throw ETemplateFile(Message("Ошибка XML в файле ", path,
+  if (!doc.setContent(QByteArray::fromStdString(bytes), &error, &line, &column))
+    throw ETemplateFile(Message("Ошибка XML в файле ", name,
                                 QString("%1 (%2:%3)").arg(error).arg(line).arg(column)));
   QDomElement root = doc.documentElement();
   if (root.tagName() != kRoot) root = doc.elementsByTagName(kRoot).item(0).toElement();

@@ -33,6 +33,8 @@ std::string TemplateCaption(const std::string& path);
 // element; current unchanged when the document has no OFDParams. Throws ETemplateFile
 // for an unreadable or malformed file.
 TOFDFields LoadTemplate(const std::string& path, const TOFDFields& current);
+// The same from the file's bytes; name only goes into the error text.
+TOFDFields ParseTemplate(const std::string& bytes, const std::string& name, const TOFDFields& current);
 // A UTF-8 XML document of the nine fields; throws ETemplateFile when it cannot be written.
 void SaveTemplate(const std::string& path, const TOFDFields& fields);
 

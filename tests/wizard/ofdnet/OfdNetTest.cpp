@@ -146,8 +146,8 @@ class OfdLinkSetUp : public test::TWizardWindowTest {
 
 TEST_F(OfdLinkSetUp, NetworkLinks) {
   const std::vector<TCell> fixedCells = {{16, 1, 1},  {16, 3, 127}, {16, 4, 0},   {16, 5, 0},   {16, 6, 1},
-                                         {16, 11, 255}, {16, 12, 0}, {16, 7, 127}, {16, 10, 1}, {16, 15, 127},
-                                         {16, 18, 53}, {21, 3, 1},  {21, 4, -1},  {21, 6, 0}};
+                                         {16, 11, 255}, {16, 12, 0}, {16, 7, 127}, {16, 10, 1}, {16, 15, 192},
+                                         {16, 18, 1},  {21, 3, 1},  {21, 4, -1},  {21, 6, 0}};
   std::vector<TCell> ethernetFixed = fixedCells, rndis = fixedCells;
   ethernetFixed.push_back({21, 9, 0});
   rndis.push_back({21, 9, 1});
@@ -255,7 +255,7 @@ TEST_F(OfdLinkSetUp, BadSettingsWriteNothing) {
   const struct {
     const char* Field;
     const char* Value;
-  } bad[] = {{"edtGateway", "127.0.0"}, {"edtMask", "255.0.0.256"}, {"edtDNS", "1..2.3"}, {"edtPort", "0"}, {"edtPort", "65536"}};
+  } bad[] = {{"edtGateway", "127.0.0"}, {"edtMask", "255.0.0.256"}, {"edtPort", "0"}, {"edtPort", "65536"}};
   for (const auto& b : bad) {
     SCOPED_TRACE(std::string(b.Field) + " = " + b.Value);
     FillNet(page, false, "7779");

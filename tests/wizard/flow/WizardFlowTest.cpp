@@ -349,7 +349,8 @@ TEST_F(WizardFlow, NavigationRules) {
   Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->setText(QString::fromStdString(MakeRNM("1", kINN, kSerial)));
   Next();
   ASSERT_TRUE(On<TfmWorkMode>());
-  // Going back and forth keeps what the operator ticked.
+  // Each visit shows what the last "Далее" stored, else the register's values:
+  // ticks never confirmed are not kept.
   Tick("cbTax5");
   Tick("cbWorkMode1");
   Back();
@@ -357,8 +358,8 @@ TEST_F(WizardFlow, NavigationRules) {
   EXPECT_EQ(Ctl<QLineEdit>(Page<TfmINN>(), "edtINN")->text(), QString::fromStdString(kINN));
   Next();
   ASSERT_TRUE(On<TfmWorkMode>());
-  EXPECT_TRUE(Ctl<QCheckBox>(Page<TfmWorkMode>(), "cbTax5")->isChecked());
-  EXPECT_TRUE(Ctl<QCheckBox>(Page<TfmWorkMode>(), "cbWorkMode1")->isChecked());
+  EXPECT_FALSE(Ctl<QCheckBox>(Page<TfmWorkMode>(), "cbTax5")->isChecked());
+  EXPECT_FALSE(Ctl<QCheckBox>(Page<TfmWorkMode>(), "cbWorkMode1")->isChecked());
   // Home from any page, and on from there.
   Button("btnHome")->click();
   EXPECT_TRUE(On<TfmConnectDevice>());

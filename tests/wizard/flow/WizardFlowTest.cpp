@@ -19,6 +19,7 @@
 #include "tests/wizard/support/RegisterSetUp.h"
 #include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/core/RegChecks.h"
+#include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/registration/Registration.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
@@ -308,6 +309,32 @@ TEST_F(WizardFlow, ClosingStopsTheSearchBeforeTheDriverGoes) {
   EXPECT_GE(TEndlessProbe::Stopped, 1);
   window.reset();
   EXPECT_FALSE(DriverExists());
+}
+
+// A read that fails while a data step is shown is tried again when it is shown again.
+TEST_F(WizardFlow, FailedReadOnADataStepIsTriedAgainOnTheNextVisit) {
+  Start();
+  {
+    TZelvox d;
+    reg->Attach(d);
+    TDeviceTables(d).WriteStr(cell::kUser, "ООО Сосна");
+  }
+  ToWorkType();
+  ChooseWorkType(0);
+  for (int i = 0; i < 4; ++i) Next();
+  ASSERT_TRUE(On<TfmOFDParams>()) << LastMessage().toStdString();
+  FillOFD();
+  dialogs::ClearShown();
+  reg->BusyFor("ReadTable", 1, 2);  // the user page's first read fails
+  Next();
+  ASSERT_TRUE(On<TfmUserParams>());
+  EXPECT_TRUE(LastMessage().startsWith("Ошибка 2, ")) << LastMessage().toStdString();
+  EXPECT_EQ(Ctl<QLineEdit>(Page<TfmUserParams>(), "edtUser")->text(), "");
+  Back();
+  ASSERT_TRUE(On<TfmOFDParams>());
+  Next();
+  ASSERT_TRUE(On<TfmUserParams>()) << LastMessage().toStdString();
+  EXPECT_EQ(Ctl<QLineEdit>(Page<TfmUserParams>(), "edtUser")->text(), "ООО Сосна");
 }
 
 TEST_F(WizardFlow, NavigationRules) {

@@ -1,7 +1,6 @@
 #include "wizard/flow/steps/HostPages.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QProgressBar>

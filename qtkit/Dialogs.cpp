@@ -62,9 +62,10 @@ void ShowError(QWidget* parent, const QString& text) {
 
 void SetApplicationTitle(const QString& title) { gTitle = title; }
 
-QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter) {
+QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir) {
+  gProposed = dir;
   if (gScripted) return NextFileName();
-  return QFileDialog::getOpenFileName(parent, caption, {}, filter);
+  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultName) {

@@ -23,9 +23,10 @@ int Message(QWidget* parent, const QString& caption, const QString& text, TIcon 
 // application name until then).
 void ShowError(QWidget* parent, const QString& text);
 void SetApplicationTitle(const QString& title);
-// Empty when the user cancels. defaultName is the proposed file name; a
-// scripted run records it (LastProposedName).
-QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter);
+// Empty when the user cancels. defaultName is the proposed file name (a path
+// sets the folder the dialog starts in), dir the open dialog's starting folder;
+// a scripted run records either (LastProposedName).
+QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir = {});
 QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                      const QString& defaultName = {});
 // A program's own modal window: exec(), or the runner a test installed.

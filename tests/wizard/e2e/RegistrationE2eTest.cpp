@@ -46,6 +46,7 @@ void RegisterFirst(TZelvox& d) {
 }
 
 struct TEntered {
+  std::string INN = kINN;
   std::string RNM = MakeRNM("0000000001", kINN, kSerial);
   std::uint8_t Tax = Bit(tsOSN) | Bit(tsPSN);
   std::uint8_t Work = Bit(wmAutomatic) | Bit(wmServices);
@@ -104,8 +105,13 @@ class WizardE2e : public test::TWizardWindowTest {
     Ctl<QLineEdit>(user, "edtSenderEmail")->setText("shop@example.invalid");
     Next();
     ASSERT_TRUE(On<TfmINN>()) << LastMessage().toStdString();
-    Ctl<QLineEdit>(Page<TfmINN>(), "edtINN")->setText(QString::fromStdString(kINN));
-    Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->setText(QString::fromStdString(e.RNM));
+    if (workType == 1) {  // without replacement: shown from the register, locked
+      EXPECT_EQ(Ctl<QLineEdit>(Page<TfmINN>(), "edtINN")->text().toStdString(), e.INN);
+      EXPECT_EQ(Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->text().toStdString(), e.RNM);
+    } else {
+      Ctl<QLineEdit>(Page<TfmINN>(), "edtINN")->setText(QString::fromStdString(e.INN));
+      Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->setText(QString::fromStdString(e.RNM));
+    }
     Next();
     ASSERT_TRUE(On<TfmWorkMode>()) << LastMessage().toStdString();
     for (int bit = 0; bit < 8; ++bit) {
@@ -134,7 +140,7 @@ void ExpectRegistered(int port, bool cashCore, int ffd, const TEntered& e, int r
   ConnectTcp(d, port);
   TDeviceTables dev(d);
   ASSERT_EQ(d.FNGetFiscalizationResult(), 0) << d.get_ResultCodeDescription();
-  EXPECT_EQ(d.get_INN(), kINN);
+  EXPECT_EQ(d.get_INN(), e.INN);
   EXPECT_EQ(d.get_KKTRegistrationNumber(), e.RNM);
   EXPECT_EQ(d.get_TaxType(), e.Tax);
   EXPECT_EQ(d.get_WorkMode(), e.Work);
@@ -218,6 +224,30 @@ TEST_P(FNReplacementE2e, RegistrationGoesIntoTheNewStorage) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FNReplacementE2e, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "CashCore" : "Plain"); });
+
+// A sole trader's 12-digit INN read from the register stays whole on the INN page,
+// whichever client type is left chosen, and is what the re-registration carries.
+TEST_F(WizardE2e, TwelveDigitINNIsNeverCut) {
+  TEntered e;
+  e.INN = "770708389324";
+  e.RNM = MakeRNM("0000000003", e.INN, kSerial);
+  ASSERT_TRUE(IsValidINN(e.INN));
+  StartEmu({"--ofd-pace", "1000"});  // the registration is confirmed before the state page looks
+  {
+    TZelvox d;
+    ConnectTcp(d, emu->TcpPort());
+    TRegParams first = test::FirstRegistration(kSerial, Bit(tsUSNIncome), kFFD105);
+    first.INN = e.INN;
+    first.RNM = e.RNM;
+    test::RegisterOutsideTheWizard(d, first);
+    d.Disconnect();
+  }
+  OpenWindow();
+  ToWorkType();
+  RegisterThroughTheSteps(1, kFFD105, e);  // the client type stays "Юридическое лицо"
+  EXPECT_EQ(Controller().RegParams.INN, e.INN);
+  ExpectRegistered(emu->TcpPort(), false, kFFD105, e, 2);
+}
 
 // The report command answers "busy printing" several times: the wizard waits it
 // out and the storage holds one registration.

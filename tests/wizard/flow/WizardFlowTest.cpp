@@ -19,6 +19,7 @@
 #include "tests/wizard/support/RegisterSetUp.h"
 #include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/core/RegChecks.h"
+#include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/registration/Registration.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
@@ -310,6 +311,32 @@ TEST_F(WizardFlow, ClosingStopsTheSearchBeforeTheDriverGoes) {
   EXPECT_FALSE(DriverExists());
 }
 
+// A read that fails while a data step is shown is tried again when it is shown again.
+TEST_F(WizardFlow, FailedReadOnADataStepIsTriedAgainOnTheNextVisit) {
+  Start();
+  {
+    TZelvox d;
+    reg->Attach(d);
+    TDeviceTables(d).WriteStr(cell::kUser, "ООО Сосна");
+  }
+  ToWorkType();
+  ChooseWorkType(0);
+  for (int i = 0; i < 4; ++i) Next();
+  ASSERT_TRUE(On<TfmOFDParams>()) << LastMessage().toStdString();
+  FillOFD();
+  dialogs::ClearShown();
+  reg->BusyFor("ReadTable", 1, 2);  // the user page's first read fails
+  Next();
+  ASSERT_TRUE(On<TfmUserParams>());
+  EXPECT_TRUE(LastMessage().startsWith("Ошибка 2, ")) << LastMessage().toStdString();
+  EXPECT_EQ(Ctl<QLineEdit>(Page<TfmUserParams>(), "edtUser")->text(), "");
+  Back();
+  ASSERT_TRUE(On<TfmOFDParams>());
+  Next();
+  ASSERT_TRUE(On<TfmUserParams>()) << LastMessage().toStdString();
+  EXPECT_EQ(Ctl<QLineEdit>(Page<TfmUserParams>(), "edtUser")->text(), "ООО Сосна");
+}
+
 TEST_F(WizardFlow, NavigationRules) {
   Start();
   EXPECT_FALSE(Button("btnPrev")->isEnabled());
@@ -349,7 +376,8 @@ TEST_F(WizardFlow, NavigationRules) {
   Ctl<QLineEdit>(Page<TfmINN>(), "edtRNM")->setText(QString::fromStdString(MakeRNM("1", kINN, kSerial)));
   Next();
   ASSERT_TRUE(On<TfmWorkMode>());
-  // Going back and forth keeps what the operator ticked.
+  // Each visit shows what the last "Далее" stored, else the register's values:
+  // ticks never confirmed are not kept.
   Tick("cbTax5");
   Tick("cbWorkMode1");
   Back();
@@ -357,8 +385,8 @@ TEST_F(WizardFlow, NavigationRules) {
   EXPECT_EQ(Ctl<QLineEdit>(Page<TfmINN>(), "edtINN")->text(), QString::fromStdString(kINN));
   Next();
   ASSERT_TRUE(On<TfmWorkMode>());
-  EXPECT_TRUE(Ctl<QCheckBox>(Page<TfmWorkMode>(), "cbTax5")->isChecked());
-  EXPECT_TRUE(Ctl<QCheckBox>(Page<TfmWorkMode>(), "cbWorkMode1")->isChecked());
+  EXPECT_FALSE(Ctl<QCheckBox>(Page<TfmWorkMode>(), "cbTax5")->isChecked());
+  EXPECT_FALSE(Ctl<QCheckBox>(Page<TfmWorkMode>(), "cbWorkMode1")->isChecked());
   // Home from any page, and on from there.
   Button("btnHome")->click();
   EXPECT_TRUE(On<TfmConnectDevice>());

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,8 +146,8 @@ class OfdLinkSetUp : public test::TWizardWindowTest {
 
 TEST_F(OfdLinkSetUp, NetworkLinks) {
   const std::vector<TCell> fixedCells = {{16, 1, 1},  {16, 3, 127}, {16, 4, 0},   {16, 5, 0},   {16, 6, 1},
-                                         {16, 11, 255}, {16, 12, 0}, {16, 7, 127}, {16, 10, 1}, {16, 15, 127},
-                                         {16, 18, 53}, {21, 3, 1},  {21, 4, -1},  {21, 6, 0}};
+                                         {16, 11, 255}, {16, 12, 0}, {16, 7, 127}, {16, 10, 1}, {16, 15, 192},
+                                         {16, 18, 1},  {21, 3, 1},  {21, 4, -1},  {21, 6, 0}};
   std::vector<TCell> ethernetFixed = fixedCells, rndis = fixedCells;
   ethernetFixed.push_back({21, 9, 0});
   rndis.push_back({21, 9, 1});
@@ -254,7 +255,7 @@ TEST_F(OfdLinkSetUp, BadSettingsWriteNothing) {
   const struct {
     const char* Field;
     const char* Value;
-  } bad[] = {{"edtGateway", "127.0.0"}, {"edtMask", "255.0.0.256"}, {"edtDNS", "1..2.3"}, {"edtPort", "0"}, {"edtPort", "65536"}};
+  } bad[] = {{"edtGateway", "127.0.0"}, {"edtMask", "255.0.0.256"}, {"edtPort", "0"}, {"edtPort", "65536"}};
   for (const auto& b : bad) {
     SCOPED_TRACE(std::string(b.Field) + " = " + b.Value);
     FillNet(page, false, "7779");
@@ -270,39 +271,58 @@ TEST_F(OfdLinkSetUp, BadSettingsWriteNothing) {
   EXPECT_FALSE(Ctl<QLineEdit>(page, "edtIP")->isEnabled()) << "the address follows the DHCP box";
 }
 
-// The template list, the entry values behind its placeholder, and a template saved
-// and opened again through the page's buttons.
-TEST_F(OfdLinkSetUp, TemplatesOnThePage) {
+// A user data folder of the test's own for the time it lives.
+class TFreshDataHome {
+ public:
+  TFreshDataHome() : FOld(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", FDir.path().toLocal8Bit()); }
+  ~TFreshDataHome() { qputenv("XDG_DATA_HOME", FOld); }
+  QString Templates() const { return FDir.path() + "/Veltrona/Tamarex/Templates"; }
+
+ private:
+  QTemporaryDir FDir;
+  QByteArray FOld;
+};
+
+// A fresh user gets no template of the wizard's own; the list then offers what he
+// saved, the placeholder brings back the entry values, and both dialogs start in
+// the template folder.
+TEST_F(OfdLinkSetUp, TemplatesOnThePageAreOnlyTheOperatorsOwn) {
+  TFreshDataHome data;
   TEmuProcess reg({"--tcp", "0"});
   ToOFDPage(reg.TcpPort());
   if (HasFatalFailure()) return;
   auto* page = Page<TfmOFDParams>();
   auto* list = Ctl<QComboBox>(page, "cbTemplate");
   auto* name = Ctl<QLineEdit>(page, "edtOFDName");
-  ASSERT_EQ(list->count(), 3) << "the placeholder and the two templates installed with the folder";
+  ASSERT_EQ(list->count(), 1) << "only the placeholder";
   EXPECT_EQ(list->itemText(0), "--Выбрать шаблон--");
-  EXPECT_EQ(list->itemText(1), "ЯРУС (ОФД-Я)") << "the preferred OFD comes first";
-  EXPECT_EQ(list->itemText(2), "ОФД Восток");
+  EXPECT_TRUE(QDir(data.Templates()).entryList({"*.xml"}, QDir::Files).isEmpty());
   const QString onEntry = name->text();
 
-  list->setCurrentIndex(2);
-  emit list->activated(2);
-  EXPECT_EQ(name->text(), "АО \"ОФД Восток\"");
-  EXPECT_EQ(Ctl<QLineEdit>(page, "edtOFDPort")->text(), "21101");
+  FillOFD();
+  dialogs::PushFileName(data.Templates() + "/mine");
+  Ctl<QPushButton>(page, "btnSaveTemplate")->click();
+  EXPECT_EQ(dialogs::LastProposedName(), data.Templates() + "/") << "the save dialog starts in the folder";
+  ASSERT_TRUE(QFile::exists(data.Templates() + "/mine.xml")) << "saved with the default extension";
+
+  Back();  // entered again: the list is read again
+  ChooseWorkType(5);
+  ASSERT_TRUE(On<TfmOFDParams>()) << LastMessage().toStdString();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(1), "mine");
+  EXPECT_EQ(QDir(data.Templates()).entryList({"*.xml"}, QDir::Files), QStringList{"mine.xml"});
+  list->setCurrentIndex(1);
+  emit list->activated(1);
+  EXPECT_EQ(name->text(), "ОФД Пример");
+  EXPECT_EQ(Ctl<QLineEdit>(page, "edtPortKM")->text(), "7791");
   list->setCurrentIndex(0);
   emit list->activated(0);
   EXPECT_EQ(name->text(), onEntry) << "the placeholder brings back the values shown on entry";
 
-  FillOFD();
-  dialogs::PushFileName(dir.path() + "/mine");
-  Ctl<QPushButton>(page, "btnSaveTemplate")->click();
-  ASSERT_TRUE(QFile::exists(dir.path() + "/mine.xml")) << "saved with the default extension";
-  name->clear();
-  Ctl<QLineEdit>(page, "edtPortKM")->clear();
-  dialogs::PushFileName(dir.path() + "/mine.xml");
+  dialogs::PushFileName(data.Templates() + "/mine.xml");
   Ctl<QPushButton>(page, "btnOpenTemplate")->click();
+  EXPECT_EQ(dialogs::LastProposedName(), data.Templates()) << "the open dialog starts in the folder";
   EXPECT_EQ(name->text(), "ОФД Пример");
-  EXPECT_EQ(Ctl<QLineEdit>(page, "edtPortKM")->text(), "7791");
 
   // A malformed file is reported and the fields keep their values.
   QFile broken(dir.path() + "/broken.xml");

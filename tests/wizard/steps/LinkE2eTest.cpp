@@ -94,5 +94,45 @@ TEST_F(LinkE2E, RndisUsesTheTypedAddressAfterTheRestart) {
   EXPECT_TRUE(state.Succeeded()) << state.Text();
 }
 
+// The WiFi check reaches the address of the WiFi interface, whatever the wired one
+// holds: wired unreachable and WiFi reachable succeeds, the reverse fails.
+TEST_F(LinkE2E, WiFiCheckReadsTheWiFiInterface) {
+  const auto Setup = [&](const char* wired, const char* wifi) {
+    TNetSettings e = Fixed(ENetKind::Ethernet);
+    e.IP = wired;
+    ApplyNetSettings(dev, e);
+    TNetSettings w = Fixed(ENetKind::WiFi);
+    w.IP = wifi;
+    w.WiFiName = "net";
+    w.WiFiPassword = "secret";
+    const TCheckTarget t = ApplyNetSettings(dev, w);
+    EXPECT_TRUE(t.IsWiFi);
+    emu.Model().Restart();
+    return t;
+  };
+  // Only 127.0.0.1 is listened on: 127.0.0.2 stands for an interface that is down.
+  Check(Setup("127.0.0.2", "127.0.0.1"));
+  EXPECT_TRUE(state.Succeeded()) << state.Text();
+  EXPECT_EQ(state.Text(), "Связь успешно установлена: 127.0.0.1:" + port + "\r\nНажмите \"Далее\"");
+
+  Check(Setup("127.0.0.1", "127.0.0.2"));
+  EXPECT_FALSE(state.Succeeded());
+  EXPECT_EQ(state.Text().rfind("Ошибка подключения к : 127.0.0.2:" + port, 0), 0u) << state.Text();
+
+  // With DHCP the address the register reports for WiFi is waited for.
+  TNetSettings dhcp;
+  dhcp.Kind = ENetKind::WiFi;
+  dhcp.WiFiName = "net";
+  dhcp.Port = port;
+  ApplyNetSettings(dev, dhcp);
+  dev.WriteStr(22, 1, 2, "");
+  Check({"", 0, false, true}, 300);
+  EXPECT_FALSE(state.Succeeded());
+  EXPECT_EQ(state.Text(), "Не удается получить IP по DHCP для WiFi");
+  dev.WriteStr(22, 1, 2, "127.0.0.1");
+  Check({"", 0, false, true}, 300);
+  EXPECT_TRUE(state.Succeeded()) << state.Text();
+}
+
 }  // namespace
 }  // namespace zel::wiz

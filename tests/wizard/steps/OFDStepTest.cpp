@@ -78,7 +78,7 @@ TEST(OFDTemplateFolder, ListPutsThePreferredOperatorFirstAndIgnoresOtherFiles) {
   EXPECT_EQ(captions, (std::vector<std::string>{"ЯРУС (ОФД-Я)", "Alpha", "Beta"}));
 }
 
-TEST(OFDTemplateFolder, LivesUnderSharedDataAndStartsWithDefaultTemplatesThatPassTheChecks) {
+TEST(OFDTemplateFolder, LivesUnderSharedDataAndHoldsOnlyWhatTheOperatorSaved) {
   test::TempDir home;
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
@@ -87,18 +87,14 @@ TEST(OFDTemplateFolder, LivesUnderSharedDataAndStartsWithDefaultTemplatesThatPas
   if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(folder, home / "Veltrona/Tamarex/Templates");
 
+  EXPECT_EQ(EnsureTemplateFolder(folder), folder);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(ListTemplates(folder).empty()) << "no template of the wizard's own";
+  SaveTemplate(folder + "/Мой ОФД.xml", Sample());
   EnsureTemplateFolder(folder);
   const auto files = ListTemplates(folder);
-  ASSERT_GE(files.size(), 2u);
-  EXPECT_EQ(TemplateCaption(files[0]), "ЯРУС (ОФД-Я)");
-  for (const auto& f : files) {
-    SCOPED_TRACE(f);
-    EXPECT_NO_THROW(ValidateOFDFields(LoadTemplate(f, {}), true, kFFD12, nullptr));
-  }
-  // An existing folder is left as the operator keeps it.
-  std::filesystem::remove(files[0]);
-  EnsureTemplateFolder(folder);
-  EXPECT_EQ(ListTemplates(folder).size(), files.size() - 1);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(TemplateCaption(files[0]), "Мой ОФД");
 }
 
 TEST(OFDChecks, EachBadInputIsRefusedWithItsText) {

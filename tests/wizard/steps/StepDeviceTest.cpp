@@ -95,11 +95,14 @@ TEST_F(StepDevice, FixedAddressesGoIntoTheirOctetsAndTheWiFiTexts) {
   s.Mask = "255.255.255.0";
   s.Gateway = "192.168.0.1";
   s.DNS = "8.8.4.4";
+  std::string dnsBefore[4];
+  for (int field = 15; field <= 18; ++field) dnsBefore[field - 15] = Cell(16, field);
   const TCheckTarget t = ApplyNetSettings(dev, s);
   const std::vector<std::pair<int, const char*>> want = {
       {1, "1"}, {3, "192"}, {4, "168"}, {5, "0"}, {6, "20"}, {7, "192"}, {8, "168"}, {9, "0"}, {10, "1"},
-      {11, "255"}, {12, "255"}, {13, "255"}, {14, "0"}, {15, "8"}, {16, "8"}, {17, "4"}, {18, "4"}};
+      {11, "255"}, {12, "255"}, {13, "255"}, {14, "0"}};
   for (auto [field, value] : want) EXPECT_EQ(Cell(16, field), value) << "16/" << field;
+  for (int field = 15; field <= 18; ++field) EXPECT_EQ(Cell(16, field), dnsBefore[field - 15]) << "the DNS is only shown";
   EXPECT_EQ(t.IP, "192.168.0.20");
   EXPECT_EQ(t.TCPPort, 7779);
   TNetSettings shown = ReadNetSettings(dev, ENetKind::Ethernet);
@@ -143,7 +146,7 @@ TEST_F(StepDevice, RefusedInputLeavesEveryTableUntouched) {
       {"ip short", [](TNetSettings& s) { s.IP = "192.168.7"; }},
       {"mask text", [](TNetSettings& s) { s.Mask = "255.255.255.x"; }},
       {"gateway empty", [](TNetSettings& s) { s.Gateway = ""; }},
-      {"dns bad", [](TNetSettings& s) { s.DNS = "1..2.3"; }},
+      {"wifi dns bad", [](TNetSettings& s) { s.Kind = ENetKind::WiFi; s.DHCP = false; s.WiFiName = "net"; s.DNS = "1..2.3"; }},
       {"wifi without name", [](TNetSettings& s) { s.Kind = ENetKind::WiFi; s.DHCP = true; s.WiFiName = ""; }},
   };
   const TCells before = NetCells();

@@ -1,5 +1,6 @@
 #include "tests/wizard/support/WizardWindowTest.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest/QTest>
@@ -16,6 +17,7 @@ void TWizardWindowTest::TearDown() {
   window.reset();
   wiz::SetDriverSetup({});
   wiz::SetSearchSource({});
+  wiz::SetAnnouncePort(wiz::kAnnouncePort);
 }
 
 void TWizardWindowTest::OpenWindow() {
@@ -38,7 +40,9 @@ void TWizardWindowTest::ToWorkTypeOverTcp(int port) {
   Next();
   ASSERT_TRUE(On<wiz::TfmTCPParams>());
   Ctl<QLineEdit>(Page<wiz::TfmTCPParams>(), "edtIP")->setText("127.0.0.1");
-  Ctl<QLineEdit>(Page<wiz::TfmTCPParams>(), "edtPort")->setText(QString::number(port));
+  Ctl<QLineEdit>(Page<wiz::TfmTCPParams>(), "edtTCPPort")->setText(QString::number(port));
+  Ctl<QPushButton>(Page<wiz::TfmTCPParams>(), "btnCheckConnection")->click();
+  ASSERT_TRUE(Button("btnNext")->isEnabled()) << Ctl<QLabel>(Page<wiz::TfmTCPParams>(), "lblInfo")->text().toStdString();
   Next();
   ASSERT_TRUE(On<wiz::TfmSelectWorkType>()) << LastMessage().toStdString();
 }

@@ -12,8 +12,8 @@ constexpr int kX5LastCode = 3;
 std::string FFDVersionText(int code) { return code >= 0 && code < kCount ? kVersions[code] : ""; }
 
 std::string FFDName(int code) {
-  const std::string v = FFDVersionText(code);
-  return v.empty() ? v : "ФФД " + v;
+  static constexpr const char* kNames[] = {"ФФД 1.0 beta", "ФФД 1.0 new", "ФФД 1.05", "ФФД 1.1", "ФФД 1.2"};
+  return code >= 0 && code < kCount ? kNames[code] : "";
 }
 
 std::vector<TFFDChoice> X5FFDChoices() {

@@ -58,7 +58,8 @@ void ValidateNetSettings(const TNetSettings& s) {
   CheckAddress(s.IP, "IP адрес");
   CheckAddress(s.Mask, "Маска");
   CheckAddress(s.Gateway, "Шлюз");
-  if (!s.DNS.empty()) CheckAddress(s.DNS, "DNS");
+  // The wired DNS is only shown; WiFi's is written.
+  if (s.Kind == ENetKind::WiFi && !s.DNS.empty()) CheckAddress(s.DNS, "DNS");
 }
 
 std::vector<TCellWrite> NetWritePlan(const TNetSettings& s) {
@@ -88,7 +89,6 @@ std::vector<TCellWrite> NetWritePlan(const TNetSettings& s) {
     AddOctets(out, kWiredIP, s.IP);
     AddOctets(out, kWiredGateway, s.Gateway);
     AddOctets(out, kWiredMask, s.Mask);
-    if (!s.DNS.empty()) AddOctets(out, kWiredDNS, s.DNS);
   }
   out.push_back(Int(kInterfaces, kIfPort, port));
   out.push_back(Int(kInterfaces, kIfRNDIS, s.Kind == ENetKind::RNDIS ? 1 : 0));
@@ -98,6 +98,7 @@ std::vector<TCellWrite> NetWritePlan(const TNetSettings& s) {
 TCheckTarget CheckTargetOf(const TNetSettings& s) {
   TCheckTarget t;
   t.IsRNDIS = s.Kind == ENetKind::RNDIS;
+  t.IsWiFi = s.Kind == ENetKind::WiFi;
   if (s.Kind == ENetKind::RNDIS || !s.DHCP) {
     t.IP = s.IP;
     t.TCPPort = PortOfText(s.Port);

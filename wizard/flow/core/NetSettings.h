@@ -42,19 +42,20 @@ struct TCellWrite {
 };
 
 // Where the connection check must look for a fixed address (the controller's IP,
-// TCPPort and IsRNDIS).
+// TCPPort, IsRNDIS and IsWiFi).
 struct TCheckTarget {
   std::string IP;
   int TCPPort = 0;
   bool IsRNDIS = false;
+  bool IsWiFi = false;  // the address is the WiFi interface's (table 22), not the wired one's
 };
 
 // Throws std::runtime_error naming the first bad field: the port always, the addresses
-// when a fixed address is used, the DNS only when it is given.
+// when a fixed address is used, the WiFi DNS only when it is given (the wired DNS is only shown).
 void ValidateNetSettings(const TNetSettings& s);
 
 // Every cell the settings write, in the order they are written. Validates first.
-// The DNS is written too when a fixed address is used (and left alone with DHCP).
+// The WiFi DNS is written too when a fixed address is used; the wired DNS never is.
 std::vector<TCellWrite> NetWritePlan(const TNetSettings& s);
 TCheckTarget CheckTargetOf(const TNetSettings& s);
 

@@ -32,19 +32,6 @@ constexpr TElement kElements[] = {
     {"SenderEmail", &TOFDFields::SenderEmail},
 };
 
-struct TDefaultTemplate {
-  const char* name;
-  TOFDFields fields;
-};
-const TDefaultTemplate kDefaults[] = {
-    {kPreferred,
-     {"gate.ofd-yarus.example", "7790", "ООО \"ЯРУС\"", "ofd-yarus.example", "7701234560", kDefaultTaxOfficeURL,
-      "km.ofd-yarus.example", "7791", "noreply@ofd-yarus.example"}},
-    {"ОФД Восток",
-     {"kkt.ofd-vostok.example", "21101", "АО \"ОФД Восток\"", "ofd-vostok.example", "7604123456",
-      kDefaultTaxOfficeURL, "km.ofd-vostok.example", "21102", "check@ofd-vostok.example"}},
-};
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string Message(const char* msgid, const std::string& path, const QString& detail) {
@@ -61,15 +48,7 @@ std::string TemplateFolder() {
 std::string EnsureTemplateFolder(const std::string& folder) {
   if (QDir(Q(folder)).exists()) return folder;
   if (!QDir().mkpath(Q(folder))) throw ETemplateFile(Message("Не удается создать папку ", folder, {}));
-  InstallDefaultTemplates(folder);
   return folder;
-}
-
-void InstallDefaultTemplates(const std::string& folder) {
-  for (const auto& d : kDefaults) {
-    const std::string path = QDir(Q(folder)).filePath(QString::fromUtf8(d.name) + ".xml").toStdString();
-    if (!QFileInfo::exists(Q(path))) SaveTemplate(path, d.fields);
-  }
 }
 
 std::vector<std::string> ListTemplates(const std::string& folder) {
@@ -90,11 +69,15 @@ TOFDFields LoadTemplate(const std::string& path, const TOFDFields& current) {
   QFile file(Q(path));
   if (!file.open(QIODevice::ReadOnly))
     throw ETemplateFile(Message("Не удается открыть файл ", path, file.errorString()));
+  return ParseTemplate(file.readAll().toStdString(), path, current);
+}
+
+TOFDFields ParseTemplate(const std::string& bytes, const std::string& name, const TOFDFields& current) {
   QDomDocument doc;
   QString error;
   int line = 0, column = 0;
-  if (!doc.setContent(&file, &error, &line, &column))
-    throw ETemplateFile(Message("Ошибка XML в файле ", path,
+  if (!doc.setContent(QByteArray::fromStdString(bytes), &error, &line, &column))
+    throw ETemplateFile(Message("Ошибка XML в файле ", name,
                                 QString("%1 (%2:%3)").arg(error).arg(line).arg(column)));
   QDomElement root = doc.documentElement();
   if (root.tagName() != kRoot) root = doc.elementsByTagName(kRoot).item(0).toElement();

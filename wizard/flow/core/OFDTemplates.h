@@ -1,5 +1,6 @@
 #pragma once
-// OFD templates: small XML files, one per OFD, in the wizard's template folder.
+// OFD templates: small XML files, one per OFD, that the operator saved in the
+// wizard's template folder.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,11 +19,9 @@ extern const char* const kNoTemplateCaption;
 
 // <shared application data>/Veltrona/Tamarex/Templates (no trailing separator).
 std::string TemplateFolder();
-// Creates the folder when missing and then puts the default templates into it; returns it.
-// Throws ETemplateFile when it cannot be created.
+// Creates the folder when missing and returns it; it holds only what the operator
+// saved (the wizard ships no templates). Throws ETemplateFile when it cannot be created.
 std::string EnsureTemplateFolder(const std::string& folder = TemplateFolder());
-// Writes each default template whose file is missing from folder.
-void InstallDefaultTemplates(const std::string& folder);
 
 // Paths of the "*.xml" files directly in folder, by name, with the last one whose name holds
 // "ЯРУС (ОФД-Я)" moved to the front. Empty for a missing folder.
@@ -34,6 +33,8 @@ std::string TemplateCaption(const std::string& path);
 // element; current unchanged when the document has no OFDParams. Throws ETemplateFile
 // for an unreadable or malformed file.
 TOFDFields LoadTemplate(const std::string& path, const TOFDFields& current);
+// The same from the file's bytes; name only goes into the error text.
+TOFDFields ParseTemplate(const std::string& bytes, const std::string& name, const TOFDFields& current);
 // A UTF-8 XML document of the nine fields; throws ETemplateFile when it cannot be written.
 void SaveTemplate(const std::string& path, const TOFDFields& fields);
 

@@ -279,8 +279,12 @@ void ParseX5RegParams(TRegParams& params, const std::vector<std::string>& lines)
   params = r;
 }
 
+void ParseX5RegParamsFile(TRegParams& params, const std::string& bytes) {
+  ParseX5RegParams(params, SplitLines(DecodeTextFile(bytes)));
+}
+
 void LoadX5RegParams(TRegParams& params, const std::string& fileName) {
-  ParseX5RegParams(params, SplitLines(DecodeTextFile(ReadFileBytes(fileName))));
+  ParseX5RegParamsFile(params, ReadFileBytes(fileName));
 }
 
 }  // namespace zel::wiz

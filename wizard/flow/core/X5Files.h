@@ -75,7 +75,8 @@ void SaveX5CloseReport(const TX5CloseFNRec& rec, const std::string& fileName);
 // Reads the registration parameters into params. The record changes only when the whole
 // file is valid; otherwise EX5File (or ETextEncoding) names the first fault.
 void LoadX5RegParams(TRegParams& params, const std::string& fileName);
-// The same from the file's lines.
+// The same from the file's bytes, and from its lines.
+void ParseX5RegParamsFile(TRegParams& params, const std::string& bytes);
 void ParseX5RegParams(TRegParams& params, const std::vector<std::string>& lines);
 
 }  // namespace zel::wiz

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/Text.h"
 #include "common/Translate.h"
 
 namespace zel::wiz {
@@ -30,11 +31,32 @@ void WaitForDhcp(TDeviceTables& dev, TTaskState& state, const TLANCheckOptions& 
   if (status != kDhcpObtained) throw std::runtime_error(Tr("Не удается получить IP по DHCP ") + std::to_string(status));
 }
 
+// The WiFi interface's address as the register reports it (22/2); with DHCP it is
+// there once the lease came, so it is waited for like the wired interface's lease.
+std::string WiFiAddress(TDeviceTables& dev, TTaskState& state, const TLANCheckOptions& o) {
+  const bool dhcp = dev.ReadInt(kWiFi, 1, kWiFiMode) == 0;
+  if (dhcp) state.SetText(Tr("Ожидание получения IP адреса..."));
+  const std::uint64_t start = SteadyTickMs();
+  for (;;) {
+    const std::string text = Trim(dev.ReadStr(kWiFi, 1, kWiFiIP));
+    TIPv4 ip{};
+    if (ParseIPv4(text, ip) && ip != TIPv4{}) return FormatIPv4(ip);
+    if (!dhcp) throw std::runtime_error(Tr("Неверный IP адрес WiFi: ") + text);
+    state.CheckStopFlag();
+    const std::uint64_t now = SteadyTickMs();
+    if ((now > start ? now - start : start - now) > o.DhcpTimeoutMs)
+      throw std::runtime_error(Tr("Не удается получить IP по DHCP для WiFi"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(o.PollMs));
+  }
+}
+
 }  // namespace
 
 int ConnectOverTCP(const std::string& address, int port, int timeoutMs, std::string& error) {
   TZelvox link;
   link.put_ConnectionType(6);
+  // The address found, not the driver's default IPAddress (which UseIPAddress selects).
+  link.put_UseIPAddress(false);
   link.put_ComputerName(address);
   link.put_TCPPort(port);
   link.put_TCPConnectionTimeout(timeoutMs);
@@ -49,7 +71,12 @@ void RunLANCheck(TDeviceTables& dev, TTaskState& state, const TCheckTarget& targ
     state.Start();
     std::string address = target.IP;
     int port = target.TCPPort;
-    if (!target.IsRNDIS) {
+    if (target.IsWiFi) {
+      TDisconnectGuard guard(dev.Driver());
+      address = WiFiAddress(dev, state, o);
+      state.StepProgress(1);
+      port = static_cast<int>(dev.ReadInt(kInterfaces, 1, kIfPort));
+    } else if (!target.IsRNDIS) {
       TDisconnectGuard guard(dev.Driver());
       if (dev.ReadInt(kWired, 1, kWiredMode) == 0) WaitForDhcp(dev, state, o);
       state.StepProgress(1);

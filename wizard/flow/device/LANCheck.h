@@ -23,7 +23,8 @@ struct TLANCheckOptions {
 
 // The whole check: ends the state with Success or with the failure text (never throws).
 // With target.IsRNDIS the typed address and port are used; otherwise they are read from
-// the register (tables 16 and 21), after waiting for its DHCP address when it uses DHCP.
+// the register, after waiting for its DHCP address when it uses DHCP: with
+// target.IsWiFi the WiFi interface's (tables 22 and 21), else the wired one's (16 and 21).
 void RunLANCheck(TDeviceTables& dev, TTaskState& state, const TCheckTarget& target,
                  const TLANCheckOptions& options = {});
 

@@ -1,5 +1,7 @@
 #include "wizard/flow/steps/DataPages.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,13 +37,6 @@ void ConfirmOrAbort(QWidget* parent, const char* caption, const char* text) {
 bool IsValidEmail(const QString& text) {
   const int at = text.indexOf('@');
   return at > 0 && at < text.size() - 1;
-}
-
-// True the first time a page is entered in this pass through the flow.
-bool FirstVisit(int& generation) {
-  if (generation == Controller().RegGeneration) return false;
-  generation = Controller().RegGeneration;
-  return true;
 }
 
 QCheckBox* AddBox(QWidget* page, QGridLayout* grid, int row, int col, const QString& name, const char* caption) {
@@ -86,7 +81,6 @@ void TfmSelectClientType::Next() {
 
 namespace {
 constexpr int kFFDCodes[] = {kFFD105, kFFD12};
-int FFDGeneration = -1;
 }  // namespace
 
 TfmFFD::TfmFFD() : TParamPage("Версия ФФД") {
@@ -95,8 +89,10 @@ TfmFFD::TfmFFD() : TParamPage("Версия ФФД") {
   lbFFD = AddList(this, "lbFFD", {"ФФД 1.05", "ФФД 1.2"});
 }
 
+// Every data step shows, each time it is shown, the record's value when it is set
+// and the register's otherwise: what the last "Далее" stored comes back, and a read
+// that failed is tried again on the next visit.
 void TfmFFD::Enter() {
-  if (!FirstVisit(FFDGeneration)) return;
   const int recorded = Controller().RegParams.FFD;
   int code = recorded;
   if (recorded == kNotChosen) {
@@ -125,10 +121,6 @@ void TfmFFD::Next() {
 
 // ---- user data ----
 
-namespace {
-int UserGeneration = -1;
-}
-
 TfmUserParams::TfmUserParams() : TParamPage("Настройки места установки ККТ") {
   setObjectName("fmUserParams");
   PageLayout(this);
@@ -142,7 +134,6 @@ TfmUserParams::TfmUserParams() : TParamPage("Настройки места ус�
 }
 
 void TfmUserParams::Enter() {
-  if (!FirstVisit(UserGeneration)) return;
   const TRegParams& r = Controller().RegParams;
   TZelvox& d = EnsureDriver();
   TDisconnectGuard guard(d);
@@ -185,7 +176,7 @@ void TfmUserParams::Next() {
 // ---- INN and RNM ----
 
 namespace {
-int INNGeneration = -1;
+constexpr int kUnlimitedLength = 32767;  // QLineEdit's own default
 }
 
 TfmINN::TfmINN() : TParamPage("Введите ИНН и РНМ ККТ") {
@@ -205,18 +196,22 @@ void TfmINN::Enter() {
   lblWarning->setVisible(locked);
   edtINN->setEnabled(!locked);
   edtRNM->setEnabled(!locked);
-  edtINN->setMaxLength(Controller().Yur ? 10 : 12);
-  if (FirstVisit(INNGeneration) || locked) {
-    edtINN->clear();
-    edtRNM->clear();
-    if (!r.FirstTime) {
-      TZelvox& d = EnsureDriver();
-      TDisconnectGuard guard(d);
-      TDeviceTables dev(d);
-      edtINN->setText(Q(dev.ReadStr(cell::kInn)).trimmed());
-      edtRNM->setText(Q(dev.ReadStr(cell::kRnm)).trimmed());
-    }
+  // The length follows the client type but never cuts a value read or typed before:
+  // a 12-digit INN stays whole whatever type is chosen.
+  edtINN->setMaxLength(kUnlimitedLength);
+  edtINN->clear();
+  edtRNM->clear();
+  if (!locked && !r.INN.empty()) {
+    edtINN->setText(Q(r.INN));
+    edtRNM->setText(Q(r.RNM));
+  } else if (!r.FirstTime) {
+    TZelvox& d = EnsureDriver();
+    TDisconnectGuard guard(d);
+    TDeviceTables dev(d);
+    edtINN->setText(Q(dev.ReadStr(cell::kInn)).trimmed());
+    edtRNM->setText(Q(dev.ReadStr(cell::kRnm)).trimmed());
   }
+  edtINN->setMaxLength(std::max<int>(Controller().Yur ? 10 : 12, static_cast<int>(edtINN->text().size())));
   if (edtINN->isEnabled()) {
     edtINN->setFocus();
     edtINN->setCursorPosition(0);
@@ -242,10 +237,6 @@ void TfmINN::Next() {
 }
 
 // ---- tax systems and work modes ----
-
-namespace {
-int WorkModeGeneration = -1;
-}
 
 TfmWorkMode::TfmWorkMode() : TParamPage("Тип налогообложения и режим работы ККТ") {
   setObjectName("fmWorkMode");
@@ -321,23 +312,21 @@ void TfmWorkMode::Enter() {
   cbReasonCode->setVisible(rereg && !r.NewFN);
   lblReasonCode->setVisible(rereg && !r.NewFN);
 
-  if (FirstVisit(WorkModeGeneration)) {
-    const int exMax = ffd12 ? 7 : 3;
-    SetBits(FTax, kTaxBits, r.TaxSystem == kNotChosen ? 0 : r.TaxSystem);
-    SetBits(FMode, kByteBits, r.WorkMode == kNotChosen ? 0 : r.WorkMode);
-    SetBits(FModeEx, kByteBits, r.WorkModeEx == kNotChosen ? 0 : r.WorkModeEx, exMax);
-    TZelvox& d = EnsureDriver();
-    TDisconnectGuard guard(d);
-    TDeviceTables dev(d);
-    SetBits(FAgent, kAgentBits, r.Agent != kNotChosen ? r.Agent : dev.ReadIntOrZero(cell::kAgent));
-    if (rereg) {
-      const bool model19 = dev.IsModel19();
-      if (r.OFDEnabled && !model19) edtAutomatNumber->setText(Q(dev.ReadStr(cell::kVendingNumber)));
-      if (!model19) SetBits(FModeEx, kByteBits, dev.ReadIntOrZero(cell::kWorkModeEx), exMax);
-      if (d.FNGetFiscalizationResult() == 0) {
-        if (r.WorkMode == kNotChosen) SetBits(FMode, kByteBits, static_cast<int>(d.get_WorkMode()));
-        if (r.TaxSystem == kNotChosen) SetBits(FTax, kTaxBits, static_cast<int>(d.get_TaxType()));
-      }
+  const int exMax = ffd12 ? 7 : 3;
+  SetBits(FTax, kTaxBits, r.TaxSystem == kNotChosen ? 0 : r.TaxSystem);
+  SetBits(FMode, kByteBits, r.WorkMode == kNotChosen ? 0 : r.WorkMode);
+  SetBits(FModeEx, kByteBits, r.WorkModeEx == kNotChosen ? 0 : r.WorkModeEx, exMax);
+  TZelvox& d = EnsureDriver();
+  TDisconnectGuard guard(d);
+  TDeviceTables dev(d);
+  SetBits(FAgent, kAgentBits, r.Agent != kNotChosen ? r.Agent : dev.ReadIntOrZero(cell::kAgent));
+  if (rereg) {
+    const bool model19 = dev.IsModel19();
+    if (r.OFDEnabled && !model19) edtAutomatNumber->setText(Q(dev.ReadStr(cell::kVendingNumber)));
+    if (!model19) SetBits(FModeEx, kByteBits, dev.ReadIntOrZero(cell::kWorkModeEx), exMax);
+    if (d.FNGetFiscalizationResult() == 0) {
+      if (r.WorkMode == kNotChosen) SetBits(FMode, kByteBits, static_cast<int>(d.get_WorkMode()));
+      if (r.TaxSystem == kNotChosen) SetBits(FTax, kTaxBits, static_cast<int>(d.get_TaxType()));
     }
   }
   UpdateAutomat();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "wizard/device/search/SerialSearch.h"
+#include "wizard/device/search/TCPDeviceSearch.h"
 #include "wizard/flow/steps/NetworkPages.h"
 #include "wizard/flow/steps/OfdPages.h"
 #include "wizard/flow/steps/ReportPages.h"
@@ -15,7 +16,10 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
+class QPushButton;
 class QTimer;
+class QTreeWidget;
 
 namespace zel::wiz {
 
@@ -27,7 +31,8 @@ class THostPage : public TParamPage {
 };
 
 
-// Serial search: one probe per port, polled by a timer; the settings button
+// Serial search: one probe per port, polled by a timer. "Далее" follows the
+// selection at once, while other ports are still probed; the settings button
 // stays disabled while the probes run.
 class TfmSearchDevice : public TParamPage {
   Q_OBJECT
@@ -35,19 +40,25 @@ class TfmSearchDevice : public TParamPage {
   TfmSearchDevice();
   ~TfmSearchDevice() override;
   void Next() override;
-  void Prev() override { StopSearch(); }
-  void Home() override { StopSearch(); }
+  void Prev() override;
+  void Home() override;
   void CloseEvent() override { StopSearch(); }
 
  protected:
-  void Enter() override { StartSearch(); }
+  void Enter() override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void StartSearch();
+  // Asks every probe to end; each does after its current attempt.
   void StopSearch();
-  void Poll();
+  void UpdateView();
+  void SelectionChanged();
   QLabel* lblStatus;
+  QProgressBar* pbProgress;
   QListWidget* lvDevices;
+  QPushButton* btnStop;
+  QPushButton* btnStart;
   QTimer* FTimer;
   std::unique_ptr<TSerialSearch> FSearch;
 };
@@ -59,15 +70,37 @@ struct TSearchSource {
 };
 void SetSearchSource(TSearchSource source);
 
+// The register on the network: an address and port typed or picked from the
+// registers announcing themselves over UDP while the page is shown; "Далее" once
+// "Проверить связь c ККТ" has reached the register.
 class TfmTCPParams : public TParamPage {
   Q_OBJECT
  public:
   TfmTCPParams();
+  ~TfmTCPParams() override;
   void Next() override;
+  void Prev() override;
+  void Home() override { StopListening(); }
+  void CloseEvent() override { StopListening(); }
+
+ protected:
+  void Enter() override;
 
  private:
+  void Found(const TTCPSearchItem& item);
+  void CheckConnection();
+  void StopListening();
+
   QLineEdit* edtIP;
-  QLineEdit* edtPort;
+  QLineEdit* edtTCPPort;
+  QPushButton* btnCheckConnection;
+  QLabel* lblInfo;
+  QTreeWidget* lvDevices;
+  QProgressBar* pbProgress;
+  std::unique_ptr<TTCPDeviceSearch> FSearch;
 };
+
+// The UDP port the network page listens on (tests give a free one).
+void SetAnnouncePort(quint16 port);
 
 }  // namespace zel::wiz

@@ -42,6 +42,7 @@ void TfmSelectNetType::Enter() { lbNetType->setCurrentRow(0); }
 
 void TfmSelectNetType::Next() {
   Controller().IsRNDIS = false;
+  Controller().IsWiFi = false;
   switch (lbNetType->currentRow()) {
     case 1: GoTo<TfmWiFiParams>(); break;
     case 2:
@@ -134,6 +135,7 @@ void TNetParamsPage::Next() {
     c.TCPPort = target.TCPPort;
   }
   c.IsRNDIS = target.IsRNDIS;
+  c.IsWiFi = target.IsWiFi;
   GoToCheck();
   // The operator restarts the register while this box is open.
   dialogs::Message(this, ProgramTitle(), Q(NetSettingsWrittenText(FKind)), dialogs::TIcon::Information);
@@ -152,7 +154,7 @@ void TfmRNDISParams::GoToCheck() { GoTo<TfmCheckRNDIS>(); }
 TfmWiFiParams::TfmWiFiParams() : TNetParamsPage("Настройки подключения WiFi", ENetKind::WiFi) {
   setObjectName("fmWiFiParams");
 }
-void TfmWiFiParams::GoToCheck() { GoTo<TfmCheckEthernet>(); }
+void TfmWiFiParams::GoToCheck() { GoTo<TfmCheckWiFi>(); }
 
 // ---- connection check ----
 
@@ -192,7 +194,7 @@ void TCheckLinkPage::StartCheck() {
   btnStop->setEnabled(true);
   const TController& c = Controller();
   // A task per run: the wizard's driver may have been replaced since the last one.
-  FTask = std::make_unique<TCheckLANWorkTask>(EnsureDriver(), TCheckTarget{c.IP, c.TCPPort, c.IsRNDIS}, gCheckOptions);
+  FTask = std::make_unique<TCheckLANWorkTask>(EnsureDriver(), TCheckTarget{c.IP, c.TCPPort, c.IsRNDIS, c.IsWiFi}, gCheckOptions);
   FTask->SetOnCompleted([this](TWorkThread&) { Completed(); });
   FTimer->start();
   FTask->Execute();
@@ -225,5 +227,7 @@ void TCheckLinkPage::Next() { GoTo<TfmOFDExchangeState>(); }
 TfmCheckEthernet::TfmCheckEthernet() : TCheckLinkPage("Проверка связи по Ethernet") { setObjectName("fmCheckEthernet"); }
 
 TfmCheckRNDIS::TfmCheckRNDIS() : TCheckLinkPage("Проверка связи по RNDIS") { setObjectName("fmCheckRNDIS"); }
+
+TfmCheckWiFi::TfmCheckWiFi() : TCheckLinkPage("Проверка связи по WiFi") { setObjectName("fmCheckWiFi"); }
 
 }  // namespace zel::wiz

@@ -127,6 +127,13 @@ class TfmCheckRNDIS : public TCheckLinkPage {
   TfmCheckRNDIS();
 };
 
+// Reaches the register at the WiFi interface's address.
+class TfmCheckWiFi : public TCheckLinkPage {
+  Q_OBJECT
+ public:
+  TfmCheckWiFi();
+};
+
 // The timing of the connection check (tests shorten the DHCP wait).
 void SetLANCheckOptions(const TLANCheckOptions& options);
 

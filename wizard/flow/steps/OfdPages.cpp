@@ -127,16 +127,17 @@ void TfmOFDParams::TemplateChosen(int index) {
   if (i < FFileList.size()) ShowFields(LoadTemplate(FFileList[i], Fields()));
 }
 
+// Both dialogs start in the template folder, where the list looks.
 void TfmOFDParams::OpenTemplate() {
-  EnsureTemplateFolder();
-  const QString name = dialogs::OpenFileName(this, QTr("Открыть шаблон..."), kTemplateFilter);
+  const QString folder = Q(EnsureTemplateFolder());
+  const QString name = dialogs::OpenFileName(this, QTr("Открыть шаблон..."), kTemplateFilter, folder);
   if (name.isEmpty()) return;
   ShowFields(LoadTemplate(S(name), Fields()));
 }
 
 void TfmOFDParams::SaveTemplateAs() {
-  EnsureTemplateFolder();
-  const QString name = dialogs::SaveFileName(this, QTr("Сохранить шаблон..."), kTemplateFilter);
+  const QString folder = Q(EnsureTemplateFolder());
+  const QString name = dialogs::SaveFileName(this, QTr("Сохранить шаблон..."), kTemplateFilter, folder + "/");
   if (name.isEmpty()) return;
   SaveTemplate(S(WithXmlExtension(name)), Fields());
 }

@@ -21,7 +21,7 @@ const std::vector<std::function<TParamPage*()>>& WizardPageFactories() {
       Make<TfmBeforeCloseFN>,        Make<TfmFFD>,                 Make<TfmCloseFN>,
       Make<TfmKKTParamsX5>,          Make<TfmOpenRegParamsX5>,     Make<TFmCheckStatusBeforeCloseFN>,
       Make<TfmRegParamsX5>,          Make<TfmCalculationStateReport>, Make<TFmCheckStatusBeforeRegistration>,
-      Make<TFmCheckStatusBeforeReRegistration>,
+      Make<TFmCheckStatusBeforeReRegistration>, Make<TfmCheckWiFi>,
   };
   return list;
 }

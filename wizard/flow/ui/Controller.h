@@ -27,6 +27,7 @@ class TController {
   std::string KKTSN;
   bool Yur = true;
   bool IsRNDIS = false;
+  bool IsWiFi = false;
   TRegParams RegParams;
   bool X5Mode = false;
   // Counts the passes through the work-type step: a data page that has shown its

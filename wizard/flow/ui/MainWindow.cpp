@@ -77,6 +77,9 @@ TfmMain::TfmMain(const QString& programDir) {
 
 TfmMain::~TfmMain() {
   if (!FClosed) FPages.CloseEvent();
+  // Hidden first: the page stack shows the next page as each one goes, and a
+  // shown page reads the register.
+  pnlSite->hide();
   // Pages (and their background work) go before the driver they use.
   FPages.Clear();
   Controller().CurrentPage = nullptr;

@@ -104,9 +104,10 @@ int TPrinterProtocol::EnqHandshake(TMode mode) {
       case TControl::Nothing:
       case TControl::Noise:
         // A slow device may still reply to this ENQ; its late reply must not pass
-        // for the reply to the next ENQ or to the frame.
+        // for the reply to the next ENQ or to the frame. A port that did not reopen
+        // is left to the next write to report.
         Reconnect();
-        if (reply == TControl::Nothing) DrainLine();
+        if (reply == TControl::Nothing && FLink.Port().GetOpened()) DrainLine();
         ++enqFailures;
         ++unanswered;
         FLink.Logger().Debug("EnqCount = " + std::to_string(enqFailures));

@@ -165,7 +165,7 @@ TEST_F(EnqProtocol, LateReplyToAnUnansweredEnqNeverResendsTheFrame) {
        [](ScriptedPort& p) { p.Feed({0x00, 0x00, 0x00, NAK, NAK, ACK}); }, 1},
       {"late stale answer after the drain",
        [](ScriptedPort& p) { p.Silence(2).Feed({ACK}).Feed(EnqFrame({0x10, 0x00})).Feed({NAK, NAK, ACK}); }, 1},
-      {"the device's own NAK to the frame is still answered with the frame once no ACK follows",
+      {"a NAK of the device's own is still met with the frame again once no ACK follows",
        [](ScriptedPort& p) { p.Silence(2).Feed({NAK, NAK}).Silence(4).Feed({ACK}); }, 2},
   };
   for (const Case& c : cases) {

@@ -43,8 +43,8 @@ void TPrinterProtocol::Send(TCommandRec& command) {
 
   FLink.Port().Purge();
   SetCmdTimeout(FParams->Timeout);
-  EnqHandshake(TMode::Idle);
-  SendFrame(Encode(command.Command));
+  const int unanswered = EnqHandshake(TMode::Idle);
+  SendFrame(Encode(command.Command), unanswered);
   SetCmdTimeout(command.Timeout);
   if (ReadAnswer() != TAnswer::Ok) {
     if (FParams->MaxAnsCount < 2) {
@@ -72,35 +72,44 @@ TPrinterProtocol::TControl TPrinterProtocol::ReadControlByte() {
       default: break;
     }
   }
-  return TControl::Nothing;
+  return TControl::Noise;
 }
 
-void TPrinterProtocol::EnqHandshake(TMode mode) {
+// Returns how many ENQs went unanswered: each may still get a late reply.
+int TPrinterProtocol::EnqHandshake(TMode mode) {
   int enqFailures = 0;
+  int unanswered = 0;
   int answers = 0;
   for (;;) {
     WriteFrame(Bytes{ENQ});
-    switch (ReadControlByte()) {
+    const TControl reply = ReadControlByte();
+    switch (reply) {
       case TControl::Ack: {
         char line[64];
         std::snprintf(line, sizeof line, "_ Got ACK. ReadAnswerData (%d/%d)", answers, kShownAnswerLimit);
         FLink.Logger().Debug(line);
         const bool ok = ReadAnswer() == TAnswer::Ok;
         if (!ok) FLink.Logger().Debug("No answer. Repeat answer reading");
-        if (ok && mode == TMode::Answer) return;
+        if (ok && mode == TMode::Answer) return unanswered;
         ++answers;  // in idle mode a good answer here is a stale one and is dropped
         break;
       }
       case TControl::Nak:
-        if (mode == TMode::Idle) return;
+        if (mode == TMode::Idle) return unanswered;
         RaiseNoLink();  // the device has no answer to give
       case TControl::Enq:
         ++enqFailures;
         DrainLine();
         break;
       case TControl::Nothing:
+      case TControl::Noise:
+        // A slow device may still reply to this ENQ; its late reply must not pass
+        // for the reply to the next ENQ or to the frame. A port that did not reopen
+        // is left to the next write to report.
         Reconnect();
+        if (reply == TControl::Nothing && FLink.Port().GetOpened()) DrainLine();
         ++enqFailures;
+        ++unanswered;
         FLink.Logger().Debug("EnqCount = " + std::to_string(enqFailures));
         FLink.Logger().Debug("MaxEnqCount = " + std::to_string(FParams->MaxENQCount));
         break;
@@ -135,20 +144,37 @@ void TPrinterProtocol::DrainLine() {
   SetCmdTimeout(FParams->Timeout);
 }
 
-void TPrinterProtocol::SendFrame(const Bytes& frame) {
+void TPrinterProtocol::SendFrame(const Bytes& frame, int lateReplies) {
   FSentFrame = frame;
   FReceivedBytes.clear();
   for (int attempt = 1;; ++attempt) {
     FLink.Port().Purge();
     WriteFrame(frame);
-    TControl reply = ReadControlByte();
-    for (int misses = 1; reply == TControl::Nothing; ++misses) {
-      if (misses >= FParams->MaxAnsCount) RaiseNoLink();
-      FLink.Logger().Debug("Repeat reading ACK");
-      reply = ReadControlByte();
-    }
+    const TControl reply = ReadFrameReply(lateReplies);
     if (reply == TControl::Ack) return;
     if (reply == TControl::Enq || attempt >= FParams->CommandRetryCount) RaiseNoLink();
+  }
+}
+
+// While a late reply to an unanswered ENQ may still come, a NAK is not enough to
+// resend the frame (the device may have run it): the engine waits for an ACK as
+// long as for any, and resends only if none comes.
+TPrinterProtocol::TControl TPrinterProtocol::ReadFrameReply(int& lateReplies) {
+  bool nakSkipped = false;
+  for (int misses = 0;;) {
+    const TControl reply = ReadControlByte();
+    if (reply == TControl::Nak && lateReplies > 0) {
+      --lateReplies;
+      nakSkipped = true;
+      FLink.Logger().Debug("NAK may answer an earlier ENQ. Wait for ACK");
+      continue;
+    }
+    if (reply != TControl::Nothing && reply != TControl::Noise) return reply;
+    if (++misses >= FParams->MaxAnsCount) {
+      if (nakSkipped) return TControl::Nak;
+      RaiseNoLink();
+    }
+    FLink.Logger().Debug("Repeat reading ACK");
   }
 }
 

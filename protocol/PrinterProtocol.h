@@ -26,15 +26,16 @@ class TPrinterProtocol : public IPrinterProtocol {
   void Reset() override {}
 
  private:
-  enum class TControl { Nothing, Ack, Nak, Enq };
+  enum class TControl { Nothing, Noise, Ack, Nak, Enq };  // Noise: bytes, but no control byte
   enum class TMode { Idle, Answer };
   enum class TAnswer { Ok, Failed };
 
   TControl ReadControlByte();
-  void EnqHandshake(TMode mode);
+  int EnqHandshake(TMode mode);
   void Reconnect();
   void DrainLine();
-  void SendFrame(const Bytes& frame);
+  void SendFrame(const Bytes& frame, int lateReplies);
+  TControl ReadFrameReply(int& lateReplies);
   TAnswer ReadAnswer();
   void WriteFrame(const Bytes& frame);
   void SetCmdTimeout(int ms) { FLink.SetCmdTimeout(ms); }

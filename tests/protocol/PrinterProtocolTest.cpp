@@ -148,6 +148,39 @@ TEST_F(EnqProtocol, EnqInReplyDrainsTheLineWithAShortTimeout) {
   EXPECT_EQ(port->Writes()[1], Bytes{ENQ});
 }
 
+// A slow device replies to an ENQ after the engine gave up on it; that late reply
+// must never pass for the reply to the next ENQ and shift a NAK onto the frame,
+// or the device would run the command twice.
+TEST_F(EnqProtocol, LateReplyToAnUnansweredEnqNeverResendsTheFrame) {
+  struct Case {
+    const char* what;
+    void (*script)(ScriptedPort&);  // Silence(): a read that timed out
+    int commandWrites;
+  } cases[] = {
+      {"late NAK while the line is drained",
+       [](ScriptedPort& p) { p.Silence().Feed({NAK}).Silence().Feed({NAK, ACK}); }, 1},
+      {"late NAK after the drain, the NAK to the next ENQ after the frame",
+       [](ScriptedPort& p) { p.Silence(2).Feed({NAK, NAK, ACK}); }, 1},
+      {"noise in place of a reply, then the late NAK",
+       [](ScriptedPort& p) { p.Feed({0x00, 0x00, 0x00, NAK, NAK, ACK}); }, 1},
+      {"late stale answer after the drain",
+       [](ScriptedPort& p) { p.Silence(2).Feed({ACK}).Feed(EnqFrame({0x10, 0x00})).Feed({NAK, NAK, ACK}); }, 1},
+      {"a NAK of the device's own is still met with the frame again once no ACK follows",
+       [](ScriptedPort& p) { p.Silence(2).Feed({NAK, NAK}).Silence(4).Feed({ACK}); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    port = std::make_shared<ScriptedPort>();
+    TPrinterProtocol fresh(port, params);
+    c.script(*port);
+    port->Feed(EnqFrame(kAnswer));
+    fresh.Send(rec);
+    EXPECT_EQ(rec.Answer, kAnswer);
+    EXPECT_EQ(Count(kCommandFrame), c.commandWrites);
+    EXPECT_EQ(port->Remaining(), 0u);
+  }
+}
+
 TEST_F(EnqProtocol, AnswerBodyLateIsReadAgainAfterEnq) {
   port->Feed({NAK, ACK, 0x02, 0x04, 0xFC}).Silence();  // body cut short
   port->Feed({ACK}).Feed(EnqFrame(kAnswer));

@@ -3,6 +3,7 @@
 // gone on with; an address that does not answer keeps "Далее" off.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,6 +82,8 @@ TEST_F(NetworkPage, AnnouncedRegisterIsPickedCheckedAndGoneOnWith) {
   EXPECT_TRUE(Info().startsWith("Найдено устройство ")) << Info().toStdString();
   EXPECT_TRUE(Info().endsWith(", Зав. номер: 0000000095\r\nДля продолжения нажмите \"Далее\"")) << Info().toStdString();
   ASSERT_TRUE(Button("btnNext")->isEnabled());
+  QCoreApplication::processEvents();
+  Shot(window.get(), "tamarex-network");  // docs screenshot, with ZEL_WIZARD_SHOTS set
   Next();
   ASSERT_TRUE(On<TfmSelectWorkType>()) << LastMessage().toStdString();
   EXPECT_EQ(Controller().KKTSN, "0000000095");

@@ -3,6 +3,7 @@
 // is still probed, and stopping ends every probe after its current attempt.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -89,6 +90,8 @@ TEST_F(SearchPage, FirstRegisterFoundIsTakenWhileASilentPortIsStillProbed) {
 
   ASSERT_TRUE(QtWaitFor([&] { return list->count() == 2; }, 15000)) << "the second register is listed too";
   EXPECT_EQ(Status(), "Поиск устройств..") << "the silent port is still probed";
+  QCoreApplication::processEvents();
+  Shot(window.get(), "tamarex-search");  // docs screenshot, with ZEL_WIZARD_SHOTS set
   // A double click on the first found is "Далее".
   emit list->itemDoubleClicked(list->item(0));
   ASSERT_TRUE(On<TfmSelectWorkType>()) << LastMessage().toStdString();

@@ -118,6 +118,7 @@ inline constexpr int kExchange = 20;    // OFD exchange state, kept by the regis
 inline constexpr int kInterfaces = 21;  // network interfaces (netcell below)
 inline constexpr int kWiFi = 22;
 inline constexpr int kVending = 24;     // vending-machine number
+inline constexpr int kCashCoreVending = 16;  // cash-core models: the vending-machine number, used as it is
 }  // namespace table
 
 struct TTableMapping {
@@ -181,6 +182,7 @@ inline constexpr TTableCell kCashCoreRegistration{table::kService, 1, 32};
 inline constexpr TTableCell kFfd{table::kOptions, 1, 17};
 inline constexpr TTableCell kFfdMode{table::kOptions, 1, 3};
 inline constexpr TTableCell kVendingNumber{table::kVending, 1, 1};
+inline constexpr TTableCell kCashCoreVendingNumber{table::kCashCoreVending, 1, 1};
 inline constexpr TTableCell kSysAdminName{table::kPasswords, kSysAdmin, 2};
 inline constexpr TTableCell kTcpPort{table::kInterfaces, 1, 4};  // the register's own TCP port
 }  // namespace cell

@@ -53,9 +53,10 @@ zel::TFieldDef CellCodec(const TTableField& f) {
 }
 
 // WriteTable carries the value as raw bytes; the model takes it typed.
-bool TypeCellValue(TFieldValues& in) {
-  const TTableDef* t = FindTable(static_cast<int>(in.Int("TableNumber")));
-  const TTableField* f = FindField(static_cast<int>(in.Int("TableNumber")), static_cast<int>(in.Int("FieldNumber")));
+bool TypeCellValue(TFieldValues& in, bool cashCore) {
+  const TTableDef* t = FindTable(static_cast<int>(in.Int("TableNumber")), cashCore);
+  const TTableField* f =
+      FindField(static_cast<int>(in.Int("TableNumber")), static_cast<int>(in.Int("FieldNumber")), cashCore);
   const std::int64_t row = in.Int("RowNumber");
   if (!t || !f || row < 1 || row > t->rows) return true;  // the model answers 93
   Bytes raw = in.Bin("FieldValue");
@@ -75,8 +76,9 @@ bool TypeCellValue(TFieldValues& in) {
 }
 
 // ReadTable answers the value in its wire form.
-void UntypeCellValue(const TFieldValues& in, TFieldValues& out) {
-  const TTableField* f = FindField(static_cast<int>(in.Int("TableNumber")), static_cast<int>(in.Int("FieldNumber")));
+void UntypeCellValue(const TFieldValues& in, TFieldValues& out, bool cashCore) {
+  const TTableField* f =
+      FindField(static_cast<int>(in.Int("TableNumber")), static_cast<int>(in.Int("FieldNumber")), cashCore);
   if (!f) return;
   Bytes raw;
   zel::EncodeField(CellCodec(*f),
@@ -99,10 +101,11 @@ Bytes TCommandHandler::Handle(const Bytes& command) {
   try {
     TFieldValues in(zel::DecodeRequest(*cmd, command));
     const std::string method = cmd->Method;
-    if (method == "WriteTable" && !TypeCellValue(in)) return ErrorAnswer(cmd->Code, kBadParameter);
+    const bool cashCore = model_.CashCore();
+    if (method == "WriteTable" && !TypeCellValue(in, cashCore)) return ErrorAnswer(cmd->Code, kBadParameter);
     TFieldValues out;
     const std::uint8_t rc = model_.Execute(method, in, out);
-    if (rc == kOk && method == "ReadTable") UntypeCellValue(in, out);
+    if (rc == kOk && method == "ReadTable") UntypeCellValue(in, out, cashCore);
     zel::TFieldMap answer;
     if (rc == kOk)
       for (const auto& f : cmd->Answer) answer[f.Name] = AnswerValue(f, out);

@@ -43,9 +43,11 @@ TDeviceModel::TDeviceModel(TIdentity identity) : hostMs_(SystemMs) {
 
 void TDeviceModel::FillDefaults() {
   s_.tables.clear();
-  for (const auto& t : TableDefs())
+  const bool cc = s_.identity.cashCore;
+  for (const auto& t : TableDefs(cc))
     for (int r = 1; r <= t.rows; ++r)
-      for (int f = 1; f <= static_cast<int>(t.fields.size()); ++f) s_.tables[t.number][r][f] = DefaultCell(t.number, r, f);
+      for (int f = 1; f <= static_cast<int>(t.fields.size()); ++f)
+        s_.tables[t.number][r][f] = DefaultCell(t.number, r, f, cc);
   s_.tables[cell::kSerial.Table][cell::kSerial.Row][cell::kSerial.Field] = s_.identity.serial;
   s_.tables[cell::kFnSerial.Table][cell::kFnSerial.Row][cell::kFnSerial.Field] = s_.fn.serial;
   s_.cashRegisters.assign(kCashRegisterCount, 0);
@@ -131,6 +133,11 @@ std::vector<TTapeItem> TDeviceModel::Tape() {
   return tape_.Items();
 }
 
+bool TDeviceModel::CashCore() {
+  std::lock_guard lock(mutex_);
+  return s_.identity.cashCore;
+}
+
 std::size_t TDeviceModel::UnsentDocuments() {
   std::lock_guard lock(mutex_);
   DrainOfdLocked();
@@ -149,10 +156,11 @@ void TDeviceModel::Restore(const TDeviceState& state) {
   std::lock_guard lock(mutex_);
   s_ = state;
   // Cells missing from an older file get their defaults; registers get their full size.
-  for (const auto& t : TableDefs())
+  const bool cc = s_.identity.cashCore;
+  for (const auto& t : TableDefs(cc))
     for (int r = 1; r <= t.rows; ++r)
       for (int f = 1; f <= static_cast<int>(t.fields.size()); ++f)
-        if (!s_.tables[t.number][r].count(f)) s_.tables[t.number][r][f] = DefaultCell(t.number, r, f);
+        if (!s_.tables[t.number][r].count(f)) s_.tables[t.number][r][f] = DefaultCell(t.number, r, f, cc);
   s_.cashRegisters.resize(kCashRegisterCount, 0);
   s_.operationRegisters.resize(kOperationRegisterCount, 0);
   s_.fn.totals.resize(5);

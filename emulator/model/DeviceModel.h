@@ -58,6 +58,7 @@ class TDeviceModel {
   int Mode();
   std::vector<TTapeItem> Tape();
   std::size_t UnsentDocuments();
+  bool CashCore();  // model parameter 28: the tables are laid out as on cash-core models
 
   // The whole state, for the state file.
   TDeviceState Snapshot();

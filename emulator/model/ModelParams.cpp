@@ -1,6 +1,7 @@
 #include "emulator/model/ModelParams.h"
 
 #include "catalogue/RegisterFacts.h"
+#include "emulator/model/TableDefs.h"
 
 namespace zel::emu {
 
@@ -26,9 +27,7 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {CapWrapFiscalString, 1}, {CapWrapWithFontFiscalString, 1}, {CapLastPrintResult, 1},
       {CapLoadBlockGraphics, 1}, {CapErrorDescription, 1}, {MaxCmdLength, 255}, {CapPrintFlagsGraphics, 1},
       {CapFN, 1}, {FSTableNumber, table::kFiscal}, {OFDTableNumber, table::kOfd},
-      // Always its own table: on cash-core models the vending-machine number must
-      // not share 16/1/1 with the address mode, or writing one corrupts the other.
-      {VendingTableNumber, table::kVending},
+      {VendingTableNumber, VendingTable(id.cashCore)},
   };
   std::vector<TModelParam> params;
   for (const TModelParamDef& def : kModelParams) {

@@ -18,19 +18,19 @@ void FieldStructOut(const TTableField& f, TFieldValues& out) {
 }
 
 // A cell a command may address; nullptr when the table, row or field is missing.
-const TTableField* Addressed(const TFieldValues& in, int& table, int& row, int& field) {
+const TTableField* Addressed(const TFieldValues& in, bool cashCore, int& table, int& row, int& field) {
   table = static_cast<int>(in.Int("TableNumber", -1));
   row = static_cast<int>(in.Int("RowNumber", -1));
   field = static_cast<int>(in.Int("FieldNumber", -1));
-  const TTableDef* t = FindTable(table);
+  const TTableDef* t = FindTable(table, cashCore);
   if (!t || row < 1 || row > t->rows) return nullptr;
-  return FindField(table, field);
+  return FindField(table, field, cashCore);
 }
 
 }  // namespace
 
 std::uint8_t TDeviceModel::GetTableStruct(const TFieldValues& in, TFieldValues& out) {
-  const TTableDef* t = FindTable(static_cast<int>(in.Int("TableNumber", -1)));
+  const TTableDef* t = FindTable(static_cast<int>(in.Int("TableNumber", -1)), s_.identity.cashCore);
   if (!t) return kNoSuchTable;
   out.Set("TableNumber", t->number);
   out.Set("TableName", t->name);
@@ -40,7 +40,8 @@ std::uint8_t TDeviceModel::GetTableStruct(const TFieldValues& in, TFieldValues& 
 }
 
 std::uint8_t TDeviceModel::GetFieldStruct(const TFieldValues& in, TFieldValues& out) {
-  const TTableField* f = FindField(static_cast<int>(in.Int("TableNumber", -1)), static_cast<int>(in.Int("FieldNumber", -1)));
+  const TTableField* f = FindField(static_cast<int>(in.Int("TableNumber", -1)),
+                                   static_cast<int>(in.Int("FieldNumber", -1)), s_.identity.cashCore);
   if (!f) return kNoSuchTable;
   FieldStructOut(*f, out);
   return kOk;
@@ -48,10 +49,10 @@ std::uint8_t TDeviceModel::GetFieldStruct(const TFieldValues& in, TFieldValues& 
 
 std::uint8_t TDeviceModel::ReadTable(const TFieldValues& in, TFieldValues& out) {
   int table, row, field;
-  const TTableField* f = Addressed(in, table, row, field);
+  const TTableField* f = Addressed(in, s_.identity.cashCore, table, row, field);
   if (!f) return kNoSuchTable;
   if (table == table::kExchange) RefreshExchangeTable();
-  if (table == netcell::kWired && field == netcell::kWiredDhcpState)  // DHCP state follows the address mode
+  if (table == WiredTable(s_.identity.cashCore) && field == netcell::kWiredDhcpState)  // DHCP state follows the address mode
     SetCell(table, row, field, Cell(table, row, 1) == "0" ? std::to_string(DhcpStateLocked()) : "0");
   const std::string v = Cell(table, row, field);
   FieldStructOut(*f, out);
@@ -67,7 +68,7 @@ std::uint8_t TDeviceModel::ReadTable(const TFieldValues& in, TFieldValues& out) 
 
 std::uint8_t TDeviceModel::WriteTable(const TFieldValues& in, TFieldValues& out) {
   int table, row, field;
-  const TTableField* f = Addressed(in, table, row, field);
+  const TTableField* f = Addressed(in, s_.identity.cashCore, table, row, field);
   if (!f) return kNoSuchTable;
   const std::int64_t password = in.Int("Password", -1);
   // Service switches of table 10 take the service password 0 as well.
@@ -99,7 +100,7 @@ std::uint8_t TDeviceModel::WriteTable(const TFieldValues& in, TFieldValues& out)
   // reports it in field 4.
   if (s_.identity.cashCore && table == cell::kCashCoreFfdWrite.Table && field == cell::kCashCoreFfdWrite.Field)
     SetCell(table, row, cell::kCashCoreFfd.Field, value == "0" ? "1" : value);
-  if (IsNetworkTable(table)) net_.restartPending = true;
+  if (IsNetworkTable(table, s_.identity.cashCore)) net_.restartPending = true;
   FieldStructOut(*f, out);
   return kOk;
 }

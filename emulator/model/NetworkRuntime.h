@@ -1,8 +1,10 @@
 #pragma once
 // The register's network link as it runs: settings written to the network tables
-// (16, 21, 22) take effect at the next restart, and an address by DHCP arrives some
+// (the wired one, 21, 22) take effect at the next restart, and an address by DHCP arrives some
 // time after that restart.
 #include <cstdint>
+
+#include "emulator/model/TableDefs.h"
 
 namespace zel::emu {
 
@@ -14,6 +16,8 @@ struct TNetworkRuntime {
   bool restartRequired = false;  // no DHCP address while written settings wait for a restart
 };
 
-inline bool IsNetworkTable(int table) { return table == 16 || table == 21 || table == 22; }
+inline bool IsNetworkTable(int table, bool cashCore) {
+  return table == WiredTable(cashCore) || table == table::kInterfaces || table == table::kWiFi;
+}
 
 }  // namespace zel::emu

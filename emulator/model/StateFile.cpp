@@ -140,7 +140,7 @@ std::string SaveStateText(const TDeviceState& s) {
   for (const auto& [t, rows] : s.tables)
     for (const auto& [r, fields] : rows)
       for (const auto& [f, v] : fields)
-        if (v != DefaultCell(t, r, f)) w.Line("cell", t, r, f, v);
+        if (v != DefaultCell(t, r, f, s.identity.cashCore)) w.Line("cell", t, r, f, v);
   for (std::size_t i = 0; i < s.cashRegisters.size(); ++i)
     if (s.cashRegisters[i]) w.Line("cash", i, s.cashRegisters[i]);
   for (std::size_t i = 0; i < s.operationRegisters.size(); ++i)
@@ -204,9 +204,11 @@ TDeviceState LoadStateText(const std::string& text) {
       } else if (key == "cell") {
         need(4);
         const int tb = static_cast<int>(Num(t[1])), r = static_cast<int>(Num(t[2])), f = static_cast<int>(Num(t[3]));
-        const TTableDef* def = FindTable(tb);
-        if (!def || r < 1 || r > def->rows || !FindField(tb, f)) fail("no such table cell");
-        const TTableField& field = *FindField(tb, f);
+        // The identity lines come first: the model's tables are known by now.
+        const bool cc = s.identity.cashCore;
+        const TTableDef* def = FindTable(tb, cc);
+        if (!def || r < 1 || r > def->rows || !FindField(tb, f, cc)) fail("no such table cell");
+        const TTableField& field = *FindField(tb, f, cc);
         std::string value = Unescape(t[4]);
         if (field.text ? value.size() > static_cast<std::size_t>(field.size)
                        : (Num(value) < field.min || Num(value) > field.max))
@@ -285,10 +287,11 @@ TDeviceState LoadStateText(const std::string& text) {
   }
   if (number == 0) throw std::runtime_error("state file is empty");
   // Cells left out were at their defaults.
-  for (const auto& def : TableDefs())
+  for (const auto& def : TableDefs(s.identity.cashCore))
     for (int r = 1; r <= def.rows; ++r)
       for (int f = 1; f <= static_cast<int>(def.fields.size()); ++f)
-        if (!s.tables[def.number][r].count(f)) s.tables[def.number][r][f] = DefaultCell(def.number, r, f);
+        if (!s.tables[def.number][r].count(f))
+          s.tables[def.number][r][f] = DefaultCell(def.number, r, f, s.identity.cashCore);
   return s;
 }
 

@@ -1,5 +1,7 @@
 #include "emulator/model/TableDefs.h"
 
+#include <utility>
+
 namespace zel::emu {
 namespace {
 
@@ -106,26 +108,37 @@ std::vector<TTableDef> Build() {
   return t;
 }
 
-}  // namespace
-
-const std::vector<TTableDef>& TableDefs() {
-  static const std::vector<TTableDef> defs = Build();
-  return defs;
+std::vector<TTableDef> BuildCashCore() {
+  std::vector<TTableDef> t = Build();
+  std::swap(t[table::kCashCoreVending - 1], t[table::kVending - 1]);
+  t[table::kCashCoreVending - 1].number = table::kCashCoreVending;
+  t[table::kVending - 1].number = table::kVending;
+  return t;
 }
 
-const TTableDef* FindTable(int number) {
-  const auto& d = TableDefs();
+}  // namespace
+
+const std::vector<TTableDef>& TableDefs(bool cashCore) {
+  static const std::vector<TTableDef> plain = Build(), cc = BuildCashCore();
+  return cashCore ? cc : plain;
+}
+
+int WiredTable(bool cashCore) { return cashCore ? table::kVending : table::kNetwork; }
+int VendingTable(bool cashCore) { return cashCore ? table::kCashCoreVending : table::kVending; }
+
+const TTableDef* FindTable(int number, bool cashCore) {
+  const auto& d = TableDefs(cashCore);
   if (number < 1 || number > static_cast<int>(d.size())) return nullptr;
   return &d[number - 1];
 }
 
-const TTableField* FindField(int table, int field) {
-  const TTableDef* t = FindTable(table);
+const TTableField* FindField(int table, int field, bool cashCore) {
+  const TTableDef* t = FindTable(table, cashCore);
   if (!t || field < 1 || field > static_cast<int>(t->fields.size())) return nullptr;
   return &t->fields[field - 1];
 }
 
-std::string DefaultCell(int table, int row, int field) {
+std::string DefaultCell(int table, int row, int field, bool cashCore) {
   if (table == table::kPasswords) {
     if (field == 1) return std::to_string(row);  // operator N has password N; the administrator (30) has 30
     return row == kSysAdmin ? "СИС. АДМИНИСТРАТОР" : "Кассир " + std::to_string(row);
@@ -137,7 +150,7 @@ std::string DefaultCell(int table, int row, int field) {
     static const int rates[] = {2000, 1000, 0, 0, 2000, 1000};
     return field == 1 ? std::to_string(rates[row - 1]) : names[row - 1];
   }
-  const TTableField* f = FindField(table, field);
+  const TTableField* f = FindField(table, field, cashCore);
   return f ? f->def : std::string();
 }
 

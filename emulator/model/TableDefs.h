@@ -26,11 +26,18 @@ struct TTableDef {
   std::vector<TTableField> fields;  // field N is fields[N - 1]
 };
 
-const std::vector<TTableDef>& TableDefs();
+// The tables of a model. A cash-core model keeps the vending-machine number in
+// table 16 field 1 and its wired network settings in table 24: the two tables
+// trade places against the other models.
+const std::vector<TTableDef>& TableDefs(bool cashCore);
 // nullptr when there is no such table / field.
-const TTableDef* FindTable(int number);
-const TTableField* FindField(int table, int field);
+const TTableDef* FindTable(int number, bool cashCore);
+const TTableField* FindField(int table, int field, bool cashCore);
 // Default text of a cell (rows may differ, e.g. cashier names).
-std::string DefaultCell(int table, int row, int field);
+std::string DefaultCell(int table, int row, int field, bool cashCore);
+// The table holding the wired network settings (address mode, DHCP state, ...)
+// and the one holding the vending-machine number.
+int WiredTable(bool cashCore);
+int VendingTable(bool cashCore);
 
 }  // namespace zel::emu

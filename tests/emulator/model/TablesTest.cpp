@@ -1,4 +1,5 @@
 // Settings tables through ReadTable / WriteTable / GetTableStruct / GetFieldStruct.
+#include "emulator/model/StateFile.h"
 #include "tests/emulator/model/DeviceFixture.h"
 
 namespace zel::emu::test {
@@ -88,6 +89,35 @@ TEST_F(TablesTest, DhcpStateFollowsTheAddressMode) {
   EXPECT_EQ(Read(16, 1, 2), Bytes{3});
   ASSERT_EQ(Write(16, 1, 1, {1}).error, 0);  // static address
   EXPECT_EQ(Read(16, 1, 2), Bytes{0});
+}
+
+// A cash-core model keeps the vending-machine number in table 16 field 1 and its
+// wired settings in table 24: neither write touches the other, and the state file
+// keeps the layout.
+TEST_F(TablesTest, CashCoreModelKeepsTheMachineNumberInTable16) {
+  TIdentity id;
+  id.cashCore = true;
+  model_ = std::make_unique<TDeviceModel>(id);
+  model_->SetHostClock([this] { return hostMs_; });
+  handler_ = std::make_unique<TCommandHandler>(*model_);
+  EXPECT_EQ(Call("ReadModelParamValue", {{"ModelParamNumber", std::int64_t{75}}}).Int("ModelParamValue"), 16);
+  const TReply number = Call("GetFieldStruct", {{"TableNumber", std::int64_t{16}}, {"FieldNumber", std::int64_t{1}}});
+  EXPECT_EQ(number.Int("FieldType"), 1);
+  EXPECT_EQ(number.Int("FieldSize"), 20);
+
+  ASSERT_EQ(Write(16, 1, 1, {'A', '-', '1', '7'}).error, 0);
+  EXPECT_EQ(Read(24, 1, 2), Bytes{10}) << "DHCP state of the wired interface, now in table 24";
+  ASSERT_EQ(Write(24, 1, 1, {1}).error, 0);  // static address
+  EXPECT_EQ(Read(24, 1, 2), Bytes{0});
+  EXPECT_EQ(Read(24, 1, 3), Bytes{192});
+  Bytes expected{'A', '-', '1', '7'};
+  expected.resize(20, 0);
+  EXPECT_EQ(Read(16, 1, 1), expected);
+  EXPECT_EQ(Call("ReadTable", Cell(16, 1, 2)).error, 93);
+
+  const TDeviceState back = LoadStateText(SaveStateText(model_->Snapshot()));
+  EXPECT_EQ(back.tables.at(16).at(1).at(1), "A-17");
+  EXPECT_EQ(back.tables.at(24).at(1).at(1), "1");
 }
 
 TEST_F(TablesTest, ModelParametersPointAtTheTablesAndRegistersHaveNames) {

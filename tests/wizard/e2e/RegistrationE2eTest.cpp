@@ -149,7 +149,7 @@ void ExpectRegistered(int port, bool cashCore, int ffd, const TEntered& e, int r
   EXPECT_EQ(dev.IsCashCore(), cashCore);
   EXPECT_EQ(dev.ReadFFD(), ffd);
   EXPECT_EQ(dev.ReadInt(cashCore ? 13 : 18, 1, 21), e.WorkEx);
-  EXPECT_EQ(dev.ReadStr(24, 1, 1), e.Automat);
+  EXPECT_EQ(dev.ReadStr(cashCore ? 16 : 24, 1, 1), e.Automat);  // cash-core: table 16 as it is
   const std::pair<int, const char*> texts[] = {{7, "ООО Ромашка"}, {8, "Иванов И.И."}, {9, "г. Москва, ул. Лесная, 5"},
                                                {14, "Магазин"}, {15, "shop@example.invalid"}};
   for (const auto& [field, text] : texts) EXPECT_EQ(dev.ReadStr(18, 1, field), text) << field;

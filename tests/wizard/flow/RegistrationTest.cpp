@@ -88,7 +88,7 @@ TEST_P(RegistrationTest, NewRegistrationReadsBackWhatWasEntered) {
   // The settings that only the tables keep.
   EXPECT_EQ(cashCore ? dev.ReadInt(10, 1, 29) : dev.ReadFFD(), ffd);
   EXPECT_EQ(dev.ReadInt(cashCore ? 13 : 18, 1, 21), entered.WorkModeEx);
-  EXPECT_EQ(dev.ReadStr(24, 1, 1), entered.AutomatNumber);
+  EXPECT_EQ(dev.ReadStr(cashCore ? 16 : 24, 1, 1), entered.AutomatNumber);  // cash-core: table 16 as it is
   EXPECT_EQ(dev.ReadStr(19, 1, 1), entered.OFDServer);
   EXPECT_EQ(dev.ReadInt(19, 1, 2), entered.OFDPort);
   EXPECT_EQ(dev.ReadStr(18, 1, 14), entered.PayPlace);

@@ -203,7 +203,7 @@ TEST_P(NewRegistrationFlow, EveryStepToTheReadBack) {
   TDeviceTables dev(probe);
   EXPECT_EQ(dev.ReadInt(cashCore ? 13 : 18, 1, 21), Bit(wmxExcise));
   EXPECT_EQ(cashCore ? dev.ReadInt(10, 1, 29) : dev.ReadFFD(), ffd);
-  EXPECT_EQ(dev.ReadStr(24, 1, 1), "A-17");
+  EXPECT_EQ(dev.ReadStr(cashCore ? 16 : 24, 1, 1), "A-17");  // cash-core: table 16 as it is
   EXPECT_EQ(dev.ReadStr(18, 1, 14), "Магазин");
   EXPECT_EQ(dev.ReadInt(18, 1, 16), !cashCore && ffd == kFFD105 ? Bit(agPayAgent) : 0);
 

@@ -32,9 +32,7 @@ void TablesBeforeReport(TDeviceTables& dev, const TRegParams& r, bool cc) {
     if (automatic) dev.WriteStr(cell::kVendingNumber, r.AutomatNumber);
   } else {
     dev.WriteInt(cell::kCashCoreWorkModeEx, r.WorkModeEx);
-    // The machine number goes to the vending table the model names (parameter 75):
-    // raw table 16 holds the network settings, whose address mode it would overwrite.
-    if (automatic) dev.WriteStr(cell::kVendingNumber, r.AutomatNumber);
+    if (automatic) dev.WriteStr(cell::kCashCoreVendingNumber, r.AutomatNumber);
   }
   if (r.OFDEnabled) {
     dev.WriteStr(cell::kOfdServer, r.OFDServer);

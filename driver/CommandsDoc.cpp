@@ -68,8 +68,11 @@ const char* kChoices = R"(
   every value as text, the wizard writes numbers as integers. `ReadTable` fills both for a
   number field (the text in decimal) and `ValueOfFieldString` for a text field.
 - **Table 16, row 1, field 1** is the address mode of the wired interface (0 DHCP, 1 static)
-  on every model. The vending-machine number lives in row 1, field 1 of the table that
-  model parameter 75 names (table 24 unless the model says otherwise), on cash-core models too.
+  on the models without a cash core; their vending-machine number lives in row 1, field 1 of
+  the table that model parameter 75 names (table 24). Cash-core models keep the vending-machine
+  number in table 16, row 1, field 1 (text, 20 bytes) and answer 16 for model parameter 75;
+  their wired network settings (address mode, DHCP state, address, gateway, mask, DNS, Socks5)
+  sit in table 24 with the same fields, so neither overwrites the other.
 - **Model parameter 75** is answered by every model, like 72 (stands in for table 18) and
   73 (stands in for table 19).
 - **Spellings.** The methods are declared as callers spell them: `FNAcceptMakringCode`,

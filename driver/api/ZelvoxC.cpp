@@ -58,6 +58,19 @@ bool IsInteger(zel::TPropType kind) {
 
 bool IsText(zel::TPropType kind) { return kind == zel::TPropType::String || kind == zel::TPropType::Bytes; }
 
+// A number property as T; a text property is refused.
+template <typename T>
+int GetNumber(const zelvox_driver* driver, const char* name, T* value) {
+  if (!value) return ZELVOX_E_ARGUMENT;
+  return Guarded([&] {
+    zel::TPropValue v;
+    if (const int rc = GetValue(driver, name, v); rc != ZELVOX_OK) return rc;
+    if (IsText(v.Kind)) return ZELVOX_E_VALUE;
+    *value = IsInteger(v.Kind) ? static_cast<T>(v.Int) : static_cast<T>(v.Real);
+    return ZELVOX_OK;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -114,25 +127,11 @@ int zelvox_get(const zelvox_driver* driver, const char* name, char* buffer, size
 }
 
 int zelvox_get_int(const zelvox_driver* driver, const char* name, int64_t* value) {
-  if (!value) return ZELVOX_E_ARGUMENT;
-  return Guarded([&] {
-    zel::TPropValue v;
-    if (const int rc = GetValue(driver, name, v); rc != ZELVOX_OK) return rc;
-    if (IsText(v.Kind)) return ZELVOX_E_VALUE;
-    *value = IsInteger(v.Kind) ? v.Int : static_cast<int64_t>(v.Real);
-    return ZELVOX_OK;
-  });
+  return GetNumber(driver, name, value);
 }
 
 int zelvox_get_double(const zelvox_driver* driver, const char* name, double* value) {
-  if (!value) return ZELVOX_E_ARGUMENT;
-  return Guarded([&] {
-    zel::TPropValue v;
-    if (const int rc = GetValue(driver, name, v); rc != ZELVOX_OK) return rc;
-    if (IsText(v.Kind)) return ZELVOX_E_VALUE;
-    *value = IsInteger(v.Kind) ? static_cast<double>(v.Int) : v.Real;
-    return ZELVOX_OK;
-  });
+  return GetNumber(driver, name, value);
 }
 
 int zelvox_call(zelvox_driver* driver, const char* method) {

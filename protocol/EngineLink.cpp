@@ -27,4 +27,10 @@ void TEngineLink::SetCmdTimeout(int ms) const {
 
 std::uint32_t PortTimeout(int ms) { return ms > 0 ? static_cast<std::uint32_t>(ms) : 0u; }
 
+void TEngineLink::DropUntilQuiet(std::size_t maxBytes) const {
+  std::uint8_t c = 0;
+  for (std::size_t n = 0; n < maxBytes && ReadByte(c); ++n) {
+  }
+}
+
 }  // namespace zel

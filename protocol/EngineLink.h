@@ -1,6 +1,7 @@
 #pragma once
 // TEngineLink: the port and logger one engine talks through, with the
 // logging every engine does on each read, write and timeout change.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ class TEngineLink {
 
   // One byte; logs "<- XX", or a bare "<- " when none came in time.
   bool ReadByte(std::uint8_t& c) const;
+  // Reads and drops bytes until one read timeout passes with none, or maxBytes
+  // were dropped (a line that keeps talking must not hold the engine forever).
+  void DropUntilQuiet(std::size_t maxBytes) const;
   // Writes data and logs it with "-> " (logged may show less than is written).
   void Write(const Bytes& data) const { Write(data, data); }
   void Write(const Bytes& data, const Bytes& logged) const;

@@ -134,9 +134,7 @@ void TPrinterProtocol::DrainLine() {
   FLink.Logger().Debug("ReadBadAnswer");
   SetCmdTimeout(kDrainTimeoutMs);
   try {
-    std::uint8_t c = 0;
-    for (int n = 0; n < kMaxDrainBytes && FLink.ReadByte(c); ++n) {
-    }
+    FLink.DropUntilQuiet(kMaxDrainBytes);
   } catch (...) {
     SetCmdTimeout(FParams->Timeout);
     throw;

@@ -93,9 +93,7 @@ TPrinterProtocol3::EPselReply TPrinterProtocol3::SelectProtocol() {
 // read already waited); whatever arrives meanwhile is late and is dropped.
 void TPrinterProtocol3::WaitForQuietLine() {
   FLink.Logger().Debug("Wait for a quiet line");
-  std::uint8_t c = 0;
-  for (std::size_t n = 0; n < kMaxLateBytes && FLink.ReadByte(c); ++n) {
-  }
+  FLink.DropUntilQuiet(kMaxLateBytes);
 }
 
 bool TPrinterProtocol3::ReadAnswerByte(std::uint8_t& c) {

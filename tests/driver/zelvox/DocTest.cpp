@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/Translate.h"
 #include "driver/CommandsDoc.h"
 #include "driver/Zelvox.h"
@@ -16,11 +18,21 @@ TEST(CommandsDoc, CommittedReferenceMatchesTheCatalogue) {
       << "docs/device-commands.md is stale: cmake --build build --target device-commands-doc";
 }
 
+// A domain's English catalogue: en.po and the area pieces under en/.
+std::string EnglishCatalogue(const std::string& domain) {
+  const std::filesystem::path dir = std::filesystem::path(ZEL_SOURCE_DIR) / "locale" / domain;
+  std::string po = ReadFile((dir / "en.po").string());
+  if (std::filesystem::is_directory(dir / "en"))
+    for (const auto& piece : std::filesystem::directory_iterator(dir / "en"))
+      if (piece.path().extension() == ".po") po += ReadFile(piece.path().string());
+  return po;
+}
+
 // Every message id of the driver must have an English entry in the catalogues
 // of both programs that host the driver.
 TEST(CommandsDoc, EnglishCataloguesCarryEveryDriverText) {
   for (const char* domain : {"ZelvoxTst", "Tamarex"}) {
-    const std::string po = ReadFile(std::string(ZEL_SOURCE_DIR) + "/locale/" + domain + "/en.po");
+    const std::string po = EnglishCatalogue(domain);
     for (const auto& id : DriverMessageIds())
       EXPECT_NE(po.find("msgid \"" + id + "\""), std::string::npos) << domain << ": " << id;
   }

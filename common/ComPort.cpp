@@ -18,6 +18,7 @@
 
 #include "common/ComResolver.h"
 #include "common/DriverError.h"
+#include "common/LowLatency.h"
 
 namespace zel {
 
@@ -136,6 +137,7 @@ void TComPort::Configure() {
       serial_icounter_struct counts{};
       if (::ioctl(FHandle, TIOCGICOUNT, &counts) == 0)
         FCounts = {counts.frame, counts.overrun, counts.parity, counts.brk, counts.buf_overrun};
+      RequestLowLatencyOnce();
       return;
     }
   }
@@ -143,6 +145,15 @@ void TComPort::Configure() {
   PortError("SetCommState", error);
   CloseHandle();
   RaiseNoLink();
+}
+
+// A line that refuses keeps working at its driver's own pace; the refusal is
+// logged on the first open of this port only, not on every reopen.
+void TComPort::RequestLowLatencyOnce() {
+  const int error = RequestLowLatency(FHandle);
+  if (error == 0 || FLowLatencyRefusalLogged) return;
+  FLowLatencyRefusalLogged = true;
+  FLogger.Info("Low latency mode not available: " + std::string(std::strerror(error)));
 }
 
 void TComPort::Close() {

@@ -59,6 +59,7 @@ class TComPort : public ISerialPort {
   TReadResult ReadOnce(std::size_t count);
   int WriteOnce(const Bytes& data);  // 0 or errno
   void Configure();                  // line settings; throws -1
+  void RequestLowLatencyOnce();      // see LowLatency.h
   void CloseHandle();
   void PortError(const char* name, int error);
   [[noreturn]] void RaisePortError(const char* name, int error);
@@ -73,6 +74,7 @@ class TComPort : public ISerialPort {
   std::string FHandleStr = "Invalid Handle";
   std::uint32_t FCmdTimeout = 0;
   std::atomic<bool> FRemoved{false};
+  bool FLowLatencyRefusalLogged = false;
   struct TLineCounts {
     int Frame = 0, Overrun = 0, Parity = 0, Brk = 0, BufOverrun = 0;
   } FCounts;

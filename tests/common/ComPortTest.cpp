@@ -103,6 +103,25 @@ TEST_F(ComPortTest, OpenAndCloseKeepHandleStrAndLog) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
+// A pty has no low-latency setting: the port opens and carries bytes all the
+// same, and the refusal is logged on the first open only, not on each reopen.
+TEST_F(ComPortTest, LowLatencyRefusedByAPtyStillOpensAndLogsOnce) {
+  for (int round = 0; round < 3; ++round) {
+    FPort.Open();
+    ASSERT_TRUE(FPort.GetOpened());
+    FPort.SetCmdTimeout(500);
+    FPort.Write({0x05});
+    EXPECT_EQ(FPty->Receive(1, 1000), (Bytes{0x05}));
+    FPty->Send({0x15});
+    EXPECT_EQ(FPort.Read(1), (Bytes{0x15}));
+    FPort.Close();
+  }
+  const std::string line = "TComPort Low latency mode not available: ";
+  const std::size_t first = FLog.Find(line);
+  ASSERT_NE(first, std::string::npos) << FLog.Text();
+  EXPECT_EQ(FLog.Find(line, first + 1), std::string::npos);
+}
+
 TEST_F(ComPortTest, MissingDeviceGivesMinus2) {
   test::LinkCom(12, "/dev/zel-no-such-device");
   const std::string text = ExpectDriverError(kPortUnavailable, [&] { FPort.Open(); });

@@ -1,34 +1,35 @@
-// Exchanges per second and exchange times of each host engine against the
-// device side over a pty, with the device pacing its line at a chosen rate,
-// printed beside the pure wire time of the same bytes at that rate.
+// Exchange times of each host engine against the device side of its protocol
+// over a pty, the device pacing its line at a chosen rate, beside the wire
+// time of the same bytes and the limit the protocol allows: the wire time plus
+// one line turnaround for each change of direction. The turnaround comes from
+// a one-byte ping-pong on the same pty, measured in blocks that alternate
+// with the exchanges, so a drift in the machine's speed reaches both alike.
 //
-//   zel-protocol-bench [--count N] [--rates 0,115200,9600] [--log FILE]
+//   zel-protocol-bench [--count N] [--rates 0,115200,9600] [--block B] [--deciles] [--trace] [--log FILE]
 //
-// Rate 0 runs the line at pty speed (no pacing). Below 38400 bit/s a quarter
-// of N exchanges is timed so that a run stays short.
+// Rate 0 runs the line at pty speed (no pacing). Prints only; never asserts.
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/ComPort.h"
-#include "common/ComResolver.h"
+#include "bench/BenchLine.h"
+#include "bench/BenchStats.h"
+#include "bench/TracedPort.h"
 #include "common/LogFile.h"
-#include "emulator/link/PtyLine.h"
-#include "emulator/link/SessionFactory.h"
 #include "protocol/PrinterProtocolFactory.h"
 
 namespace {
 
 using namespace zel;
+using namespace zel::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCom = 201;
@@ -40,34 +41,75 @@ Bytes StatusAnswer() {
   return answer;
 }
 
-struct TRun {
-  const char* Protocol;
-  int Rate;
-  int Count;
-  double PerSecond, MeanMs, P99Ms, WireMs;
-  double BytesIn, BytesOut;  // per exchange, as counted at the device: retries show here
-  int Failures;
+struct TProtocol {
+  int Type;
+  const char* Name;
+  int DirectionChanges;  // per exchange: each wait for the device is two
+};
+// ENQ: ENQ / NAK, then frame / ACK and answer. Numbered: frame / answer.
+// Multichannel: PSEL / accepted, then frame / answer.
+constexpr TProtocol kProtocols[] = {{0, "ENQ", 4}, {1, "numbered", 2}, {2, "multichannel", 4}};
+
+struct TRow {
+  std::vector<double> Exchange, PingPong;  // ms
+  // With a trace, per exchange in µs: host's own time between a byte read and
+  // its next write (and before the first, after the last); the command's last
+  // write to the device's handler beyond the wire time of its bytes; the rest
+  // of the waits beyond the wire time (device pacing and host wake-ups).
+  std::vector<double> HostUs, InboundUs, OtherUs;
+  double BytesIn = 0, BytesOut = 0;        // per exchange, as the device counted them
+  int Failures = 0;
 };
 
-TRun Measure(int protocolType, const char* name, int rate, int count) {
-  TPtyLine line = OpenPtyLine();
-  CreateComLink(kCom, line.SlavePath);
-  TSessionOptions options;
-  options.BaudRate = rate;
+using Us = std::chrono::duration<double, std::micro>;
+
+// Splits one traced exchange; see TRow.
+void Split(TRow& row, const std::vector<TTraceEvent>& events, TraceClock::time_point start,
+           TraceClock::time_point end, TraceClock::time_point handled, double byteUs, double wireUs) {
+  double host = 0, inbound = -1;
+  auto last = start;
+  bool afterRead = true;
+  std::size_t lastWriteBytes = 0;
+  auto lastWrite = start;
+  for (const auto& e : events) {
+    if (e.Kind == TTraceEvent::Write) {
+      if (afterRead) host += Us(e.At - last).count();
+      afterRead = false;
+      if (e.At <= handled) lastWrite = e.At, lastWriteBytes = e.Bytes;
+    } else {
+      afterRead = true;
+    }
+    last = e.At;
+  }
+  host += Us(end - last).count();
+  if (lastWriteBytes > 0) inbound = Us(handled - lastWrite).count() - lastWriteBytes * byteUs;
+  row.HostUs.push_back(host);
+  row.InboundUs.push_back(inbound);
+  row.OtherUs.push_back(Us(end - start).count() - host - std::max(inbound, 0.0) - wireUs);
+}
+
+TRow Measure(const TProtocol& p, int rate, int count, int block, bool trace) {
   const Bytes answer = StatusAnswer();
-  auto session = CreateDeviceSession(protocolType, line.Master, [&](const Bytes&) { return answer; }, options);
-  session->Start();
+  std::atomic<TraceClock::rep> handledAt{0};
+  TBenchLine line(kCom, rate, [&](const Bytes&) {
+    handledAt = TraceClock::now().time_since_epoch().count();
+    return answer;
+  });
+  line.Serve(p.Type);
 
   auto params = std::make_shared<TConnectionParams>();
   params->Timeout = 1000;
-  params->ProtocolType = protocolType;
+  params->ProtocolType = p.Type;
   params->ComNumber = kCom;
   params->BaudRate = 6;
   auto port = std::make_shared<TComPort>(params);
   port->Open();
-  auto engine = GetProtocolFactory(protocolType).Instance(port, params);
+  std::vector<TTraceEvent> events;
+  std::shared_ptr<ISerialPort> enginePort = port;
+  if (trace) enginePort = std::make_shared<TTracedPort>(port, events);
+  auto engine = GetProtocolFactory(p.Type).Instance(enginePort, params);
 
-  TRun run{name, rate, count, 0, 0, 0, 0, 0, 0, 0};
+  TRow row;
   auto exchange = [&] {
     TCommandRec rec;
     rec.Command = kCommand;
@@ -79,39 +121,44 @@ TRun Measure(int protocolType, const char* name, int rate, int count) {
       return false;
     }
   };
+  auto ping = [&] {
+    port->SetCmdTimeout(1000);
+    return line.PingPongMs(*port);
+  };
   for (int i = 0; i < 3; ++i) exchange();  // first sync, warm caches
+  ping();
 
-  const auto in0 = session->BytesIn(), out0 = session->BytesOut();
-  std::vector<double> ms;
-  ms.reserve(count);
-  const auto start = Clock::now();
-  for (int i = 0; i < count; ++i) {
-    const auto t = Clock::now();
-    if (!exchange()) ++run.Failures;
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+  // Blocks of exchanges and of ping-pongs take turns; the first of each block
+  // after a switch of the device side is untimed.
+  while (static_cast<int>(row.Exchange.size()) < count) {
+    TDeviceSession& session = line.Serve(p.Type);
+    exchange();
+    const auto in0 = session.BytesIn(), out0 = session.BytesOut();
+    const int n = std::min(block, count - static_cast<int>(row.Exchange.size()));
+    for (int i = 0; i < n; ++i) {
+      const auto inBefore = session.BytesIn(), outBefore = session.BytesOut();
+      events.clear();
+      const auto t = Clock::now();
+      if (!exchange()) ++row.Failures;
+      const auto done = Clock::now();
+      row.Exchange.push_back(std::chrono::duration<double, std::milli>(done - t).count());
+      if (trace) {
+        const double bytes = static_cast<double>(session.BytesIn() - inBefore + session.BytesOut() - outBefore);
+        const TraceClock::time_point handled{TraceClock::duration(handledAt.load())};
+        Split(row, events, t, done, handled, line.WireMs(1) * 1000, line.WireMs(bytes) * 1000);
+      }
+    }
+    row.BytesIn += static_cast<double>(session.BytesIn() - in0);
+    row.BytesOut += static_cast<double>(session.BytesOut() - out0);
+    ping();
+    for (int i = 0; i < n; ++i)
+      if (const double ms = ping(); ms >= 0) row.PingPong.push_back(ms);
   }
-  const double total = std::chrono::duration<double>(Clock::now() - start).count();
+  row.BytesIn /= count;
+  row.BytesOut /= count;
   engine.reset();
   port->Close();
-  session->Stop();
-  RemoveComLink(kCom);
-
-  std::sort(ms.begin(), ms.end());
-  run.PerSecond = count / total;
-  run.MeanMs = std::accumulate(ms.begin(), ms.end(), 0.0) / count;
-  run.P99Ms = ms[std::min<std::size_t>(ms.size() - 1, (ms.size() * 99 + 99) / 100 - 1)];
-  run.BytesIn = static_cast<double>(session->BytesIn() - in0) / count;
-  run.BytesOut = static_cast<double>(session->BytesOut() - out0) / count;
-  run.WireMs = rate > 0 ? (run.BytesIn + run.BytesOut) * 10.0 * 1000.0 / rate : 0.0;
-  return run;
-}
-
-// Figures from a shared machine mean little without its load.
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
+  return row;
 }
 
 std::vector<int> ParseRates(const std::string& text) {
@@ -125,18 +172,27 @@ std::vector<int> ParseRates(const std::string& text) {
 
 int main(int argc, char** argv) {
   int count = 200;
+  int block = 20;
+  bool deciles = false;
+  bool trace = false;
   std::vector<int> rates{0, 115200, 9600};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--count" && i + 1 < argc) {
       count = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--block" && i + 1 < argc) {
+      block = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--deciles") {
+      deciles = true;
     } else if (arg == "--rates" && i + 1 < argc) {
       rates = ParseRates(argv[++i]);
     } else if (arg == "--log" && i + 1 < argc) {  // traffic of both ends, for a look at retries
       LogFile().SetFileName(argv[++i]);
       LogFile().SetEnabled(true);
     } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--rates 0,115200,9600] [--log FILE]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--count N] [--rates 0,115200,9600] [--block B] [--deciles] [--trace] [--log FILE]\n", argv[0]);
       return 2;
     }
   }
@@ -149,29 +205,37 @@ int main(int argc, char** argv) {
   }
   setenv("XDG_CONFIG_HOME", dir, 1);
 
-  struct {
-    int Type;
-    const char* Name;
-  } protocols[] = {{0, "ENQ"}, {1, "numbered"}, {2, "multichannel"}};
-
-  std::printf("command %zu bytes, answer %zu bytes; load average at start: %s\n\n", kCommand.size(),
-              StatusAnswer().size(), LoadAverage().c_str());
-  std::printf("%-13s %7s %5s %9s %9s %9s %6s %6s %9s %9s %6s\n", "protocol", "bit/s", "n", "exch/s", "mean ms",
-              "p99 ms", "in B", "out B", "wire ms", "overhead", "failed");
+  std::printf("command %zu bytes, answer %zu bytes; load average at start: %s; scheduling: %s\n",
+              kCommand.size(), StatusAnswer().size(), LoadAverage().c_str(), Scheduling().c_str());
+  std::printf("exchanges and one-byte ping-pongs alternate in blocks of %d; times are medians\n\n", block);
+  std::printf("%-12s %6s %4s %6s %6s %8s %8s %8s %6s %8s %8s %8s %8s %4s\n", "protocol", "bit/s", "n", "in B",
+              "out B", "wire ms", "ping ms", "turn ms", "turns", "limit ms", "exch ms", "vs limit", "p99 ms",
+              "fail");
   int status = 0;
   for (int rate : rates) {
-    for (const auto& p : protocols) {
+    for (const auto& p : kProtocols) {
       try {
         const int n = rate > 0 && rate < 38400 ? std::max(1, count / 4) : count;
-        const TRun r = Measure(p.Type, p.Name, rate, n);
-        char wire[16] = "-", overhead[16] = "-";
-        if (r.WireMs > 0) {
-          std::snprintf(wire, sizeof wire, "%.3f", r.WireMs);
-          std::snprintf(overhead, sizeof overhead, "%+.1f%%", (r.MeanMs / r.WireMs - 1.0) * 100.0);
+        const TRow r = Measure(p, rate, n, std::max(1, std::min(block, n)), trace);
+        const double byteMs = rate > 0 ? 10.0 * 1000.0 / rate : 0.0;
+        const double wire = (r.BytesIn + r.BytesOut) * byteMs;
+        const double ping = Median(r.PingPong);
+        const double turn = std::max(0.0, (ping - 2 * byteMs) / 2);
+        const double limit = wire + p.DirectionChanges * turn;
+        const double exch = Median(r.Exchange);
+        std::printf("%-12s %6s %4d %6.1f %6.1f %8.3f %8.3f %8.3f %6d %8.3f %8.3f %+7.1f%% %8.3f %4d\n", p.Name,
+                    rate > 0 ? std::to_string(rate).c_str() : "pty", n, r.BytesIn, r.BytesOut, wire, ping, turn,
+                    p.DirectionChanges, limit, exch, (exch / limit - 1.0) * 100.0, Quantile(r.Exchange, 0.99),
+                    r.Failures);
+        if (trace)
+          std::printf("%-12s median us: host %.1f, command to the device beyond its wire time %.1f, other waits "
+                      "beyond the wire %.1f\n",
+                      "", Median(r.HostUs), Median(r.InboundUs), Median(r.OtherUs));
+        if (deciles) {  // where the slow exchanges sit: whole scheduler ticks show here
+          std::printf("%-12s deciles ms:", "");
+          for (int q = 1; q <= 9; ++q) std::printf(" %.2f", Quantile(r.Exchange, q / 10.0));
+          std::printf("\n");
         }
-        std::printf("%-13s %7s %5d %9.1f %9.3f %9.3f %6.1f %6.1f %9s %9s %6d\n", r.Protocol,
-                    rate > 0 ? std::to_string(rate).c_str() : "pty", r.Count, r.PerSecond, r.MeanMs, r.P99Ms,
-                    r.BytesIn, r.BytesOut, wire, overhead, r.Failures);
         std::fflush(stdout);
       } catch (const std::exception& e) {
         std::fprintf(stderr, "%s at %d: %s\n", p.Name, rate, e.what());

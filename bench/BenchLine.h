@@ -3,6 +3,7 @@
 // framing can be put on the line in turn (each on a duplicate of the master,
 // so the pty stays up between them), and a one-byte ping-pong through the
 // same pacing measures the line's turnaround.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,10 +23,15 @@ class TBenchLine {
   TBenchLine(int com, int rate, CommandHandler handler) : FCom(com), FRate(rate), FHandler(std::move(handler)) {
     FLine = OpenPtyLine();
     CreateComLink(com, FLine.SlavePath);
+    // Held (never read) so the line never hangs up while one host closes the
+    // port and the next opens it: a device that saw the hang-up would look
+    // for its host again only after a pause.
+    FHolder = open(FLine.SlavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   }
   ~TBenchLine() {
     FSession.reset();
     RemoveComLink(FCom);
+    if (FHolder >= 0) close(FHolder);
     close(FLine.Master);
   }
   TBenchLine(const TBenchLine&) = delete;
@@ -67,6 +73,7 @@ class TBenchLine {
   int FRate;
   CommandHandler FHandler;
   TPtyLine FLine;
+  int FHolder = -1;
   std::unique_ptr<TDeviceSession> FSession;
   int FType = -1;
 };

@@ -1,12 +1,13 @@
-// Device server figures: exchanges per second and latency through the server
-// against the same exchanges made directly with the engine on the same pty,
-// and throughput with 1, 2 and 4 ports served in parallel. Prints only.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+// Device server figures, printed only:
+// - what the server adds to an exchange: the same command made directly with
+//   the engine on the pty and through the server by a bare JSON-RPC client,
+//   alternating one by one on the same device, so a drift of the machine's
+//   speed reaches both paths alike; medians of each and of the pairs;
+// - ports served at once, one paced device and one client per port;
+// - clients sharing one paced port: exchanges per second, the wait of a
+//   request and how evenly the exchanges went round.
+//
+//   zel-server-bench [--count N] [--seconds S] [--ports 1,2,4,8] [--clients 1,10,100,500]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,25 +15,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numeric>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "common/ComPort.h"
-#include "common/ComResolver.h"
-#include "emulator/link/PtyLine.h"
-#include "emulator/link/SessionFactory.h"
+#include "bench/BenchClient.h"
+#include "bench/BenchLine.h"
+#include "bench/BenchStats.h"
+#include "protocol/PrinterProtocolFactory.h"
 #include "server/core/PrinterPort.h"
 #include "server/core/TcpServer.h"
-#include "protocol/PrinterProtocolFactory.h"
 
 using namespace zel;
+using namespace zel::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Status-like command: code, 4 password bytes; the answer carries 50 bytes.
+// Status-like command: code, 4 password bytes; the answer carries 52 bytes.
 const Bytes kCommand{0x11, 0x1e, 0x00, 0x00, 0x00};
 const char* const kCommandHex = "111e000000";
 
@@ -42,167 +45,199 @@ Bytes Answer(const Bytes& command) {
   return a;
 }
 
-struct TDevice {
-  std::unique_ptr<TDeviceSession> Session;
-  TDevice(int com, int protocolType, int baud) {
-    const TPtyLine line = OpenPtyLine();
-    CreateComLink(com, line.SlavePath);
-    TSessionOptions options;
-    options.BaudRate = baud;
-    Session = CreateDeviceSession(protocolType, line.Master, Answer, options);
-    Session->Start();
-  }
-  ~TDevice() { Session->Stop(); }
-};
+double UsSince(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
 
-class TClient {
- public:
-  explicit TClient(int port) {
-    FFd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int one = 1;
-    setsockopt(FFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    timeval tv{30, 0};
-    setsockopt(FFd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    if (connect(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connect");
-  }
-  ~TClient() { close(FFd); }
-  std::string Call(const std::string& method, const std::string& params) {
-    const std::string line = "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"" + method + "\",\"params\":" + params + "}\n";
-    if (send(FFd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
-      throw std::runtime_error("send");
-    for (;;) {
-      if (auto nl = FBuffer.find('\n'); nl != std::string::npos) {
-        std::string reply = FBuffer.substr(0, nl);
-        FBuffer.erase(0, nl + 1);
-        return reply;
-      }
-      char chunk[4096];
-      const ssize_t n = recv(FFd, chunk, sizeof chunk, 0);
-      if (n <= 0) throw std::runtime_error("receive");
-      FBuffer.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-  void SendOk() {
-    const std::string reply = Call("SendData", std::string("[5000,\"") + kCommandHex + "\"]");
-    if (reply.find("\"ResultCode\":0") == std::string::npos) throw std::runtime_error("exchange failed: " + reply);
-  }
+const char* const kProtocolNames[] = {"ENQ", "numbered", "multichannel"};
 
- private:
-  int FFd = -1;
-  std::string FBuffer;
-};
+// Direct and served exchanges take turns on one device; each path opens the
+// port before its exchange and closes it after, outside the timing.
+void AddedCost(int serverPort, int protocolType, int rate, int count) {
+  constexpr int kCom = 40;
+  TBenchLine line(kCom, rate, Answer);
+  TDeviceSession& session = line.Serve(protocolType);
 
-struct TStats {
-  double PerSecond = 0, P50 = 0, P95 = 0, P99 = 0, Mean = 0;
-};
-
-TStats Summarise(std::vector<double> us, double seconds) {
-  std::sort(us.begin(), us.end());
-  TStats s;
-  s.PerSecond = us.size() / seconds;
-  auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<std::size_t>(q * us.size()))]; };
-  s.P50 = at(0.50);
-  s.P95 = at(0.95);
-  s.P99 = at(0.99);
-  for (double v : us) s.Mean += v;
-  s.Mean /= us.size();
-  return s;
-}
-
-void PrintRow(const char* name, const TStats& s) {
-  std::printf("| %-22s | %9.0f | %8.1f | %8.1f | %8.1f | %8.1f |\n", name, s.PerSecond, s.Mean, s.P50, s.P95, s.P99);
-}
-
-template <typename F>
-TStats Measure(int count, F exchange) {
-  for (int i = 0; i < 20; ++i) exchange();  // warm-up
-  // A short pause between exchanges, outside the timing, lets the device end
-  // its side of the last exchange, so both paths meet it in the same state.
-  std::vector<double> us;
-  us.reserve(count);
-  double busy = 0;
-  for (int i = 0; i < count; ++i) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const auto t0 = Clock::now();
-    exchange();
-    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    busy += us.back() / 1e6;
-  }
-  return Summarise(std::move(us), busy);
-}
-
-// Added cost: the same device, pty and engine, first directly, then through the server.
-void Overhead(int port, int protocolType, int baud, int count) {
-  TDevice device(40, protocolType, baud);
-  TStats direct;
-  {
-    auto params = std::make_shared<TConnectionParams>();
-    params->ComNumber = 40;
-    params->BaudRate = 6;
-    params->Timeout = 100;
-    params->ProtocolType = protocolType;
-    auto serial = std::make_shared<TComPort>(params);
+  auto params = std::make_shared<TConnectionParams>();
+  params->ComNumber = kCom;
+  params->BaudRate = 6;
+  params->Timeout = 100;
+  params->ProtocolType = protocolType;
+  auto serial = std::make_shared<TComPort>(params);
+  auto engine = GetProtocolFactory(protocolType).Instance(serial, params);
+  auto direct = [&] {
     serial->Open();
-    auto engine = GetProtocolFactory(protocolType).Instance(serial, params);
     TCommandRec rec;
-    direct = Measure(count, [&] {
-      rec.Command = kCommand;
-      rec.Timeout = 5000;
-      engine->Send(rec);
-    });
+    rec.Command = kCommand;
+    rec.Timeout = 5000;
+    const auto t = Clock::now();
+    engine->Send(rec);
+    const double us = UsSince(t);
     serial->Close();
-  }
-  TClient client(port);
+    return us;
+  };
+  TBenchClient client(serverPort);
   client.Call("ProtocolType", "[" + std::to_string(protocolType) + "]");
-  client.Call("OpenPort", "[40,6,100]");
-  const TStats served = Measure(count, [&] { client.SendOk(); });
-  client.Call("ClosePort", "[]");
-  std::printf("\nProtocol type %d, device %s, %d exchanges of a 5-byte command with a 52-byte answer\n\n",
-              protocolType, baud ? (std::to_string(baud) + " bit/s").c_str() : "unpaced", count);
-  std::printf("| %-22s | %9s | %8s | %8s | %8s | %8s |\n", "path", "ex/s busy", "mean us", "p50 us", "p95 us", "p99 us");
-  std::printf("|------------------------|-----------|----------|----------|----------|----------|\n");
-  PrintRow("engine on the pty", direct);
-  PrintRow("through the server", served);
-  std::printf("| %-22s | %9s | %8.1f | %8.1f | %8.1f | %8.1f |\n", "added by the server", "",
-              served.Mean - direct.Mean, served.P50 - direct.P50, served.P95 - direct.P95, served.P99 - direct.P99);
+  auto served = [&] {
+    client.Call("OpenPort", "[" + std::to_string(kCom) + ",6,100]");
+    const auto t = Clock::now();
+    client.SendOk(kCommandHex);
+    const double us = UsSince(t);
+    client.Call("ClosePort", "[]");
+    return us;
+  };
+
+  for (int i = 0; i < 10; ++i) direct(), served();  // warm-up; the numbered engines synchronise
+  std::vector<double> a, b, added;
+  const auto in0 = session.BytesIn(), out0 = session.BytesOut();
+  for (int i = 0; i < count; ++i) {
+    // The order inside a pair alternates too: neither path always comes first.
+    double x, y;
+    if (i % 2 == 0) {
+      x = direct();
+      y = served();
+    } else {
+      y = served();
+      x = direct();
+    }
+    a.push_back(x);
+    b.push_back(y);
+    added.push_back(y - x);
+  }
+  const double bytes = static_cast<double>(session.BytesIn() - in0 + session.BytesOut() - out0) / (2.0 * count);
+  const double wireUs = line.WireMs(bytes) * 1000;
+  char wire[32] = "-";
+  if (rate > 0) std::snprintf(wire, sizeof wire, "%.1f", wireUs);
+  const double da = Median(a), db = Median(b), dd = Median(added);
+  std::printf("| %-12s | %6s | %5d | %8s | %9.1f | %9.1f | %9.1f | %9.1f | %6.3f | %+6.2f%% |\n",
+              kProtocolNames[protocolType], rate ? std::to_string(rate).c_str() : "pty", count, wire, da, db,
+              db - da, dd, db / da, dd / da * 100.0);
+  std::fflush(stdout);
 }
 
-// Throughput: one client per port, each sending `count` commands, all ports at once.
-double Throughput(int port, int ports, int baud, int count) {
-  std::vector<std::unique_ptr<TDevice>> devices;
-  for (int p = 0; p < ports; ++p) devices.push_back(std::make_unique<TDevice>(41 + p, 0, baud));
-  std::vector<std::unique_ptr<TClient>> clients;
+// One client per port, all ports at once, for `seconds`.
+double PortsAtOnce(int serverPort, int ports, int rate, double seconds) {
+  std::vector<std::unique_ptr<TBenchLine>> lines;
+  std::vector<std::unique_ptr<TBenchClient>> clients;
   for (int p = 0; p < ports; ++p) {
-    clients.push_back(std::make_unique<TClient>(port));
+    lines.push_back(std::make_unique<TBenchLine>(41 + p, rate, Answer));
+    lines.back()->Serve(0);
+    clients.push_back(std::make_unique<TBenchClient>(serverPort));
     clients.back()->Call("OpenPort", "[" + std::to_string(41 + p) + ",6,100]");
-    clients.back()->SendOk();
+    clients.back()->SendOk(kCommandHex);
   }
+  std::atomic<long> done{0};
   std::atomic<int> failures{0};
   const auto start = Clock::now();
+  const auto end = start + std::chrono::duration<double>(seconds);
   std::vector<std::thread> threads;
   for (int p = 0; p < ports; ++p)
     threads.emplace_back([&, p] {
       try {
-        for (int i = 0; i < count; ++i) clients[p]->SendOk();
+        while (Clock::now() < end) {
+          clients[p]->SendOk(kCommandHex);
+          ++done;
+        }
       } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         ++failures;
       }
     });
   for (auto& t : threads) t.join();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  for (auto& c : clients) c->Call("ClosePort", "[]");
   if (failures) throw std::runtime_error("exchanges failed");
-  return ports * count / seconds;
+  return static_cast<double>(done) / elapsed;
+}
+
+struct TShare {
+  double PerSecond, WaitP50Ms, WaitP99Ms;
+  long Fewest, Most;
+  double Mean;
+};
+
+// `clients` clients on one paced port, each sending its own commands as fast
+// as its answers come, for `seconds`; only exchanges that ended in time count.
+TShare ClientsOnOnePort(int serverPort, int clients, int rate, double seconds) {
+  constexpr int kCom = 60;
+  TBenchLine line(kCom, rate, Answer);
+  line.Serve(0);
+  std::vector<std::unique_ptr<TBenchClient>> conns;
+  for (int c = 0; c < clients; ++c) {
+    conns.push_back(std::make_unique<TBenchClient>(serverPort));
+    conns.back()->Call("OpenPort", "[" + std::to_string(kCom) + ",6,100]");
+  }
+  conns.front()->SendOk(kCommandHex);
+  std::vector<long> counts(clients, 0);
+  std::vector<std::vector<double>> waits(clients);
+  std::atomic<int> failures{0}, ready{0};
+  std::atomic<bool> go{false};
+  Clock::time_point start, end;
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&, c] {
+      ++ready;
+      while (!go) std::this_thread::yield();
+      try {
+        while (Clock::now() < end) {
+          const auto t = Clock::now();
+          conns[c]->SendOk(kCommandHex);
+          if (Clock::now() > end) break;
+          waits[c].push_back(UsSince(t) / 1000);
+          ++counts[c];
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        ++failures;
+      }
+    });
+  while (ready < clients) std::this_thread::yield();
+  start = Clock::now();
+  end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  go = true;
+  for (auto& t : threads) t.join();
+  for (auto& c : conns) c->Call("ClosePort", "[]");
+  if (failures) throw std::runtime_error("exchanges failed");
+  std::vector<double> all;
+  for (const auto& w : waits) all.insert(all.end(), w.begin(), w.end());
+  const long total = std::accumulate(counts.begin(), counts.end(), 0L);
+  TShare s{};
+  s.PerSecond = static_cast<double>(total) / seconds;
+  s.WaitP50Ms = Median(all);
+  s.WaitP99Ms = Quantile(all, 0.99);
+  s.Fewest = *std::min_element(counts.begin(), counts.end());
+  s.Most = *std::max_element(counts.begin(), counts.end());
+  s.Mean = static_cast<double>(total) / clients;
+  return s;
+}
+
+std::vector<int> ParseList(const std::string& text) {
+  std::vector<int> items;
+  std::stringstream in(text);
+  for (std::string item; std::getline(in, item, ',');) items.push_back(std::stoi(item));
+  return items;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
+  int count = 1000;
+  double seconds = 3;
+  std::vector<int> portCounts{1, 2, 4, 8}, clientCounts{1, 10, 100, 500};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--count" && i + 1 < argc) {
+      count = std::max(2, std::atoi(argv[++i]));
+    } else if (arg == "--seconds" && i + 1 < argc) {
+      seconds = std::max(0.5, std::atof(argv[++i]));
+    } else if (arg == "--ports" && i + 1 < argc) {
+      portCounts = ParseList(argv[++i]);
+    } else if (arg == "--clients" && i + 1 < argc) {
+      clientCounts = ParseList(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: %s [--count N] [--seconds S] [--ports 1,2,4,8] [--clients 1,10,100,500]\n",
+                   argv[0]);
+      return 2;
+    }
+  }
   std::string dir = (std::filesystem::temp_directory_path() / "zelserv-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) return 1;
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
@@ -212,20 +247,43 @@ int main(int argc, char** argv) {
     server.SetBindAddress("127.0.0.1");
     server.SetPort(0);
     server.SetEnabled(true);
+    server.SetLimits("", 2000, 65536);
     server.Update();
     const int port = server.BoundPort();
-    std::printf("## Device server (%u hardware threads)\n", std::thread::hardware_concurrency());
-    for (int type : {0, 1, 2}) Overhead(port, type, 0, count);
-    Overhead(port, 0, 115200, count / 4);
-    for (int baud : {0, 115200}) {
-      std::printf("\nThroughput, one client per port, ENQ frames, device %s\n\n",
-                  baud ? (std::to_string(baud) + " bit/s").c_str() : "unpaced");
-      std::printf("| ports | exchanges/s | per port |\n|-------|-------------|----------|\n");
-      const int perPort = baud ? count / 4 : count;
-      for (int n : {1, 2, 4}) {
-        const double rate = Throughput(port, n, baud, perPort);
-        std::printf("| %5d | %11.0f | %8.0f |\n", n, rate, rate / n);
-      }
+    std::printf("## Device server (%u hardware threads; load average at start %s; scheduling: %s)\n",
+                std::thread::hardware_concurrency(), LoadAverage().c_str(), Scheduling().c_str());
+
+    std::printf("\nAdded cost: a 5-byte command, a 52-byte answer; direct and served exchanges alternate one by one\n"
+                "on the same device (times in us, medians; \"pairs\" is the median of each pair's difference)\n\n");
+    std::printf("| %-12s | %6s | %5s | %8s | %9s | %9s | %9s | %9s | %6s | %7s |\n", "protocol", "bit/s", "pairs",
+                "wire us", "direct", "served", "added", "pairs", "ratio", "pairs %");
+    std::printf("|--------------|--------|-------|----------|-----------|-----------|-----------|-----------|--------|---------|\n");
+    for (int rate : {0, 115200})
+      for (int type : {0, 1, 2}) AddedCost(port, type, rate, rate ? std::max(2, count / 4) : count);
+
+    std::printf("\nPorts served at once, one device paced at 115200 bit/s and one client per port, ENQ frames, %.0f s each\n\n",
+                seconds);
+    std::printf("| ports | exchanges/s | per port | vs one port |\n|-------|-------------|----------|-------------|\n");
+    double one = 0;
+    for (int n : portCounts) {
+      const double rate = PortsAtOnce(port, n, 115200, seconds);
+      if (n == portCounts.front()) one = rate / n;
+      std::printf("| %5d | %11.1f | %8.1f | %10.2fx |\n", n, rate, rate / n, rate / one);
+      std::fflush(stdout);
+    }
+
+    std::printf("\nClients on one port, device paced at 115200 bit/s, ENQ frames, each client sending its own commands\n\n");
+    std::printf("| clients | seconds | exchanges/s | vs one client | wait p50 ms | wait p99 ms | fewest | most | fewest / mean |\n"
+                "|---------|---------|-------------|---------------|-------------|-------------|--------|------|---------------|\n");
+    double single = 0;
+    for (int n : clientCounts) {
+      // Long enough for every client to get a fair number of turns.
+      const double s = std::max(seconds, n * 10 / 150.0);
+      const TShare r = ClientsOnOnePort(port, n, 115200, s);
+      if (single == 0) single = r.PerSecond;
+      std::printf("| %7d | %7.1f | %11.1f | %12.1f%% | %11.2f | %11.2f | %6ld | %4ld | %13.2f |\n", n, s, r.PerSecond,
+                  r.PerSecond / single * 100, r.WaitP50Ms, r.WaitP99Ms, r.Fewest, r.Most, r.Fewest / r.Mean);
+      std::fflush(stdout);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench failed: %s\n", e.what());

@@ -83,9 +83,11 @@ void TTcpPort::Open() {
 void TTcpPort::Close() {
   if (FSocket >= 0) ::close(FSocket);
   FSocket = -1;
+  FInPos = FInEnd = 0;
 }
 
 void TTcpPort::Purge() {
+  FInPos = FInEnd = 0;
   if (FSocket < 0) return;
   std::uint8_t buf[512];
   while (::recv(FSocket, buf, sizeof buf, MSG_DONTWAIT) > 0) {
@@ -111,18 +113,28 @@ void TTcpPort::Write(const Bytes& data) {
   }
 }
 
+// What one receive brings is kept: a reader that takes a byte at a time (the
+// frame engines, a reply line) costs one system call per segment, not per byte.
 std::size_t TTcpPort::ReadSome(std::uint8_t* buf, std::size_t count, int timeoutMs) {
   if (FSocket < 0) RaiseNoLink();
   const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
   std::size_t got = 0;
   while (got < count) {
+    if (FInPos < FInEnd) {
+      const std::size_t n = std::min(count - got, FInEnd - FInPos);
+      std::memcpy(buf + got, FIn.data() + FInPos, n);
+      FInPos += n;
+      got += n;
+      continue;
+    }
     pollfd p{FSocket, POLLIN, 0};
     const int r = ::poll(&p, 1, MsLeft(deadline));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
-    const ssize_t n = ::recv(FSocket, buf + got, count - got, 0);
+    const ssize_t n = ::recv(FSocket, FIn.data(), FIn.size(), 0);
     if (n > 0) {
-      got += static_cast<std::size_t>(n);
+      FInPos = 0;
+      FInEnd = static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;

@@ -4,6 +4,8 @@
 // Open connects within the connect timeout (a reconnect within the link
 // timeout, when that is shorter); a closed peer is "no link" (-1)
 // and closes the port.
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "common/SerialPort.h"
@@ -36,6 +38,8 @@ class TTcpPort : public ISerialPort {
   std::uint32_t FCmdTimeout = 1000;
   int FSocket = -1;
   bool FWasOpen = false;
+  std::array<std::uint8_t, 4096> FIn{};  // received, not yet read: FIn[FInPos, FInEnd)
+  std::size_t FInPos = 0, FInEnd = 0;
 };
 
 }  // namespace zel

@@ -15,6 +15,7 @@
 #include "common/Bytes.h"
 #include "common/ConnectionParams.h"
 #include "common/SerialPort.h"
+#include "server/core/FairMutex.h"
 #include "server/core/Types.h"
 #include "protocol/PrinterProtocolInterface.h"
 
@@ -161,7 +162,7 @@ class TPrinterPort {
   bool FCheckOpened = false;
   TStatusRec FStatus;
 
-  std::recursive_mutex FCS;  // exchanges, the serial port and the command record
+  TFairMutex FCS;  // exchanges, the serial port and the command record; clients take turns
   std::shared_ptr<TConnectionParams> FParams;
   std::shared_ptr<ISerialPort> FPort;
   std::shared_ptr<IPrinterProtocol> FProtocol;

@@ -321,6 +321,29 @@ TEST(TcpPort, CarriesBytesAndReportsAClosedPeerAsNoLink) {
   EXPECT_FALSE(port.GetOpened());
 }
 
+// The port reads ahead of its caller: what it took from the socket but was
+// not read yet is pending input too, and a purge drops it.
+TEST(TcpPort, PurgeDropsBytesAlreadyReceivedButNotRead) {
+  TListener server;
+  TTcpPort port("127.0.0.1", server.Port, 1000);
+  port.Open();
+  const int peer = ::accept(server.Fd, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  const std::uint8_t stale[] = {0x06, 0x02, 0x03};
+  ASSERT_EQ(::write(peer, stale, 3), 3);
+  port.SetCmdTimeout(500);
+  std::uint8_t c = 0;
+  ASSERT_TRUE(port.ReadChar(c));
+  EXPECT_EQ(c, 0x06);
+  port.Purge();
+  const std::uint8_t fresh = 0x15;
+  ASSERT_EQ(::write(peer, &fresh, 1), 1);
+  ASSERT_TRUE(port.ReadChar(c));
+  EXPECT_EQ(c, 0x15);
+  EXPECT_FALSE(port.ReadChar(c));
+  ::close(peer);
+}
+
 TEST(TcpPort, RefusedOrUnreachableConnectFailsWithinTheTimeout) {
   const int freePort = FreePort();
   const auto start = std::chrono::steady_clock::now();

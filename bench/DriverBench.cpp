@@ -1,0 +1,256 @@
+// The user's path through the driver library, in one run against one virtual
+// register (zelvox-emu) on one pty: GetECRStatus called directly on the serial
+// port (connection type 0), through the device server zelserv (type 1) and
+// through ser2net forwarding the same pty to a TCP port (type 6). The paths
+// take turns (see PathRows), so a drift of the machine's speed reaches all of
+// them alike. Then the memory and threads of zelserv with many idle
+// clients. Prints only.
+//
+//   zel-driver-bench [--count N] [--rates 0,115200] [--idle 500]
+//
+// zelvox-emu and zelserv are taken from this program's own folder; ser2net
+// (Debian package ser2net) from the PATH.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchClient.h"
+#include "bench/BenchProcess.h"
+#include "bench/BenchStats.h"
+#include "zelvox/Zelvox.hpp"
+
+namespace {
+
+using namespace zel::bench;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr int kCom = 70;
+
+int FreeTcpPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+bool Accepts(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(fd);
+  return ok;
+}
+
+// "VmRSS" and "Threads" of a process, as /proc shows them.
+std::string ProcStatus(pid_t pid, const std::string& key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + ":", 0) == 0) {
+      line.erase(0, key.size() + 1);
+      line.erase(0, line.find_first_not_of(" \t"));
+      return line;
+    }
+  return "?";
+}
+
+// Whether a process has the file open.
+bool Holds(pid_t pid, const std::string& path) {
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+    if (fs::read_symlink(fd.path(), ec) == path) return true;
+  return false;
+}
+
+struct TPath {
+  const char* Name;
+  std::unique_ptr<zelvox::TZelvox> Driver;
+  std::vector<double> Us;
+  int Failures = 0;
+};
+
+void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
+  std::vector<std::string> emuArgs{(bin / "zelvox-emu").string(), "--com", std::to_string(kCom)};
+  if (rate > 0) emuArgs.insert(emuArgs.end(), {"--baud", std::to_string(rate)});
+  TBenchProcess emu(emuArgs);
+  const std::string pty = emu.WaitLine("pty ");
+  emu.WaitLine("ready");
+  // Held, never read, so the register never sees its line hang up between
+  // two paths (a register that did would look for its host again only after
+  // a pause).
+  const int holder = open(pty.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+
+  const int forwardPort = FreeTcpPort();
+  const std::string yaml = "connection: &bench#  accepter: tcp,127.0.0.1," + std::to_string(forwardPort) +
+                           "#  connector: serialdev," + pty + ",115200n81,local#  options:#    kickolduser: true";
+  const std::string pidFile = (fs::path(std::getenv("XDG_CONFIG_HOME")) / "ser2net.pid").string();
+  TBenchProcess forwarder({"ser2net", "-n", "-u", "-P", pidFile, "-Y", yaml});
+  for (int i = 0; i < 500 && !Accepts(forwardPort); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+  TPath paths[3] = {{"direct serial (type 0)", std::make_unique<zelvox::TZelvox>(), {}, 0},
+                    {"zelserv (type 1)", std::make_unique<zelvox::TZelvox>(), {}, 0},
+                    {"ser2net (type 6)", std::make_unique<zelvox::TZelvox>(), {}, 0}};
+  for (auto& p : paths) p.Driver->put_Timeout(1000);
+  paths[0].Driver->put_ConnectionType(0);
+  paths[0].Driver->put_ComNumber(kCom);
+  paths[0].Driver->put_BaudRate(6);
+  paths[1].Driver->put_ConnectionType(1);
+  paths[1].Driver->put_ComputerName("127.0.0.1:" + std::to_string(serverPort));
+  paths[1].Driver->put_ComNumber(kCom);
+  paths[1].Driver->put_BaudRate(6);
+  paths[2].Driver->put_ConnectionType(6);
+  paths[2].Driver->put_IPAddress("127.0.0.1");
+  paths[2].Driver->put_TCPPort(forwardPort);
+
+  // A direct or zelserv call holds the link from Connect to Disconnect,
+  // outside the timing, so the next path finds the port free; those two take
+  // turns call by call. ser2net keeps the pty open and reads it while a client
+  // is connected, so it gets a block of calls on one connection (the first
+  // untimed) between the pairs, and the next pair waits until it let go.
+  auto call = [](TPath& p, bool timed, bool connect) -> double {
+    if (connect && p.Driver->Connect() != 0) {
+      ++p.Failures;
+      return -1;
+    }
+    const auto t = Clock::now();
+    const int code = p.Driver->GetECRStatus();
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+    if (connect) p.Driver->Disconnect();
+    if (code != 0) {
+      ++p.Failures;
+      return -1;
+    }
+    if (timed) p.Us.push_back(us);
+    return us;
+  };
+  std::vector<double> pairs;  // zelserv minus direct, per pair
+  auto forwarded = [&](int calls, bool timed) {
+    paths[2].Driver->Connect();
+    call(paths[2], false, false);
+    for (int i = 0; i < calls; ++i) call(paths[2], timed, false);
+    paths[2].Driver->Disconnect();
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Holds(forwarder.Pid(), pty) && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  constexpr int kBlock = 10;
+  for (int i = 0; i < 5; ++i) call(paths[0], false, true), call(paths[1], false, true);
+  forwarded(2, false);
+  for (int done = 0; done < count;) {
+    const int n = std::min(kBlock, count - done);
+    for (int i = 0; i < n; ++i) {
+      const bool directFirst = (done + i) % 2 == 0;  // neither always comes first
+      const double first = call(paths[directFirst ? 0 : 1], true, true);
+      const double second = call(paths[directFirst ? 1 : 0], true, true);
+      if (first >= 0 && second >= 0) pairs.push_back(directFirst ? second - first : first - second);
+    }
+    forwarded(n, true);
+    done += n;
+  }
+  close(holder);
+
+  const double direct = Median(paths[0].Us);
+  for (auto& p : paths) {
+    const double m = Median(p.Us);
+    char pair[32] = "";
+    if (&p == &paths[1])
+      std::snprintf(pair, sizeof pair, "%+.1f (%+.2f%%)", Median(pairs), Median(pairs) / direct * 100);
+    std::printf("| %-22s | %6s | %5zu | %9.1f | %9.1f | %+9.1f | %6.3f | %-18s | %4d |\n", p.Name,
+                rate ? std::to_string(rate).c_str() : "pty", p.Us.size(), m, Quantile(p.Us, 0.99), m - direct,
+                m / direct, pair, p.Failures);
+  }
+  std::fflush(stdout);
+}
+
+void IdleClients(int clients, pid_t server, int serverPort) {
+  const std::string rss0 = ProcStatus(server, "VmRSS"), threads0 = ProcStatus(server, "Threads");
+  std::vector<std::unique_ptr<TBenchClient>> idle;
+  for (int i = 0; i < clients; ++i) {
+    idle.push_back(std::make_unique<TBenchClient>(serverPort));
+    idle.back()->Call("FileVersion", "[]");  // accepted and served: its thread is up
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let the figures settle; nothing is awaited
+  std::printf("\nzelserv with idle clients (connected, one request each)\n\n"
+              "| clients | resident memory | threads |\n|---------|-----------------|---------|\n"
+              "| %7d | %15s | %7s |\n| %7d | %15s | %7s |\n",
+              0, rss0.c_str(), threads0.c_str(), clients, ProcStatus(server, "VmRSS").c_str(),
+              ProcStatus(server, "Threads").c_str());
+}
+
+std::vector<int> ParseList(const std::string& text) {
+  std::vector<int> items;
+  std::stringstream in(text);
+  for (std::string item; std::getline(in, item, ',');) items.push_back(std::stoi(item));
+  return items;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int count = 300, idle = 500;
+  std::vector<int> rates{0, 115200};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--count" && i + 1 < argc) {
+      count = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--rates" && i + 1 < argc) {
+      rates = ParseList(argv[++i]);
+    } else if (arg == "--idle" && i + 1 < argc) {
+      idle = std::max(0, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: %s [--count N] [--rates 0,115200] [--idle 500]\n", argv[0]);
+      return 2;
+    }
+  }
+  const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+  std::string dir = (fs::temp_directory_path() / "zel-driver-bench-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return 1;
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  int status = 0;
+  try {
+    // Enough connections for the idle clients and the driver's own.
+    fs::create_directories(fs::path(dir) / "Veltrona");
+    std::ofstream(fs::path(dir) / "Veltrona" / "Zelserv.ini")
+        << "[Zelserv]\nNetwork\\MaxConnections=" << idle + 16 << "\n";
+    const int serverPort = FreeTcpPort();
+    TBenchProcess server({(bin / "zelserv").string(), "--headless", "/t" + std::to_string(serverPort)});
+    server.WaitLine("zelserv: listening on");
+
+    std::printf("## Driver paths: GetECRStatus against zelvox-emu on one pty (load average at start %s; scheduling: %s)\n\n",
+                LoadAverage().c_str(), Scheduling().c_str());
+    std::printf("Direct and zelserv calls take turns one by one, ser2net calls come in blocks of ten on one\n"
+                "connection between them; times in us, medians unless named; \"pairs\" is the median of each\n"
+                "direct/zelserv pair's difference.\n\n");
+    std::printf("| %-22s | %6s | %5s | %9s | %9s | %9s | %6s | %-18s | %4s |\n", "path", "bit/s", "calls", "median",
+                "p99", "vs direct", "ratio", "pairs", "fail");
+    std::printf("|------------------------|--------|-------|-----------|-----------|-----------|--------|--------------------|------|\n");
+    for (int rate : rates) PathRows(rate, rate > 0 ? std::max(1, count / 3) : count, bin, serverPort);
+    if (idle > 0) IdleClients(idle, server.Pid(), serverPort);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench failed: %s\n", e.what());
+    status = 1;
+  }
+  fs::remove_all(dir);
+  return status;
+}

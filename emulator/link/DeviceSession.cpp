@@ -122,7 +122,7 @@ bool TDeviceSession::ReadByte(std::uint8_t& b, int timeoutMs) {
   if (const auto byteTime = ByteTime(); byteTime.count() > 0) {
     // The byte is there only once its last bit has crossed the wire.
     FInClock = std::max(FInClock, FInArrival) + byteTime;
-    std::this_thread::sleep_until(FInClock);
+    PaceUntil(FInClock);
   }
   return true;
 }
@@ -175,7 +175,10 @@ void TDeviceSession::WaitWake(int ms) {
 
 void TDeviceSession::Write(const Bytes& data) {
   if (FFaults.Silent()) return;
-  if (const int delay = FFaults.TakeDelay(); delay > 0) WaitWake(delay);
+  if (const int delay = FFaults.TakeDelay(); delay > 0) {
+    WaitWake(delay);
+    FPaceLate = {};  // the answer starts after the delay, as late as it is
+  }
   WriteAll(FFaults.ApplyOut(data));
 }
 
@@ -186,13 +189,20 @@ void TDeviceSession::WriteAll(const Bytes& data) {
     return;
   }
   // Each byte leaves when its last bit would; a late wake-up sends the bytes
-  // that are due at once, so a frame still ends on time.
-  FOutClock = std::max(FOutClock, Clock::now());
+  // that are due at once, so a frame still ends on time. The bytes follow the
+  // byte before them on the line (the command's last, an ACK) by the time the
+  // device took in between, not by how late this thread woke from pacing it.
+  FOutClock = std::max(FOutClock, Clock::now() - FPaceLate);
   for (std::uint8_t b : data) {
     FOutClock += byteTime;
-    std::this_thread::sleep_until(FOutClock);
+    PaceUntil(FOutClock);
     WriteRaw(&b, 1);
   }
+}
+
+void TDeviceSession::PaceUntil(Clock::time_point due) {
+  std::this_thread::sleep_until(due);
+  FPaceLate = std::max(Clock::duration::zero(), Clock::now() - due);
 }
 
 void TDeviceSession::WriteRaw(const std::uint8_t* data, std::size_t size) {

@@ -75,6 +75,8 @@ class TDeviceSession {
   void WriteAll(const Bytes& data);
   void WriteRaw(const std::uint8_t* data, std::size_t size);
   std::chrono::nanoseconds ByteTime() const;
+  // Sleeps until a byte is due and notes how late the thread woke.
+  void PaceUntil(std::chrono::steady_clock::time_point due);
 
   int FFd;
   int FWakeFd;
@@ -96,6 +98,7 @@ class TDeviceSession {
   std::chrono::steady_clock::time_point FInArrival{};
   std::chrono::steady_clock::time_point FInClock{};
   std::chrono::steady_clock::time_point FOutClock{};
+  std::chrono::steady_clock::duration FPaceLate{};  // of the last pacing sleep
 };
 
 }  // namespace zel

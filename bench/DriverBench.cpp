@@ -83,6 +83,23 @@ bool Holds(pid_t pid, const std::string& path) {
   return false;
 }
 
+// GetECRStatus's command (status request with the default password) from a
+// bare client: opened, timed, closed. Microseconds, or -1 when it failed.
+double BareCall(std::vector<double>& times, int serverPort) {
+  try {
+    TBenchClient client(serverPort);
+    client.Call("OpenPort", "[" + std::to_string(kCom) + ",6,1000]");
+    const auto t = Clock::now();
+    client.SendOk("111e000000");
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+    client.Call("ClosePort", "[]");
+    times.push_back(us);
+    return us;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
 struct TPath {
   const char* Name;
   std::unique_ptr<zelvox::TZelvox> Driver;
@@ -101,16 +118,28 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
   // a pause).
   const int holder = open(pty.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
 
+  // Two forwards of the same pty: ser2net with the settings of its example
+  // configuration, and tuned for latency: TCP without Nagle's delay and
+  // without its character delay (by default it holds what the line brings
+  // for a while, to send it on in fewer, larger segments).
   const int forwardPort = FreeTcpPort();
-  const std::string yaml = "connection: &bench#  accepter: tcp,127.0.0.1," + std::to_string(forwardPort) +
-                           "#  connector: serialdev," + pty + ",115200n81,local#  options:#    kickolduser: true";
+  int fastPort = FreeTcpPort();
+  while (fastPort == forwardPort) fastPort = FreeTcpPort();
+  auto connection = [&](const char* name, const char* tcp, int port, const char* options) {
+    return std::string("connection: &") + name + "#  accepter: " + tcp + ",127.0.0.1," + std::to_string(port) +
+           "#  connector: serialdev," + pty + ",115200n81,local#  options:#    kickolduser: true" + options + "#";
+  };
+  const std::string yaml = connection("bench", "tcp", forwardPort, "") +
+                           connection("fast", "tcp(nodelay)", fastPort, "#    chardelay: false");
   const std::string pidFile = (fs::path(std::getenv("XDG_CONFIG_HOME")) / "ser2net.pid").string();
   TBenchProcess forwarder({"ser2net", "-n", "-u", "-P", pidFile, "-Y", yaml});
-  for (int i = 0; i < 500 && !Accepts(forwardPort); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !(Accepts(forwardPort) && Accepts(fastPort)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-  TPath paths[3] = {{"direct serial (type 0)", std::make_unique<zelvox::TZelvox>(), {}, 0},
+  TPath paths[4] = {{"direct serial (type 0)", std::make_unique<zelvox::TZelvox>(), {}, 0},
                     {"zelserv (type 1)", std::make_unique<zelvox::TZelvox>(), {}, 0},
-                    {"ser2net (type 6)", std::make_unique<zelvox::TZelvox>(), {}, 0}};
+                    {"ser2net (type 6)", std::make_unique<zelvox::TZelvox>(), {}, 0},
+                    {"ser2net, tuned", std::make_unique<zelvox::TZelvox>(), {}, 0}};
   for (auto& p : paths) p.Driver->put_Timeout(1000);
   paths[0].Driver->put_ConnectionType(0);
   paths[0].Driver->put_ComNumber(kCom);
@@ -122,6 +151,9 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
   paths[2].Driver->put_ConnectionType(6);
   paths[2].Driver->put_IPAddress("127.0.0.1");
   paths[2].Driver->put_TCPPort(forwardPort);
+  paths[3].Driver->put_ConnectionType(6);
+  paths[3].Driver->put_IPAddress("127.0.0.1");
+  paths[3].Driver->put_TCPPort(fastPort);
 
   // A direct or zelserv call holds the link from Connect to Disconnect,
   // outside the timing, so the next path finds the port free; those two take
@@ -145,18 +177,20 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
     return us;
   };
   std::vector<double> pairs;  // zelserv minus direct, per pair
-  auto forwarded = [&](int calls, bool timed) {
-    paths[2].Driver->Connect();
-    call(paths[2], false, false);
-    for (int i = 0; i < calls; ++i) call(paths[2], timed, false);
-    paths[2].Driver->Disconnect();
+  std::vector<double> bare, barePairs;
+  auto forwarded = [&](TPath& path, int calls, bool timed) {
+    path.Driver->Connect();
+    call(path, false, false);
+    for (int i = 0; i < calls; ++i) call(path, timed, false);
+    path.Driver->Disconnect();
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (Holds(forwarder.Pid(), pty) && Clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
   constexpr int kBlock = 10;
   for (int i = 0; i < 5; ++i) call(paths[0], false, true), call(paths[1], false, true);
-  forwarded(2, false);
+  forwarded(paths[2], 2, false);
+  forwarded(paths[3], 2, false);
   for (int done = 0; done < count;) {
     const int n = std::min(kBlock, count - done);
     for (int i = 0; i < n; ++i) {
@@ -164,13 +198,23 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
       const double first = call(paths[directFirst ? 0 : 1], true, true);
       const double second = call(paths[directFirst ? 1 : 0], true, true);
       if (first >= 0 && second >= 0) pairs.push_back(directFirst ? second - first : first - second);
+      // The same command from a bare JSON-RPC client through the same zelserv:
+      // what the driver's own side of that path costs shows against it.
+      const double direct = directFirst ? first : second;
+      const double us = BareCall(bare, serverPort);
+      if (us >= 0 && direct >= 0) barePairs.push_back(us - direct);
     }
-    forwarded(n, true);
+    forwarded(paths[2], n, true);
+    forwarded(paths[3], n, true);
     done += n;
   }
   close(holder);
 
   const double direct = Median(paths[0].Us);
+  std::printf("| %-22s | %6s | %5zu | %9.1f | %9.1f | %+9.1f | %6.3f | %+.1f (%+.2f%%)%*s | %4d |\n",
+              "bare client, zelserv", rate ? std::to_string(rate).c_str() : "pty", bare.size(), Median(bare),
+              Quantile(bare, 0.99), Median(bare) - direct, Median(bare) / direct, Median(barePairs),
+              Median(barePairs) / direct * 100, 0, "", count - static_cast<int>(bare.size()));
   for (auto& p : paths) {
     const double m = Median(p.Us);
     char pair[32] = "";

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "fiscal/NotificationRead.h"
 #include "fiscal/Notifications.h"
 
 namespace zel {
@@ -70,6 +71,66 @@ TEST(Notifications, ListOwnsItsItemsAndGivesTheirTlv) {
   EXPECT_THROW(list.GetItem(2), std::out_of_range);
   list.Clear();
   EXPECT_EQ(list.Count(), 0u);
+}
+
+// A scripted storage: each call answers the next block (or result).
+struct TScriptedBlocks {
+  struct TAnswer {
+    int Result;
+    TNotificationBlockRead Block;
+  };
+  std::vector<TAnswer> Answers;
+  std::size_t Calls = 0;
+  int operator()(TNotificationBlockRead& b) {
+    if (Calls >= Answers.size()) return 99;  // a read past the script is a fault of the reader
+    const TAnswer& a = Answers[Calls++];
+    b = a.Block;
+    return a.Result;
+  }
+};
+
+TNotificationBlockRead Block(std::uint32_t number, std::size_t offset, std::size_t size, Bytes data) {
+  return {number, offset, size, std::move(data)};
+}
+
+TEST(NotificationRead, WholeReadStopsAtItsSizeEarlyStopsAndFaults) {
+  const Bytes whole = Of("12ab3456789");
+  TWholeNotification n;
+  TScriptedBlocks two{{{0, Block(4, 0, 11, Of("12ab3"))}, {0, Block(4, 5, 11, Of("456789"))}}};
+  ASSERT_EQ(ReadWholeNotification(std::ref(two), n), 0);
+  EXPECT_EQ(two.Calls, 2u) << "no read after the size is reached";
+  EXPECT_TRUE(n.Complete);
+  EXPECT_EQ(n.Number, 4u);
+  EXPECT_EQ(n.Data, whole);
+  EXPECT_EQ(n.CRC, 0x29B1);
+
+  // A block that runs past the size still ends the read.
+  TScriptedBlocks over{{{0, Block(4, 0, 3, Of("12ab3"))}}};
+  ASSERT_EQ(ReadWholeNotification(std::ref(over), n), 0);
+  EXPECT_EQ(over.Calls, 1u);
+
+  // Started halfway: 0, 0 and nothing.
+  TScriptedBlocks halfway{{{0, Block(4, 64, 11, Of("x"))}}};
+  ASSERT_EQ(ReadWholeNotification(std::ref(halfway), n), 0);
+  EXPECT_TRUE(n.StoppedEarly);
+  EXPECT_FALSE(n.Complete);
+  EXPECT_EQ(n.Number, 0u);
+  EXPECT_EQ(n.CRC, 0);
+  EXPECT_TRUE(n.Data.empty());
+
+  // No more data halfway: what was read, no checksum.
+  TScriptedBlocks cut{{{0, Block(4, 0, 11, Of("12ab"))}, {8, {}}}};
+  ASSERT_EQ(ReadWholeNotification(std::ref(cut), n), 0);
+  EXPECT_TRUE(n.NoMoreData);
+  EXPECT_FALSE(n.Complete);
+  EXPECT_EQ(n.CRC, 0);
+
+  TScriptedBlocks failing{{{0, Block(4, 0, 11, Of("12ab"))}, {2, {}}}};
+  EXPECT_EQ(ReadWholeNotification(std::ref(failing), n), 2);
+
+  // A block with 0 and no data would loop forever: it is an error.
+  TScriptedBlocks empty{{{0, Block(4, 0, 11, Of("12"))}, {0, Block(4, 2, 11, {})}}};
+  EXPECT_THROW(ReadWholeNotification(std::ref(empty), n), std::runtime_error);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Controls.h"
 #include "testbench/fiscal/marking/MarkingPage.h"
+#include "testbench/fiscal/marking/ProductCodePage.h"
 #include "tests/testbench/pages/PageFixture.h"
 
 namespace zel::tb {
@@ -277,6 +279,54 @@ TEST_F(MarkingPageTest, NotificationReadThatStartsHalfwayOrMeetsFaults) {
   EXPECT_EQ(Driver().get_ResultCode(), 3);
   EXPECT_TRUE(dialogs::Shown().empty());
   EXPECT_EQ(Result(), "");
+}
+
+}  // namespace
+}  // namespace zel::tb
+
+namespace zel::tb {
+namespace {
+
+using ProductCodePageTest = PageFixture;
+
+TEST_F(ProductCodePageTest, KindDecidesTheFieldsAndWhatIsSent) {
+  Open<TfmFNKTN>();
+  auto* kind = page->findChild<QComboBox*>("cbMarkingType");
+  auto* gtin = page->findChild<QLineEdit*>("edtGTIN");
+  auto* memo = page->findChild<QPlainTextEdit*>("memCode");
+  auto* hint = page->findChild<QLabel*>("lblHint");
+  ASSERT_TRUE(kind && gtin && memo && hint);
+  EXPECT_EQ(kind->currentIndex(), 0);
+  EXPECT_EQ(kind->count(), 8);
+  EXPECT_FALSE(gtin->isEnabled());
+  EXPECT_EQ(hint->text(), "Массив информации шк товара. Длина до 30 байт");
+
+  auto lastData = [this] {
+    const Bytes& c = sent.back();
+    const TFieldMap f = DecodeRequest(*FindCommand("FNSendItemCodeData"), c);
+    const Bytes d = std::get<Bytes>(f.at("ItemCodeData"));
+    return std::make_pair(std::get<std::int64_t>(f.at("MarkingType")), std::string(d.begin(), d.end()));
+  };
+  kind->setCurrentIndex(1);  // EAN-8
+  EXPECT_EQ(hint->text(), "Код товара в кодировке EAN-8 в формате ASCII. 8 цифр");
+  memo->setPlainText("4601\n2345");
+  Click("btnSendItemCodeData");
+  EXPECT_EQ(Driver().get_ResultCode(), 0) << Driver().get_ResultCodeDescription();
+  EXPECT_EQ(lastData(), std::make_pair(std::int64_t{17672}, std::string("46012345")));
+
+  kind->setCurrentIndex(4);  // GS1 DataMatrix: GTIN and the serial
+  EXPECT_TRUE(gtin->isEnabled());
+  EXPECT_EQ(hint->text(), "Серийный номер (и GTIN)");
+  memo->setPlainText("61 62 63");
+  page->findChild<TRadioGroup*>("rgCodeMode")->SetItemIndex(1);
+  Click("btnSendItemCodeData");
+  EXPECT_EQ(lastData(), std::make_pair(std::int64_t{17485}, std::string("04601234567893abc")));
+
+  kind->setCurrentIndex(2);  // EAN-13 with 8 digits: the register refuses, the result line says so
+  memo->setPlainText("3436303132333435");
+  Click("btnSendItemCodeData");
+  EXPECT_EQ(lastData().second, "46012345");
+  EXPECT_EQ(Driver().get_ResultCode(), 9);
 }
 
 }  // namespace

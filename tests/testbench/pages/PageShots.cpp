@@ -20,6 +20,8 @@
 #include "testbench/core/pages/tables/DumpPage.h"
 #include "testbench/core/pages/tables/TablePage.h"
 #include "testbench/fiscal/FNPage.h"
+#include "testbench/fiscal/marking/MarkingPage.h"
+#include "testbench/fiscal/marking/ProductCodePage.h"
 #include "tests/support/qt/QtWait.h"
 
 namespace {
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
        [] { return new TfmReadDump; },
        {"btnDownload"},
        [](TPage* p) { p->findChild<QComboBox*>("cbDeviceCode")->setCurrentIndex(4); }},
+      // marking codes
+      {"ktn2", [] { return new TfmFNKTN2; }, {"btnCheckItemBarcode"}, {}},
+      {"ktn", [] { return new TfmFNKTN; }, {"btnSendItemCodeData"}, {}},
   };
   int failures = 0;
   for (const TShot& s : shots) {

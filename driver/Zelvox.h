@@ -168,6 +168,15 @@ class TZelvox {
   Bytes MarkingCodeBytes();
   void ClearMarkingAnswer();
   void TakeServerTlv(const TFieldMap& answer);
+  // the marking scanner (ZelvoxScanner.cpp)
+  int DoMCScannerReadDeviceStatus();
+  int DoMCScannerSearchDevice();
+  int DoMCScannerReadKey();
+  int DoMCScannerKeyAgreement();
+  int DoMCScannerSendMCStatus();
+  int DoMCScannerGetLastMCStatus();
+  Bytes ScannerCall(std::uint8_t command, const Bytes& data, int timeoutMs);
+  void TakeScannerStatus(const Bytes& answer);
   int SendTlv(const char* method, const Bytes& tlv);
   int RunWhileBusy(const char* method, const TFieldMap& overrides);
   int ReadFieldStruct(std::int64_t table, std::int64_t field);

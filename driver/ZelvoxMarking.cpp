@@ -98,6 +98,12 @@ void TZelvox::AddMarkingHandlers(THandlerRows& rows) {
       {TMethodId::FNSendItemBarcode, &TZelvox::DoFNSendItemBarcode},
       {TMethodId::FNSendItemCodeData, &TZelvox::DoFNSendItemCodeData},
       {TMethodId::FNGetKMServerExchangeStatus, &TZelvox::DoFNGetKMServerExchangeStatus},
+      {TMethodId::MCScannerReadDeviceStatus, &TZelvox::DoMCScannerReadDeviceStatus},
+      {TMethodId::MCScannerSearchDevice, &TZelvox::DoMCScannerSearchDevice},
+      {TMethodId::MCScannerReadKey, &TZelvox::DoMCScannerReadKey},
+      {TMethodId::MCScannerKeyAgreement, &TZelvox::DoMCScannerKeyAgreement},
+      {TMethodId::MCScannerSendMCStatus, &TZelvox::DoMCScannerSendMCStatus},
+      {TMethodId::MCScannerGetLastMCStatus, &TZelvox::DoMCScannerGetLastMCStatus},
   });
 }
 

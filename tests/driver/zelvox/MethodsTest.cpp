@@ -16,6 +16,9 @@
 #include "driver/Zelvox.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
+#include "emulator/link/PtyLine.h"
+#include "emulator/link/ScannerLine.h"
+#include "common/ComResolver.h"
 #include "fiscal/Notifications.h"
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 #include "tests/support/Files.h"
@@ -30,7 +33,7 @@ using namespace steps;
 const std::vector<const std::vector<Step>*> kAllTables = {
     &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
     &kLinkSteps,
-    &kMarkingSteps};
+    &kMarkingSteps, &kScannerSteps};
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -251,6 +254,17 @@ TEST_F(VirtualRegisterTest, MarkingCodesAndSaleNotifications) {
   EXPECT_EQ(drv.FNConfirmNotificationRead(), 0) << drv.get_ResultCodeDescription();
   ASSERT_EQ(drv.FNGetKMServerExchangeStatus(), 0);
   EXPECT_EQ(drv.get_MessageCount(), 0);
+}
+
+// The marking scanner: the virtual one on a pty linked as COM 1 of this
+// test's own configuration.
+TEST_F(VirtualRegisterTest, MarkingScannerOnItsOwnLine) {
+  emu::TVirtualScanner scanner;
+  const TPtyLine line = OpenPtyLine();
+  emu::TScannerLine served(line.Master, scanner);
+  CreateComLink(1, line.SlavePath);
+  served.Start();
+  RunSteps(kScannerSteps);
 }
 
 // A method that becomes real gets a row in the tables above; the command

@@ -60,3 +60,25 @@ const std::vector<Step> kMarkingSteps = {
 };
 
 }  // namespace zel::steps
+
+namespace zel::steps {
+
+// The virtual marking scanner linked as COM 1 (MethodsTest.cpp serves it).
+const std::vector<Step> kScannerSteps = {
+    {"MCScannerReadDeviceStatus", {{"MCScannerComNumber", "1"}}, 0,
+     {{"MCScannerDeviceName", "ZID-V1"}, {"MCScannerDeviceType", "33"}, {"MCScannerFirmwareVersion", "258"},
+      {"MCScannerHardwareVersion", "1"}}},
+    {"MCScannerSearchDevice", {{"MCScannerComNumber", "0"}, {"MCScannerDeviceName", ""}, {"ComNumber", "2"}}, 0,
+     {{"MCScannerComNumber", "1"}, {"MCScannerDeviceName", "ZID-V1"}}},
+    {"MCScannerReadKey", {{"MCScannerKeyHex", ""}}, 0, {{"MCScannerKeyHex", "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF"}}},
+    {"MCScannerKeyAgreement", {{"MCScannerKeyHex", "00112233"}}, -6, {}},
+    {"MCScannerKeyAgreement", {{"MCScannerKeyHex", "A0A1A2A3A4A5A6A7A8A9AAABACADAEAE"}}, -6, {}},  // not its key
+    {"MCScannerKeyAgreement", {{"MCScannerKeyHex", "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF"}, {"BarcodeDataLength", "0"}}, 0,
+     {{"BarcodeDataLength", "22"}, {"BarcodeHex", "~5A49444BA0A1"}}},
+    {"MCScannerSendMCStatus",
+     {{"CheckItemLocalResult", "3"}, {"CheckItemLocalError", "0"}, {"KMServerErrorCode", "0"}, {"KMServerCheckingStatus", "15"}},
+     0, {}},
+    {"MCScannerGetLastMCStatus", {{"MCScannerStatusHex", ""}}, 0, {{"MCScannerStatusHex", "0300000F"}}},
+};
+
+}  // namespace zel::steps

@@ -25,5 +25,6 @@ extern const std::vector<Step> kTagSteps;             // TagSteps.cpp
 extern const std::vector<Step> kTlvEncoderSteps;      // TagSteps.cpp
 extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
 extern const std::vector<Step> kMarkingSteps;         // MarkingSteps.cpp
+extern const std::vector<Step> kScannerSteps;         // MarkingSteps.cpp
 
 }  // namespace zel::steps

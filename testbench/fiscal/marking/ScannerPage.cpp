@@ -38,6 +38,7 @@ TfmServiceZnakID::TfmServiceZnakID() {
   FKey = b.Edit("edtScannerKey", QTr("Ключ сканера (HEX, 16 байт):"), "MCScannerKeyHex");
   b.Button("btnReadKey", QTr("Прочитать ключ из сканера"), [this] { ReadKey(); });
   b.End();
+  FKey->setMinimumWidth(FKey->fontMetrics().horizontalAdvance(QString(34, '0')));
   FDataLength = b.Output("edtQRDataLength", QTr("Размер блока данных QR кода:"));
   FDataLength->setText("0");
   FDotSize = b.Edit("edtQRDotSize", QTr("Размер точки QR кода (3-8):"), nullptr, "8");
@@ -50,6 +51,7 @@ TfmServiceZnakID::TfmServiceZnakID() {
   b.Button("btnGetLastMCStatus", QTr("Запрос статуса проверки последн. КМ"), [this] { LastStatus(); });
   FMCStatus = b.Output("edtMCStatus", QTr("Статус:"), "MCScannerStatusHex");
   b.End();
+  FMCStatus->setMinimumWidth(FMCStatus->fontMetrics().horizontalAdvance(QString(34, '0')));
   b.End();
   b.Stretch();
 }

@@ -1,8 +1,10 @@
 // The marking pages in the main window against a zelvox-emu process on a COM
 // number: "КТ 2" checks and accepts a code, a sale makes a notification that
-// the page reads whole and confirms; "КТ" passes a product code.
+// the page reads whole and confirms; "КТ" passes a product code; "Знак ID"
+// reaches the virtual scanner on the second pty.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,12 +25,13 @@ namespace zel::tb {
 namespace {
 
 constexpr int kCom = 219;
+constexpr int kScannerCom = 220;
 
 class MarkingEmuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dialogs::ClearShown();
-    emu = std::make_unique<test::TEmuProcess>(std::vector<std::string>{"--com", std::to_string(kCom)});
+    emu = std::make_unique<test::TEmuProcess>(std::vector<std::string>{"--com", std::to_string(kCom), "--scanner-com", std::to_string(kScannerCom)});
     ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
     Driver().put_ConnectionType(0);
     Driver().put_ComNumber(kCom);
@@ -111,6 +114,18 @@ TEST_F(MarkingEmuTest, CheckAcceptSellReadAndConfirmThenAProductCode) {
   QWidget* product = Open("fmFNKTN");
   ASSERT_NE(product, nullptr);
   Press(product, "btnSendItemCodeData");  // the first kind with its sample code
+
+  // "Знак ID" on the scanner zelvox-emu serves on its own line.
+  QWidget* scanner = Open("fmServiceZnakID");
+  ASSERT_NE(scanner, nullptr);
+  scanner->findChild<QComboBox*>("cbScannerPort")->setCurrentIndex(kScannerCom - 1);
+  Press(scanner, "btnCheckLink");
+  EXPECT_TRUE(scanner->findChild<QLineEdit*>("edtScannerStatus")->text().startsWith("Связь есть: ZID-V1"));
+  Press(scanner, "btnReadKey");
+  EXPECT_EQ(scanner->findChild<QLineEdit*>("edtScannerKey")->text().size(), 32);
+  Press(scanner, "btnSendMCStatus");
+  Press(scanner, "btnGetLastMCStatus");
+  EXPECT_FALSE(scanner->findChild<QLineEdit*>("edtMCStatus")->text().isEmpty());
   EXPECT_TRUE(dialogs::Shown().empty());
 }
 

@@ -2,6 +2,7 @@
 // goods-tracking answer and its fault switch, accepted codes sold in a receipt,
 // and the sale notifications read in blocks and confirmed.
 #include "common/Crc.h"
+#include "emulator/model/StateFile.h"
 #include "emulator/model/marking/MarkingModel.h"
 #include "fiscal/Notifications.h"
 #include "tests/emulator/model/DeviceFixture.h"
@@ -197,6 +198,26 @@ TEST_F(MarkingTest, BlocksFollowTheCursorAcrossNotifications) {
   // A block read in the middle: the next read goes on from there.
   EXPECT_EQ(Call("FNReadNotificationBlock").Int("DataOffset"), 0);
   EXPECT_EQ(Call("FNReadNotificationBlock").Int("DataOffset"), static_cast<std::int64_t>(kNotificationBlockSize));
+}
+
+TEST_F(MarkingTest, UnconfirmedNotificationsSurviveTheStateFile) {
+  OpenShift();
+  ASSERT_EQ(Check(Code("kept")).error, 0);
+  ASSERT_EQ(Call("FNAcceptMakringCode").error, 0);
+  ASSERT_EQ(Sell(), 0);
+  ASSERT_EQ(Close().error, 0);
+  const std::string text = SaveStateText(model_->Snapshot());
+  const TDeviceState loaded = LoadStateText(text);
+  ASSERT_EQ(loaded.fn.marking.notifications.size(), 1u);
+  EXPECT_EQ(loaded.fn.marking.notifications[0].data, model_->Snapshot().fn.marking.notifications[0].data);
+  EXPECT_EQ(loaded.fn.marking.nextNotification, 2u);
+  // A damaged notification line is refused, not loaded.
+  std::string damaged = text;
+  const auto at = damaged.find("mknote");
+  ASSERT_NE(at, std::string::npos);
+  const auto last = damaged.find('\n', at) - 1;
+  damaged[last] = damaged[last] == '0' ? '1' : '0';
+  EXPECT_THROW(LoadStateText(damaged), std::runtime_error);
 }
 
 TEST_F(MarkingTest, ProductCodesOfFfd105AndRecognition) {

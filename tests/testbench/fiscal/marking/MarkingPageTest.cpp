@@ -340,7 +340,7 @@ TEST_F(ProductCodePageTest, KindDecidesTheFieldsAndWhatIsSent) {
 namespace zel::tb {
 namespace {
 
-// "Знак ID" against the virtual scanner on a pty linked as COM 3 of a private
+// "Знак ID" against the virtual scanner on a pty linked as COM 2 of a private
 // configuration.
 class ScannerPageTest : public PageFixture {
  protected:
@@ -359,7 +359,7 @@ class ScannerPageTest : public PageFixture {
   }
   QString Text(const char* name) const { return page->findChild<QLineEdit*>(name)->text(); }
 
-  static constexpr int kScannerCom = 3;
+  static constexpr int kScannerCom = 2;  // COM 1 is the register's own line: the search probes no other port
   test::ScopedConfigHome config;
   emu::TVirtualScanner scanner;
   std::unique_ptr<emu::TScannerLine> served;
@@ -375,7 +375,7 @@ TEST_F(ScannerPageTest, PairsWithTheVirtualScannerAndReadsItsStatus) {
   EXPECT_EQ(port->currentIndex(), 6);
 
   Click("btnSearchDevice");
-  EXPECT_EQ(port->currentText(), "COM3");
+  EXPECT_EQ(port->currentText(), "COM2");
   EXPECT_EQ(Text("edtScannerStatus"), "Найден: ZID-V1 (0x21); Fw ver: 0x0102; Hw ver: 0x0001");
   Click("btnCheckLink");
   EXPECT_EQ(Text("edtScannerStatus"), "Связь есть: ZID-V1 (0x21); Fw ver: 0x0102; Hw ver: 0x0001");

@@ -46,23 +46,29 @@ void TScannerLine::Loop() {
     if (fds[0].revents & POLLIN) {
       std::uint8_t chunk[256];
       const ssize_t n = read(master_, chunk, sizeof chunk);
-      if (n <= 0) continue;  // no host on the line yet
-      buffer.insert(buffer.end(), chunk, chunk + n);
-      Bytes body;
-      EScannerTake took;
-      while ((took = TakeScannerFrame(buffer, body)) != EScannerTake::Incomplete) {
-        if (took != EScannerTake::Frame) continue;
-        const Bytes answer = EncodeScannerFrame(scanner_.Handle(body));
-        for (std::size_t off = 0; off < answer.size();) {
-          const ssize_t w = write(master_, answer.data() + off, answer.size() - off);
-          if (w <= 0) break;
-          off += static_cast<std::size_t>(w);
-        }
+      if (n > 0) {
+        buffer.insert(buffer.end(), chunk, chunk + n);
+        Answer(buffer);
+        continue;
       }
-    } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-      // The host closed its end; wait for the next one without spinning.
-      pollfd wake{wake_[0], POLLIN, 0};
-      if (poll(&wake, 1, 50) > 0) return;
+    }
+    // No host on the line (a closed slave reads as an error or a hang-up):
+    // wait for the next one without spinning.
+    pollfd wake{wake_[0], POLLIN, 0};
+    if (poll(&wake, 1, 50) > 0) return;
+  }
+}
+
+void TScannerLine::Answer(Bytes& buffer) {
+  Bytes body;
+  EScannerTake took;
+  while ((took = TakeScannerFrame(buffer, body)) != EScannerTake::Incomplete) {
+    if (took != EScannerTake::Frame) continue;
+    const Bytes answer = EncodeScannerFrame(scanner_.Handle(body));
+    for (std::size_t off = 0; off < answer.size();) {
+      const ssize_t w = write(master_, answer.data() + off, answer.size() - off);
+      if (w <= 0) break;
+      off += static_cast<std::size_t>(w);
     }
   }
 }

@@ -21,6 +21,7 @@ class TScannerLine {
 
  private:
   void Loop();
+  void Answer(Bytes& buffer);  // every whole frame in buffer
 
   int master_;
   int wake_[2] = {-1, -1};

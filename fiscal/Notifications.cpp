@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/Crc.h"
+#include "common/Translate.h"
+#include "fiscal/NotificationRead.h"
 
 namespace zel {
 
@@ -50,6 +52,12 @@ Bytes TNotification::Data() const {
 TNotification& TNotifications::Add(std::uint32_t number, Bytes data) {
   FItems.push_back(std::make_unique<TNotification>(this, number, std::move(data)));
   return *FItems.back();
+}
+
+TNotification& TNotifications::AddRead(const TWholeNotification& read) {
+  if (!read.Complete) throw std::runtime_error(Tr("Уведомление прочитано не полностью"));
+  CheckNotificationCRC(read.Number, read.Data);
+  return Add(read.Number, read.Data);
 }
 
 }  // namespace zel

@@ -48,9 +48,14 @@ class TNotification {
   Bytes FData;
 };
 
+struct TWholeNotification;
+
 class TNotifications {
  public:
   TNotification& Add(std::uint32_t number, Bytes data);
+  // A notification as ReadWholeNotification gave it: refused with a message
+  // unless it was read from its start to its size and carries its checksum.
+  TNotification& AddRead(const TWholeNotification& read);
   void Clear() { FItems.clear(); }
   std::size_t Count() const { return FItems.size(); }
   const TNotification& GetItem(std::size_t index) const { return *FItems.at(index); }

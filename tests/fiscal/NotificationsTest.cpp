@@ -128,6 +128,16 @@ TEST(NotificationRead, WholeReadStopsAtItsSizeEarlyStopsAndFaults) {
   TScriptedBlocks failing{{{0, Block(4, 0, 11, Of("12ab"))}, {2, {}}}};
   EXPECT_EQ(ReadWholeNotification(std::ref(failing), n), 2);
 
+  // Only a whole notification with its own checksum joins a list.
+  TNotifications list;
+  EXPECT_THROW(list.AddRead(n), std::runtime_error);  // the cut one
+  TScriptedBlocks signedRead{{{0, Block(9, 0, 11, Bytes{'1', '2', 0xB1, 0x29, '3', '4', '5', '6', '7', '8', '9'})}}};
+  ASSERT_EQ(ReadWholeNotification(std::ref(signedRead), n), 0);
+  EXPECT_EQ(list.AddRead(n).Number(), 9u);
+  n.Data[5] ^= 1;
+  EXPECT_THROW(list.AddRead(n), std::runtime_error);
+  EXPECT_EQ(list.Count(), 1u);
+
   // A block with 0 and no data would loop forever: it is an error.
   TScriptedBlocks empty{{{0, Block(4, 0, 11, Of("12"))}, {0, Block(4, 2, 11, {})}}};
   EXPECT_THROW(ReadWholeNotification(std::ref(empty), n), std::runtime_error);

@@ -119,6 +119,7 @@ class TZelvox {
   static void AddPrintHandlers(THandlerRows& rows);   // ZelvoxPrint.cpp
   static void AddTagHandlers(THandlerRows& rows);     // ZelvoxTags.cpp
   static void AddDialogHandlers(THandlerRows& rows);  // DriverDialogs.cpp
+  static void AddMarkingHandlers(THandlerRows& rows); // ZelvoxMarking.cpp
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();
@@ -159,6 +160,23 @@ class TZelvox {
   int DoFNSendCustomerEmail();
   int DoFNSendSenderEmail();
   int DoFNSendUserAttribute();
+  // marking codes (ZelvoxMarking.cpp)
+  int DoFNCheckItemBarcode();
+  int DoFNSendItemBarcode();
+  int DoFNSendItemCodeData();
+  int DoFNGetKMServerExchangeStatus();
+  Bytes MarkingCodeBytes();
+  void ClearMarkingAnswer();
+  void TakeServerTlv(const TFieldMap& answer);
+  // the marking scanner (ZelvoxScanner.cpp)
+  int DoMCScannerReadDeviceStatus();
+  int DoMCScannerSearchDevice();
+  int DoMCScannerReadKey();
+  int DoMCScannerKeyAgreement();
+  int DoMCScannerSendMCStatus();
+  int DoMCScannerGetLastMCStatus();
+  Bytes ScannerCall(std::uint8_t command, const Bytes& data, int timeoutMs);
+  void TakeScannerStatus(const Bytes& answer);
   int SendTlv(const char* method, const Bytes& tlv);
   int RunWhileBusy(const char* method, const TFieldMap& overrides);
   int ReadFieldStruct(std::int64_t table, std::int64_t field);

@@ -33,5 +33,6 @@ void AddReceiptRows(TRows& c);
 void AddFnRows(TRows& c);
 void AddDumpRows(TRows& c);
 void AddDocumentRows(TRows& c);
+void AddMarkingRows(TRows& c);  // marking codes
 
 }  // namespace zel::rows

@@ -124,6 +124,7 @@ void TEmuServer::Start() {
     }
     pty_->Start();
   }
+  StartScanner();
   if (options_.tcpPort) {
     tcp_.Listen(options_.listenAddress, static_cast<std::uint16_t>(*options_.tcpPort));
     tcp_.Start([this](int fd) { Accept(fd); });
@@ -134,6 +135,29 @@ void TEmuServer::Start() {
           options_.announceIntervalMs);
       announcer_->Start();
     }
+  }
+}
+
+// marking: the scanner's pty and its COM link; the goods-tracking switch.
+void TEmuServer::StartScanner() {
+  model_.SetMarkingServerFault(options_.markingServerFault, options_.markingServerReason);
+  if (options_.scannerComNumber <= 0) return;
+  TPtyLine line = OpenPtyLine();
+  scannerLine_ = std::make_unique<TScannerLine>(line.Master, scanner_);
+  CreateComLink(options_.scannerComNumber, line.SlavePath);
+  scannerLinked_ = true;
+  scannerLine_->Start();
+}
+
+void TEmuServer::StopScanner() {
+  if (scannerLine_) scannerLine_->Stop();
+  scannerLine_.reset();
+  if (scannerLinked_) {
+    try {
+      RemoveComLink(options_.scannerComNumber);
+    } catch (const std::exception&) {
+    }
+    scannerLinked_ = false;
   }
 }
 
@@ -173,6 +197,7 @@ void TEmuServer::Stop() {
   }
   if (pty_) pty_->Stop();
   pty_.reset();
+  StopScanner();
   if (lineFd_ >= 0) {
     close(lineFd_);
     lineFd_ = -1;

@@ -12,6 +12,7 @@
 #include "emulator/front/TcpListener.h"
 #include "emulator/front/UdpAnnouncer.h"
 #include "emulator/link/DeviceSession.h"
+#include "emulator/link/ScannerLine.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/StateKeeper.h"
@@ -42,6 +43,8 @@ class TEmuServer {
   // lineFd >= 0: a pty whose host must have set the line to the --baud rate (--strict-baud).
   std::unique_ptr<TDeviceSession> MakeSession(int fd, int lineFd = -1);
   void Accept(int fd);
+  void StartScanner();
+  void StopScanner();
 
   TEmuOptions options_;
   TDeviceModel model_;
@@ -57,6 +60,10 @@ class TEmuServer {
   std::atomic<int> commands_{0};
   bool comLinked_ = false;
   bool unplugged_ = false;
+  // marking: the virtual scanner on its own pty
+  TVirtualScanner scanner_;
+  std::unique_ptr<TScannerLine> scannerLine_;
+  bool scannerLinked_ = false;
 };
 
 TIdentity IdentityFor(const TEmuOptions& options);

@@ -53,6 +53,9 @@ class TDeviceModel {
   void SetHostClock(std::function<std::int64_t()> nowMs);
   // Tape lines are appended to path as well.
   void SetTapeFile(const std::string& path);
+  // Marking: the goods-tracking server answers (0), stays silent (255) or
+  // refuses with error 32 and `reason`.
+  void SetMarkingServerFault(int code, int reason = 0);
 
   // Read-outs.
   int Mode();
@@ -216,6 +219,19 @@ class TDeviceModel {
   // the QR code text of a receipt (ModelReceiptQr.cpp)
   static void AddReceiptQrOps(TOpRows&);
   std::uint8_t FNReadFiscalBarcode(const TFieldValues&, TFieldValues&);
+  // marking codes and sale notifications (ModelMarking.cpp)
+  static void AddMarkingOps(TOpRows&);
+  std::uint8_t FNCheckItemBarcode(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNAcceptMakringCode(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNDeclineMarkingCode(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNMarkingClearBuffer(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNSendItemBarcode(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNSendItemCodeData(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNGetMarkingCodeWorkStatus(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNGetKMServerExchangeStatus(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNBeginReadNotifications(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNReadNotificationBlock(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNConfirmNotificationRead(const TFieldValues&, TFieldValues&);
   struct TDump {
     int deviceCode = -1;  // -1: no dump running
     Bytes image;

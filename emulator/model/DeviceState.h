@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/model/marking/MarkingState.h"
+
 namespace zel::emu {
 
 // What the register is; fixed by the maker except the serial number, which
@@ -74,6 +76,8 @@ struct TFiscalStorage {
   // Non-resettable totals per operation kind (1 sale, 2 sale return, 3 purchase,
   // 4 purchase return, 5 correction) and payment type (Summ1..Summ16), kopecks.
   std::vector<std::vector<std::int64_t>> totals = std::vector<std::vector<std::int64_t>>(5, std::vector<std::int64_t>(16, 0));
+  // marking codes and sale notifications
+  TMarkingState marking;
 };
 
 // The paper tape: each printed line, feed and cut.

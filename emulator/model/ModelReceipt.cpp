@@ -1,6 +1,7 @@
 // Receipts, cash in and out, shifts and their reports.
 #include "emulator/model/DeviceClock.h"
 #include "emulator/model/DeviceModel.h"
+#include "emulator/model/marking/MarkingModel.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
 #include "emulator/model/TableDefs.h"
@@ -52,6 +53,7 @@ std::uint8_t TDeviceModel::CancelCheck(const TFieldValues& in, TFieldValues&) {
   if (!s_.receipt.open) return kReceiptClosed;
   s_.receipt = {};
   s_.fn.pendingTags.clear();
+  TMarkingModel(s_.fn.marking).OnReceiptCancelled();  // marking: codes of the positions are dropped
   s_.operationRegisters[reg::kOpCancelled]++;
   PrintLine("ЧЕК АННУЛИРОВАН", 2);
   tape_.Feed(3);

@@ -4,6 +4,7 @@
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
+#include "emulator/model/marking/MarkingModel.h"
 
 namespace zel::emu {
 namespace {
@@ -54,6 +55,7 @@ std::uint8_t TDeviceModel::FNOperation(const TFieldValues& in, TFieldValues&) {
   s_.receipt.total += sum;
   const int d = department == 0 ? 0 : static_cast<int>(department) - 1;
   s_.cashRegisters[static_cast<std::size_t>(16 * s_.receipt.type + d)] += sum;
+  TMarkingModel(s_.fn.marking).TakeCodeForPosition();  // marking: an accepted code goes with this position
   PrintLine(in.Str("StringForPrinting"));
   PrintLine(std::to_string(quantity).substr(0, std::to_string(quantity).find('.') + 4) + " X " + Money(price) + " = " +
             Money(sum));
@@ -89,6 +91,9 @@ std::uint8_t TDeviceModel::FNCloseCheckEx(const TFieldValues& in, TFieldValues& 
   doc.tags = s_.fn.pendingTags;
   doc.fiscalSign = FiscalSignOf(s_.fn.serial, doc);
   s_.fn.pendingTags.clear();
+  // marking: the codes sold in this receipt make a sale notification
+  TMarkingModel(s_.fn.marking).OnReceiptClosed(s_.fn.marking.receiptCodes, doc.number, doc.time, s_.fn.serial,
+                                               doc.operationType);
   s_.receipt = {};
   if (const std::string text = in.Str("StringForPrinting"); !text.empty()) PrintLine(text);
   PrintLine("ИТОГ " + Money(total), 2);

@@ -7,8 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/Hex.h"
 #include "common/Text.h"
 #include "emulator/model/TableDefs.h"
+#include "fiscal/Notifications.h"
 
 namespace zel::emu {
 namespace {
@@ -162,6 +164,10 @@ std::string SaveStateText(const TDeviceState& s) {
     w.Line("totals", k + 1, values);
   }
   for (std::size_t p = 0; p < s.exchange.size(); ++p) w.Line("exchange", p, s.exchange[p].baudRate, s.exchange[p].timeout);
+  // marking: the storage's unconfirmed sale notifications and the next number
+  w.Line("mknext", s.fn.marking.nextNotification);
+  for (const auto& n : s.fn.marking.notifications)
+    w.Line("mknote", n.number, n.time, BytesToPackedHex(n.data, THexCase::Upper));
   return std::string(kHeader) + "\n" + w.Text();
 }
 
@@ -274,6 +280,15 @@ TDeviceState LoadStateText(const std::string& text) {
         const std::int64_t port = Num(t[1]);
         if (port < 0 || port > 2) fail("interface out of range");
         s.exchange[static_cast<std::size_t>(port)] = {static_cast<int>(Num(t[2])), static_cast<int>(Num(t[3]))};
+      } else if (key == "mknext") {  // marking
+        need(1);
+        s.fn.marking.nextNotification = static_cast<std::uint32_t>(Num(t[1]));
+      } else if (key == "mknote") {
+        need(3);
+        const std::optional<Bytes> data = PackedHexToBytes(t[3]);
+        if (!data || data->size() < 4 || StoredNotificationCRC(*data) != NotificationCRC(*data))
+          fail("notification data damaged");
+        s.fn.marking.notifications.push_back({static_cast<std::uint32_t>(Num(t[1])), Num(t[2]), *data});
       } else if (key == "okpkeys") {
         need(1);
         s.okpKeysUpdated = Num(t[1]) != 0;

@@ -16,6 +16,10 @@
 #include "driver/Zelvox.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
+#include "emulator/link/PtyLine.h"
+#include "emulator/link/ScannerLine.h"
+#include "common/ComResolver.h"
+#include "fiscal/Notifications.h"
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfig.h"
@@ -28,7 +32,8 @@ using namespace steps;
 // Every step table; the coverage test below reads them all.
 const std::vector<const std::vector<Step>*> kAllTables = {
     &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
-    &kLinkSteps};
+    &kLinkSteps,
+    &kMarkingSteps, &kScannerSteps};
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -225,6 +230,41 @@ TEST_F(VirtualRegisterTest, LinkWindowsAndLogicalDevices) {
   EXPECT_EQ(other.GetActiveLD(), 0) << other.get_ResultCodeDescription();
   EXPECT_EQ(other.get_LDName(), "Касса 1А");
   EXPECT_EQ(other.get_LDCount(), 1);
+}
+
+// Marking: the steps, then the whole notification read block by block and
+// confirmed with the checksum computed over what was read.
+TEST_F(VirtualRegisterTest, MarkingCodesAndSaleNotifications) {
+  RunSteps(kMarkingSteps);
+  ASSERT_EQ(drv.FNBeginReadNotifications(), 0);
+  const std::int64_t size = drv.get_NotificationSize();
+  std::string data;
+  while (static_cast<std::int64_t>(data.size()) < size) {
+    ASSERT_EQ(drv.FNReadNotificationBlock(), 0) << drv.get_ResultCodeDescription();
+    ASSERT_EQ(drv.get_DataOffset(), static_cast<std::int64_t>(data.size()));
+    ASSERT_FALSE(drv.get_DataBlock().empty());
+    data += drv.get_DataBlock();
+  }
+  EXPECT_EQ(drv.FNReadNotificationBlock(), 8);
+  const Bytes bytes(data.begin(), data.end());
+  drv.put_NotificationNumber(1);
+  drv.put_CheckSum(NotificationCRC(bytes) ^ 0x8000);
+  EXPECT_EQ(drv.FNConfirmNotificationRead(), 9);
+  drv.put_CheckSum(NotificationCRC(bytes));
+  EXPECT_EQ(drv.FNConfirmNotificationRead(), 0) << drv.get_ResultCodeDescription();
+  ASSERT_EQ(drv.FNGetKMServerExchangeStatus(), 0);
+  EXPECT_EQ(drv.get_MessageCount(), 0);
+}
+
+// The marking scanner: the virtual one on a pty linked as COM 1 of this
+// test's own configuration.
+TEST_F(VirtualRegisterTest, MarkingScannerOnItsOwnLine) {
+  emu::TVirtualScanner scanner;
+  const TPtyLine line = OpenPtyLine();
+  emu::TScannerLine served(line.Master, scanner);
+  CreateComLink(1, line.SlavePath);
+  served.Start();
+  RunSteps(kScannerSteps);
 }
 
 // A method that becomes real gets a row in the tables above; the command

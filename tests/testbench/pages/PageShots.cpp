@@ -1,6 +1,7 @@
 // zeltb-page-shots: opens the status, FN, table, command and dump pages
 // against a register on COM <n> (zelvox-emu --com <n>), presses their main
-// buttons and saves a picture of each page into <folder>:
+// buttons and saves a picture of each page into <folder> (the "Знак ID" page
+// looks for the marking scanner on COM <n + 1>, zelvox-emu --scanner-com):
 //   zeltb-page-shots <n> <folder>
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +21,9 @@
 #include "testbench/core/pages/tables/DumpPage.h"
 #include "testbench/core/pages/tables/TablePage.h"
 #include "testbench/fiscal/FNPage.h"
+#include "testbench/fiscal/marking/MarkingPage.h"
+#include "testbench/fiscal/marking/ProductCodePage.h"
+#include "testbench/fiscal/marking/ScannerPage.h"
 #include "tests/support/qt/QtWait.h"
 
 namespace {
@@ -72,6 +76,14 @@ int main(int argc, char** argv) {
        [] { return new TfmReadDump; },
        {"btnDownload"},
        [](TPage* p) { p->findChild<QComboBox*>("cbDeviceCode")->setCurrentIndex(4); }},
+      // marking codes
+      {"ktn2", [] { return new TfmFNKTN2; }, {"btnCheckItemBarcode"}, {}},
+      {"ktn", [] { return new TfmFNKTN; }, {"btnSendItemCodeData"}, {}},
+      // the scanner: zelvox-emu --scanner-com <n + 1>
+      {"znakid",
+       [] { return new TfmServiceZnakID; },
+       {"btnCheckLink", "btnReadKey"},
+       [com = std::atoi(argv[1])](TPage* p) { p->findChild<QComboBox*>("cbScannerPort")->setCurrentIndex(com); }},
   };
   int failures = 0;
   for (const TShot& s : shots) {

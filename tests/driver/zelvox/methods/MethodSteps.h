@@ -24,5 +24,7 @@ extern const std::vector<Step> kPrintSteps;           // PrintSteps.cpp
 extern const std::vector<Step> kTagSteps;             // TagSteps.cpp
 extern const std::vector<Step> kTlvEncoderSteps;      // TagSteps.cpp
 extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
+extern const std::vector<Step> kMarkingSteps;         // MarkingSteps.cpp
+extern const std::vector<Step> kScannerSteps;         // MarkingSteps.cpp
 
 }  // namespace zel::steps

@@ -1,0 +1,133 @@
+// The marking pages in the main window against a zelvox-emu process on a COM
+// number: "КТ 2" checks and accepts a code, a sale makes a notification that
+// the page reads whole and confirms; "КТ" passes a product code; "Знак ID"
+// reaches the virtual scanner on the second pty.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <filesystem>
+#include <memory>
+
+#include "common/ComResolver.h"
+#include "qtkit/Dialogs.h"
+#include "testbench/core/Driver.h"
+#include "testbench/core/MainWindow.h"
+#include "testbench/core/TabbedPage.h"
+#include "tests/support/EmuProcess.h"
+
+namespace zel::tb {
+namespace {
+
+constexpr int kCom = 219;
+constexpr int kScannerCom = 220;
+
+class MarkingEmuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialogs::ClearShown();
+    emu = std::make_unique<test::TEmuProcess>(std::vector<std::string>{"--com", std::to_string(kCom), "--scanner-com", std::to_string(kScannerCom)});
+    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
+    Driver().put_ConnectionType(0);
+    Driver().put_ComNumber(kCom);
+    window = std::make_unique<TfmMain>();
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    emu.reset();
+  }
+  QWidget* Open(const char* objectName) {
+    QWidget* page = window->findChild<QWidget*>(objectName);
+    if (!page) return nullptr;
+    for (int i = 0; i < window->GroupCount(); ++i) {
+      TfmTabbedPage* group = window->Group(i);
+      if (!group || !group->isAncestorOf(page)) continue;
+      window->GroupList()->setCurrentRow(i);
+      QTabWidget* tabs = group->PageControl();
+      for (int t = 0; t < tabs->count(); ++t)
+        if (tabs->widget(t) == page || tabs->widget(t)->isAncestorOf(page)) tabs->setCurrentIndex(t);
+    }
+    QCoreApplication::processEvents();
+    return page->isVisible() ? page : nullptr;
+  }
+  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
+  void Press(QWidget* page, const char* button) {
+    SCOPED_TRACE(button);
+    auto* b = page->findChild<QPushButton*>(button);
+    ASSERT_NE(b, nullptr);
+    b->click();
+    EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
+  }
+  void Call(int (TZelvox::*method)()) {
+    EXPECT_EQ((Driver().*method)(), 0) << Driver().get_ResultCodeDescription();
+  }
+
+  std::unique_ptr<test::TEmuProcess> emu;
+  std::unique_ptr<TfmMain> window;
+};
+
+TEST_F(MarkingEmuTest, CheckAcceptSellReadAndConfirmThenAProductCode) {
+  TDriver& d = Driver();
+  d.put_ReportTypeInt(0);
+  Call(&TZelvox::FNBeginRegistrationReport);
+  d.put_INN("7707083893");
+  d.put_KKTRegistrationNumber("0000000001012345");
+  d.put_TaxType(1);
+  d.put_WorkMode(0);
+  Call(&TZelvox::FNBuildRegistrationReport);
+  Call(&TZelvox::FNBeginOpenSession);
+  Call(&TZelvox::OpenSession);
+
+  QWidget* page = Open("fmFNKTN2");
+  ASSERT_NE(page, nullptr) << "page not shown";
+  auto memo = [page] { return page->findChild<QPlainTextEdit*>("memResult")->toPlainText(); };
+  Press(page, "btnCheckItemBarcode");
+  EXPECT_TRUE(memo().contains("Код ответа ФН на команду онлайн-проверки: 0, Ошибок нет")) << memo().toStdString();
+  Press(page, "btnAcceptMarkingCode");
+  EXPECT_TRUE(memo().startsWith("Сохраненный результат проверки КМ: 15"));
+
+  d.put_CheckType(1);
+  d.put_Price(10);
+  d.put_Quantity(1);
+  d.put_Summ1Enabled(false);
+  d.put_StringForPrinting("Товар");
+  Call(&TZelvox::FNOperation);
+  d.put_Summ1(10);
+  Call(&TZelvox::FNCloseCheckEx);
+
+  Press(page, "btnMarkingCodeWorkStatus");
+  EXPECT_TRUE(memo().contains("Количество уведомлений в очереди: 1"));
+  Press(page, "btnBeginReadNotifications");
+  Press(page, "btnReadNotification");
+  EXPECT_TRUE(memo().startsWith("Уведомление: 1\nCRC: ")) << memo().toStdString();
+  EXPECT_NE(page->findChild<QLineEdit*>("edtCheckSum")->text(), "0");
+  Press(page, "btnConfirmNotificationRead");
+  Press(page, "btnKMServerExchangeStatus");
+  EXPECT_TRUE(memo().contains("Количество уведомлений в очереди : 0"));
+
+  QWidget* product = Open("fmFNKTN");
+  ASSERT_NE(product, nullptr);
+  Press(product, "btnSendItemCodeData");  // the first kind with its sample code
+
+  // "Знак ID" on the scanner zelvox-emu serves on its own line.
+  QWidget* scanner = Open("fmServiceZnakID");
+  ASSERT_NE(scanner, nullptr);
+  scanner->findChild<QComboBox*>("cbScannerPort")->setCurrentIndex(kScannerCom - 1);
+  Press(scanner, "btnCheckLink");
+  EXPECT_TRUE(scanner->findChild<QLineEdit*>("edtScannerStatus")->text().startsWith("Связь есть: ZID-V1"));
+  Press(scanner, "btnReadKey");
+  EXPECT_EQ(scanner->findChild<QLineEdit*>("edtScannerKey")->text().size(), 32);
+  Press(scanner, "btnSendMCStatus");
+  Press(scanner, "btnGetLastMCStatus");
+  EXPECT_FALSE(scanner->findChild<QLineEdit*>("edtMCStatus")->text().isEmpty());
+  EXPECT_TRUE(dialogs::Shown().empty());
+}
+
+}  // namespace
+}  // namespace zel::tb

@@ -1,0 +1,20 @@
+#pragma once
+// Pieces the receipt pages share: code lists in combo boxes and amounts read from edits.
+#include <span>
+#include <string>
+
+#include "fiscal/FNCodeTables.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace zel::tb {
+
+// Fills the list with the translated texts, each item carrying its code; the first is selected.
+void FillCodes(QComboBox* combo, std::span<const TCodeText> codes);
+// The code of the selected item (0 when none is).
+int SelectedCode(const QComboBox* combo);
+// The edit's amount through GetSumm under the field name.
+double SummOf(const QLineEdit* edit, const std::string& field);
+
+}  // namespace zel::tb

@@ -68,7 +68,7 @@ std::string ValueText(const TTagRecord& r) {
 
 void TDeviceModel::PrintReceipt(const TFnDocument& doc, bool copy) {
   const TReceiptContent& c = doc.receipt;
-  const std::int64_t mask = CellInt(17, 1, 12);
+  const std::int64_t mask = CellInt(cell::kPrintedRequisites.Table, cell::kPrintedRequisites.Row, cell::kPrintedRequisites.Field);
   auto printed = [&](const TPrintedTag& t) { return (((mask >> t.bit) & 1) != 0) == t.whenSet; };
   auto printTags = [&](const std::vector<TTagRecord>& records, const auto& table) {
     std::vector<TTagRecord> flat;

@@ -179,38 +179,14 @@ void TfmFNOperation::Close(int version) {
   TDriver& d = Driver();
   d.put_Summ1(SummOf(FSumm1, "Summ1"));
   d.put_Summ2(SummOf(FSumm2, "Summ2"));
-  d.put_Summ3(FExPayments->Summ(3));
-  d.put_Summ4(FExPayments->Summ(4));
-  d.put_Summ5(FExPayments->Summ(5));
-  d.put_Summ6(FExPayments->Summ(6));
-  d.put_Summ7(FExPayments->Summ(7));
-  d.put_Summ8(FExPayments->Summ(8));
-  d.put_Summ9(FExPayments->Summ(9));
-  d.put_Summ10(FExPayments->Summ(10));
-  d.put_Summ11(FExPayments->Summ(11));
-  d.put_Summ12(FExPayments->Summ(12));
-  d.put_Summ13(FExPayments->Summ(13));
+  for (int n = TfmExPayments::kFirst; n <= TfmExPayments::kLast; ++n) PutSumm(d, n, FExPayments->Summ(n));
   d.put_Summ14(SummOf(FSumm14, "Summ14"));
   d.put_Summ15(SummOf(FSumm15, "Summ15"));
   d.put_Summ16(SummOf(FSumm16, "Summ16"));
   const int taxes = version == 2 ? 6 : version == 3 ? 10 : 12;
   for (int i = 0; i < taxes; ++i) {
     const std::string field = "TaxValue" + std::to_string(i + 1);
-    const double v = SummOf(FTaxValues[i], field);
-    switch (i) {
-      case 0: d.put_TaxValue1(v); break;
-      case 1: d.put_TaxValue2(v); break;
-      case 2: d.put_TaxValue3(v); break;
-      case 3: d.put_TaxValue4(v); break;
-      case 4: d.put_TaxValue5(v); break;
-      case 5: d.put_TaxValue6(v); break;
-      case 6: d.put_TaxValue7(v); break;
-      case 7: d.put_TaxValue8(v); break;
-      case 8: d.put_TaxValue9(v); break;
-      case 9: d.put_TaxValue10(v); break;
-      case 10: d.put_TaxValue11(v); break;
-      default: d.put_TaxValue12(v); break;
-    }
+    PutTaxValue(d, i + 1, SummOf(FTaxValues[i], field));
   }
   bool ok = false;
   const int rounding = FRounding->text().trimmed().toInt(&ok);

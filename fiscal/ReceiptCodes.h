@@ -17,6 +17,7 @@ extern const std::span<const TCodeText> kReceiptTaxSystems;     // TaxType bits:
 extern const std::span<const TCodeText> kPaymentMethods;        // PaymentTypeSign 1..7
 extern const std::span<const TCodeText> kPaymentItems;          // PaymentItemSign; 28 and 29 absent
 extern const std::span<const TCodeText> kMeasureUnits;          // MeasureUnit
+extern const std::span<const TCodeText> kCustomerDocumentTypes;  // 1245: identity document kinds
 extern const std::span<const TCodeText> kReceiptKinds;          // "Приход", "Возврат прихода", "Расход", "Возврат расхода"
 
 // The receipt kind list's item as OpenCheck's CheckType (0 sale, 2 sale

@@ -90,7 +90,7 @@ TfmFNCheckAttributes::TfmFNCheckAttributes() {
   FBirthday = b.Date("dtCustomerBirthday", QString());
   FUse1244 = b.CheckBox("chkCustomerOrigin", QTr("Гражданство:"));
   FOrigin = b.Edit("edtCustomerOrigin", QString(), nullptr, "643");
-  FOrigin->setToolTip(QTr("Код страны происхождения (до 3-х цифр)"));
+  FOrigin->setStatusTip(QTr("Код страны происхождения (до 3-х цифр)"));
   b.End();
   b.Row();
   FUse1245 = b.CheckBox("chkCustomerDocumentType", QTr("Вид документа:"));

@@ -48,7 +48,7 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams() {
     const std::string name = "chkBit" + std::to_string(bit);
     FBoxes[bit] = b.CheckBox(name.c_str(), QTr(kCaptions[bit]));
     FBoxes[bit]->setProperty("Tag", bit);
-    if (bit <= 2) FBoxes[bit]->setToolTip(QTr("Обязательно. Можно отключить, если печатается в шапке в таблице 4"));
+    if (bit <= 2) FBoxes[bit]->setStatusTip(QTr("Обязательно. Можно отключить, если печатается в шапке в таблице 4"));
     connect(FBoxes[bit], &QCheckBox::clicked, this, [this] { BoxClicked(); });
   }
   b.End();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSettings>
 
+#include "qtkit/Dialogs.h"
 #include "testbench/core/MainWindow.h"
 
 #include "tests/testbench/pages/PageFixture.h"
@@ -14,6 +15,7 @@ class ReceiptPageFixture : public PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
+    dialogs::ClearShown();
     {  // no saved control values from an earlier test
       QSettings settings(TfmMain::ParamsFile(), QSettings::IniFormat);
       settings.remove(TfmMain::ParamsGroup);

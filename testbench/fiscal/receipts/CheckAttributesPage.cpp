@@ -96,6 +96,8 @@ TfmFNCheckAttributes::TfmFNCheckAttributes() {
   FUse1245 = b.CheckBox("chkCustomerDocumentType", QTr("Вид документа:"));
   FDocumentType = b.Combo("cbCustomerDocumentType", QString(), {});
   FillCodes(FDocumentType, kCustomerDocumentTypes);
+  FDocumentType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FDocumentType->setMinimumContentsLength(40);
   FDocumentType->view()->setMinimumWidth(1600);
   b.End();
   b.Row();

@@ -49,10 +49,10 @@ TReceiptContent ParseReceiptContent(const std::string& text) {
   TReceiptContent c;
   bool head = false;
   for (const std::string& line : SplitLines(text)) {
-    if (line.empty()) continue;
     std::istringstream in(line);
     std::vector<std::string> f;
     for (std::string w; in >> w;) f.push_back(w);
+    if (f.empty()) continue;  // a line of blanks
     const std::string& kind = f[0];
     if (kind == "R") {
       if (f.size() != 9 + kPaymentKinds + kTaxRates) throw std::runtime_error("bad receipt head");

@@ -46,6 +46,7 @@ TEST(ReceiptData, TextFormKeepsEveryPartAndRefusesDamage) {
   std::string head = "R";
   for (int i = 0; i < 36; ++i) head += " 0";
   EXPECT_NO_THROW(ParseReceiptContent(head));
+  EXPECT_NO_THROW(ParseReceiptContent(head + "\n \t \n")) << "lines of blanks are skipped";
   for (const std::string& bad : {std::string(), std::string("R 1 2"), head + "\nPT 1 -", head + "\nP 00 1",
                                  std::string("X 1"), head + "\nT 1 zz", head + "\nT 1 abc", head + "\nT x 00"})
     EXPECT_THROW(ParseReceiptContent(bad), std::runtime_error) << bad;

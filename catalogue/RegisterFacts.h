@@ -158,6 +158,8 @@ inline constexpr TTableCell kCashier{table::kFiscal, 1, 8};
 inline constexpr TTableCell kAddress{table::kFiscal, 1, 9};
 inline constexpr TTableCell kOfdName{table::kFiscal, 1, 10};
 inline constexpr TTableCell kOfdUrl{table::kFiscal, 1, 11};
+// receipts: the bit mask of the requisites printed on receipts
+inline constexpr TTableCell kPrintedRequisites{table::kOptions, 1, 12};
 inline constexpr TTableCell kOfdInn{table::kFiscal, 1, 12};
 inline constexpr TTableCell kTaxOfficeUrl{table::kFiscal, 1, 13};
 inline constexpr TTableCell kPayPlace{table::kFiscal, 1, 14};

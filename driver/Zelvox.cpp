@@ -382,7 +382,8 @@ TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
   static const auto kHandlers = [] {
     THandlerRows rows;
     for (auto* add : {AddLinkHandlers, AddDeviceHandlers, AddStatusHandlers, AddTableHandlers, AddPrintHandlers,
-                      AddTagHandlers, AddDialogHandlers, AddMarkingHandlers})
+                      AddTagHandlers, AddDialogHandlers, AddMarkingHandlers,
+                      AddReceiptHandlers})  // receipts
       add(rows);
     std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
     for (const auto& r : rows) {

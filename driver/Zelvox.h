@@ -120,6 +120,8 @@ class TZelvox {
   static void AddTagHandlers(THandlerRows& rows);     // ZelvoxTags.cpp
   static void AddDialogHandlers(THandlerRows& rows);  // DriverDialogs.cpp
   static void AddMarkingHandlers(THandlerRows& rows); // ZelvoxMarking.cpp
+  static void AddReceiptHandlers(THandlerRows& rows);  // ZelvoxReceipts.cpp
+  int DoFNOperation();                                 // receipts: the position with its fraction fields
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();

@@ -73,10 +73,12 @@ void AddFnRows(TRows& c) {
       {"FNOperation", 0xFF46,
        {kPwd, U("CheckType", 1), Amount("Price"), Milli("Quantity", 5), U("Summ1Enabled", 1), Amount("Summ1"),
         U("TaxValueEnabled", 1), Amount("TaxValue"), U("Tax1", 1), U("Department", 1), U("PaymentTypeSign", 1),
-        U("PaymentItemSign", 1), U("MeasureUnit", 1), TxtEnd("StringForPrinting")},
+        U("PaymentItemSign", 1), U("MeasureUnit", 1), U("DivisionalQuantity", 1), U("Numerator", 4),
+        U("Denominator", 4), TxtEnd("StringForPrinting")},
        {},
        "Adds an item (1 sale, 2 sale return, 3 purchase, 4 purchase return), opening the receipt when none is "
-       "open; the sum is Summ1 when Summ1Enabled, else Price x Quantity"},
+       "open; the sum is Summ1 when Summ1Enabled, else Price x Quantity, or Price x Numerator / Denominator "
+       "with DivisionalQuantity"},
       {"FNBeginOpenSession", 0xFF41, {kPwd}, {}, "Starts opening a shift"},
       {"FNBeginCloseSession", 0xFF42, {kPwd}, {}, "Starts closing a shift"},
       {"FNGetDocumentSize", 0xFF47, {kPwd}, {U("DocumentSize", 4), U("NotificationSize", 4)},

@@ -23,7 +23,7 @@ std::int64_t SystemMs() {
 const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
   static const TOpRows rows = [] {
     TOpRows all;
-    for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddFiscalOps, AddFnFigureOps,
+    for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddCorrectionOps, AddFiscalOps, AddFnFigureOps,
                       AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
                       AddMarkingOps})
       add(all);

@@ -127,9 +127,35 @@ class TDeviceModel {
   std::uint8_t GetCashReg(const TFieldValues&, TFieldValues&);
   std::uint8_t GetCashRegEx(const TFieldValues&, TFieldValues&);
   std::uint8_t GetOperationReg(const TFieldValues&, TFieldValues&);
-  // receipts and shifts (ModelReceipt.cpp, items and closing in ModelSale.cpp)
+  // receipts and shifts (ModelReceipt.cpp; positions, closing and corrections in receipt/)
   static void AddReceiptOps(TOpRows&);
   static void AddSaleOps(TOpRows&);
+  // receipt model (emulator/model/receipt/)
+  static void AddCorrectionOps(TOpRows&);
+  std::uint8_t FNSendTLVOperation(const TFieldValues&, TFieldValues&);
+  std::uint8_t CheckSubTotal(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNCloseCheckEx3(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNCloseCheckEx4(const TFieldValues&, TFieldValues&);
+  std::uint8_t CloseCheckWithTaxes(const TFieldValues&, TFieldValues&, int taxRates);
+  std::uint8_t RepeatDocument(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNGetTagDescription(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNOpenCheckCorrection(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNBeginCorrectionReceipt(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNBuildCorrectionReceipt(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNBuildCorrectionReceipt2(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNBuildCorrectionReceipt3(const TFieldValues&, TFieldValues&);
+  std::uint8_t BuildCorrection(const TFieldValues&, TFieldValues&, int sums);
+  // The one place a receipt or correction receipt becomes an FN document
+  // (receipt/ReceiptClose.cpp): it numbers and signs the document, moves the
+  // non-resettable sums, runs every hook of ReceiptCloseHooks() and prints it.
+  // Areas that react to a closed receipt (ware registers, the receipt database,
+  // marking notifications) add a member to that list; hooks run with the lock
+  // held, after the document is stored and before it is printed.
+  using TCloseHook = void (TDeviceModel::*)(const TFnDocument&);
+  static const std::vector<TCloseHook>& ReceiptCloseHooks();
+  TFnDocument& CloseReceiptLocked(TReceiptContent content, int documentType);
+  void UpdateWareRegisters(const TFnDocument& doc);  // close hook: department and operation registers
+  void PrintReceipt(const TFnDocument& doc, bool copy);  // as the mask of table 17 field 12 selects
   std::uint8_t OpenCheck(const TFieldValues&, TFieldValues&);
   std::uint8_t CancelCheck(const TFieldValues&, TFieldValues&);
   std::uint8_t SysAdminCancelCheck(const TFieldValues&, TFieldValues&);
@@ -173,7 +199,7 @@ class TDeviceModel {
   std::uint8_t FNGetUnconfirmedDocCount(const TFieldValues&, TFieldValues&);
   std::uint8_t SetExchangeParam(const TFieldValues&, TFieldValues&);
   std::uint8_t GetExchangeParam(const TFieldValues&, TFieldValues&);
-  // tag records, counters, service (ModelService.cpp)
+  // tag records (receipt/ModelPositions.cpp), counters, service (ModelService.cpp)
   static void AddServiceOps(TOpRows&);
   std::uint8_t FNSendTLV(const TFieldValues&, TFieldValues&);
   std::uint8_t ContinuePrint(const TFieldValues&, TFieldValues&);

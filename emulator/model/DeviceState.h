@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emulator/model/marking/MarkingState.h"
+#include "emulator/model/receipt/ReceiptData.h"  // receipt model
 
 namespace zel::emu {
 
@@ -48,6 +49,8 @@ struct TFnDocument {
   // settlement-state report: documents not yet confirmed then, and the oldest one's time
   std::uint32_t unsentCount = 0;
   std::int64_t unsentSince = 0;
+  // receipt model: a receipt's or correction's content, tags in the order sent
+  TReceiptContent receipt;
 };
 
 // Fiscal storage life phases (bits of FNLifeState).
@@ -93,6 +96,8 @@ struct TReceipt {
   int type = 0;            // CheckType: 0 sale, 1 purchase, 2 sale return, 3 purchase return
   int operatorNumber = 0;
   std::int64_t total = 0;
+  // receipt model: positions, tags and payments being built (also a correction in preparation)
+  TReceiptContent content;
 };
 
 // Settings of one interface (0 RS-232, 1 USB, 2 TCP).

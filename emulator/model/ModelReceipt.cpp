@@ -5,17 +5,11 @@
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
 #include "emulator/model/TableDefs.h"
+#include "emulator/model/receipt/ReceiptText.h"
 
 namespace zel::emu {
 namespace {
 const char* const kReceiptTitles[] = {"ПРИХОД", "РАСХОД", "ВОЗВРАТ ПРИХОДА", "ВОЗВРАТ РАСХОДА"};
-
-std::string Money(std::int64_t kopecks) {
-  const char* sign = kopecks < 0 ? "-" : "";
-  if (kopecks < 0) kopecks = -kopecks;
-  std::string k = std::to_string(kopecks % 100);
-  return sign + std::to_string(kopecks / 100) + "." + (k.size() < 2 ? "0" + k : k);
-}
 }  // namespace
 
 void TDeviceModel::PrintLine(const std::string& text, int font) { tape_.Print(text, font); }
@@ -44,7 +38,11 @@ std::uint8_t TDeviceModel::OpenCheck(const TFieldValues& in, TFieldValues&) {
   if (mode == kModeShiftExpired) return kShiftOver24h;
   if (mode != kModeShiftOpen) return kShiftNotOpen;
   if (s_.fn.openDocument != 0) return kFnWrongState;
-  s_.receipt = {true, static_cast<int>(type), op, 0};
+  s_.receipt = {};
+  s_.receipt.open = true;
+  s_.receipt.type = static_cast<int>(type);
+  s_.receipt.operatorNumber = op;
+  s_.receipt.content.sign = SignOfReceiptType(s_.receipt.type);
   return kOk;
 }
 

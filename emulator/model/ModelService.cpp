@@ -1,4 +1,4 @@
-// Tag records, counters and the FE service commands.
+// Counters and the FE service commands.
 #include "catalogue/FieldCodec.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
@@ -8,23 +8,6 @@ namespace {
 // The four bytes 6E 3B D9 47 as a little-endian parameter.
 constexpr std::int64_t kServiceAccessCode = 0x47D93B6E;
 }  // namespace
-
-std::uint8_t TDeviceModel::FNSendTLV(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
-  if (s_.fn.openDocument == 0 && !s_.receipt.open) return kFnWrongState;
-  std::vector<zel::TTlv> records;
-  try {
-    records = zel::DecodeTlvList(in.Bin("TLVData"));
-  } catch (const zel::ECodecError&) {
-    return kFnBadParameter;
-  }
-  if (records.empty()) return kFnBadParameter;
-  for (const auto& r : records) {
-    if (r.Value.size() > 1024) return kFnTlvTooLarge;
-    s_.fn.pendingTags[r.Tag] = std::string(r.Value.begin(), r.Value.end());
-  }
-  return kOk;
-}
 
 std::uint8_t TDeviceModel::ContinuePrint(const TFieldValues& in, TFieldValues&) {
   return OperatorOf(in.Int("Password", -1)) == 0 ? kWrongPassword : kOk;
@@ -85,8 +68,6 @@ std::uint8_t TDeviceModel::ServiceCommand(const TFieldValues& in, TFieldValues& 
 void TDeviceModel::AddServiceOps(TOpRows& ops) {
   using M = TDeviceModel;
   ops.insert(ops.end(), {
-      {"FNSendTLV", &M::FNSendTLV, false},
-      {"FNSendTLVOperation", &M::FNSendTLV, false},
       {"ContinuePrint", &M::ContinuePrint, false},
       {"FNCountersSync", &M::FNCountersSync, false},
       {"FNResetState", &M::FNResetState, false},

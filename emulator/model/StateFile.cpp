@@ -151,9 +151,12 @@ std::string SaveStateText(const TDeviceState& s) {
     w.Line("doc", d.number, d.type, d.time, d.fiscalSign, d.shift, d.operationType, d.sum, d.acknowledged, d.inn, d.rnm,
            d.ofdInn, d.taxType, d.workMode, d.workModeEx, d.reason, d.reasonEx, d.unsentCount, d.unsentSince);
     for (const auto& [tag, v] : d.tags) w.Line("doctag", d.number, tag, v);
+    // receipt model
+    if (d.receipt != TReceiptContent{}) w.Line("docreceipt", d.number, ReceiptContentText(d.receipt));
   }
   for (const auto& [tag, v] : s.fn.pendingTags) w.Line("pendtag", tag, v);
   w.Line("receipt", s.receipt.open, s.receipt.type, s.receipt.operatorNumber, s.receipt.total);
+  if (s.receipt.content != TReceiptContent{}) w.Line("receiptcontent", ReceiptContentText(s.receipt.content));  // receipt model
   w.Line("okpkeys", s.okpKeysUpdated);
   for (std::size_t k = 0; k < s.fn.totals.size(); ++k) {
     bool any = false;
@@ -265,7 +268,21 @@ TDeviceState LoadStateText(const std::string& text) {
         s.fn.pendingTags[static_cast<int>(Num(t[1]))] = Unescape(t[2]);
       } else if (key == "receipt") {
         need(4);
-        s.receipt = {Num(t[1]) != 0, static_cast<int>(Num(t[2])), static_cast<int>(Num(t[3])), Num(t[4])};
+        s.receipt.open = Num(t[1]) != 0;
+        s.receipt.type = static_cast<int>(Num(t[2]));
+        s.receipt.operatorNumber = static_cast<int>(Num(t[3]));
+        s.receipt.total = Num(t[4]);
+      } else if (key == "docreceipt") {  // receipt model
+        need(2);
+        const std::int64_t n = Num(t[1]);
+        TFnDocument* doc = nullptr;
+        for (auto& d : s.fn.documents)
+          if (d.number == n) doc = &d;
+        if (!doc) fail("receipt of an unknown document");
+        doc->receipt = ParseReceiptContent(Unescape(t[2]));
+      } else if (key == "receiptcontent") {  // receipt model
+        need(1);
+        s.receipt.content = ParseReceiptContent(Unescape(t[1]));
       } else if (key == "totals") {
         need(2);
         const std::int64_t kind = Num(t[1]);

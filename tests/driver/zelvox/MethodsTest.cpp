@@ -33,7 +33,8 @@ using namespace steps;
 const std::vector<const std::vector<Step>*> kAllTables = {
     &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
     &kLinkSteps,
-    &kMarkingSteps, &kScannerSteps};
+    &kMarkingSteps, &kScannerSteps,
+    &kReceiptSteps};  // receipts
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -71,11 +72,18 @@ class VirtualRegisterTest : public ::testing::Test {
     const std::string kind = what.substr(0, colon);
     const int tag = std::stoi(what.substr(colon + 1));
     const emu::TDeviceState state = model.Snapshot();
-    const std::map<int, std::string>* tags = &state.fn.pendingTags;
+    std::map<int, std::string> all = state.fn.pendingTags;
+    const emu::TReceiptContent* receipt = &state.receipt.content;
     if (kind.rfind("@DocumentTag", 0) == 0) {
       if (state.fn.documents.empty()) return "<no document>";
-      tags = &state.fn.documents.back().tags;
+      all = state.fn.documents.back().tags;
+      receipt = &state.fn.documents.back().receipt;
     }
+    // receipts: the last copy of a tag of the document or of any position
+    for (const auto& t : receipt->tags) all[t.tag] = t.value;
+    for (const auto& p : receipt->positions)
+      for (const auto& t : p.tags) all[t.tag] = t.value;
+    const std::map<int, std::string>* tags = &all;
     const auto it = tags->find(tag);
     if (it == tags->end()) return "<no tag>";
     return kind.ends_with("Hex") ? StrToHex(it->second) : it->second;
@@ -221,6 +229,11 @@ TEST_F(VirtualRegisterTest, TagsAndStructuresAreSentAsTlv) {
   RunSteps(kTagSteps);
   // Encoder only: the structure 1291 {1293 = 1, 1294 = 3} and single tags.
   RunSteps(kTlvEncoderSteps);
+}
+
+// receipts
+TEST_F(VirtualRegisterTest, ReceiptsClosingsAndCorrections) {
+  RunSteps(kReceiptSteps);
 }
 
 TEST_F(VirtualRegisterTest, LinkWindowsAndLogicalDevices) {

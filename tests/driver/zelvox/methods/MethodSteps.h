@@ -26,5 +26,6 @@ extern const std::vector<Step> kTlvEncoderSteps;      // TagSteps.cpp
 extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
 extern const std::vector<Step> kMarkingSteps;         // MarkingSteps.cpp
 extern const std::vector<Step> kScannerSteps;         // MarkingSteps.cpp
+extern const std::vector<Step> kReceiptSteps;         // ReceiptSteps.cpp
 
 }  // namespace zel::steps

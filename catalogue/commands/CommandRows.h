@@ -33,5 +33,7 @@ void AddReceiptRows(TRows& c);
 void AddFnRows(TRows& c);
 void AddDumpRows(TRows& c);
 void AddDocumentRows(TRows& c);
+// service, fiscal memory, tax inspector, EKLZ and SKNO
+void AddServiceRows(TRows& c);
 
 }  // namespace zel::rows

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/model/variants/ServiceState.h"  // service
+
 namespace zel::emu {
 
 // What the register is; fixed by the maker except the serial number, which
@@ -25,6 +27,7 @@ struct TIdentity {
   bool cashCore = false;                     // model parameter 28
   bool cutter = true;
   std::string serial;                        // empty until written
+  int variant = 0;                           // service: EVariant (emulator/model/variants/Variant.h)
 };
 
 // One fiscal document in the storage's archive.
@@ -109,6 +112,7 @@ struct TDeviceState {
   int lastOperator = 0;
   bool okpKeysUpdated = false;
   std::vector<TExchangeParams> exchange = std::vector<TExchangeParams>(3);   // the marking-code check keys were fetched
+  TServiceState service;  // service: fiscal memory, EKLZ/SKNO, SD card, keys
 };
 
 }  // namespace zel::emu

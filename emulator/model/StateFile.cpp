@@ -115,6 +115,7 @@ const std::vector<TScalar>& Scalars() {
       Int("id.cashCore", &S::identity, &TIdentity::cashCore),
       Int("id.cutter", &S::identity, &TIdentity::cutter),
       Str("id.serial", &S::identity, &TIdentity::serial),
+      Int("id.variant", &S::identity, &TIdentity::variant),  // service
       Str("fn.serial", &S::fn, &TFiscalStorage::serial),
       Str("fn.version", &S::fn, &TFiscalStorage::version),
       Int("fn.softType", &S::fn, &TFiscalStorage::softType),
@@ -162,7 +163,7 @@ std::string SaveStateText(const TDeviceState& s) {
     w.Line("totals", k + 1, values);
   }
   for (std::size_t p = 0; p < s.exchange.size(); ++p) w.Line("exchange", p, s.exchange[p].baudRate, s.exchange[p].timeout);
-  return std::string(kHeader) + "\n" + w.Text();
+  return std::string(kHeader) + "\n" + w.Text() + SaveServiceLines(s.service);  // service
 }
 
 TDeviceState LoadStateText(const std::string& text) {
@@ -277,7 +278,7 @@ TDeviceState LoadStateText(const std::string& text) {
       } else if (key == "okpkeys") {
         need(1);
         s.okpKeysUpdated = Num(t[1]) != 0;
-      } else {
+      } else if (!LoadServiceLine(s.service, t)) {  // service
         fail("unknown record " + key);
       }
     } catch (const std::runtime_error& e) {

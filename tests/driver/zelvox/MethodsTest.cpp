@@ -16,6 +16,7 @@
 #include "driver/Zelvox.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
+#include "emulator/model/variants/Variant.h"
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfig.h"
@@ -28,7 +29,8 @@ using namespace steps;
 // Every step table; the coverage test below reads them all.
 const std::vector<const std::vector<Step>*> kAllTables = {
     &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
-    &kLinkSteps};
+    &kLinkSteps,
+    &kServiceSteps, &kFiscalMemorySteps, &kBelarusSteps, &kTajikistanSteps};  // service
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -229,6 +231,30 @@ TEST_F(VirtualRegisterTest, LinkWindowsAndLogicalDevices) {
 
 // A method that becomes real gets a row in the tables above; the command
 // reference lists as "not real yet" exactly the methods the driver does not run.
+// service: the register as one of its variants (emulator/model/variants/Variant.h).
+void BecomeVariant(emu::TDeviceModel& model, emu::EVariant variant) {
+  emu::TDeviceState state = model.Snapshot();
+  state.identity.variant = static_cast<int>(variant);
+  model.Restore(state);
+}
+
+TEST_F(VirtualRegisterTest, ServiceFunctionsOfEveryModel) { RunSteps(kServiceSteps); }
+
+TEST_F(VirtualRegisterTest, FiscalMemoryTaxInspectorAndEklz) {
+  BecomeVariant(model, emu::EVariant::PreFn);
+  RunSteps(kFiscalMemorySteps);
+}
+
+TEST_F(VirtualRegisterTest, BelarusLongNumbersAndSkno) {
+  BecomeVariant(model, emu::EVariant::Belarus);
+  RunSteps(kBelarusSteps);
+}
+
+TEST_F(VirtualRegisterTest, TajikistanRnm) {
+  BecomeVariant(model, emu::EVariant::Tajikistan);
+  RunSteps(kTajikistanSteps);
+}
+
 TEST(VirtualRegisterCoverage, EveryRealMethodHasATableRow) {
   std::set<std::string> rows;
   for (const auto* table : kAllTables)

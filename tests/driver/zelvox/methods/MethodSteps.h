@@ -24,5 +24,10 @@ extern const std::vector<Step> kPrintSteps;           // PrintSteps.cpp
 extern const std::vector<Step> kTagSteps;             // TagSteps.cpp
 extern const std::vector<Step> kTlvEncoderSteps;      // TagSteps.cpp
 extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
+// service (ServiceSteps.cpp): every model; then the pre-fn, belarus and tajikistan variants
+extern const std::vector<Step> kServiceSteps;
+extern const std::vector<Step> kFiscalMemorySteps;
+extern const std::vector<Step> kBelarusSteps;
+extern const std::vector<Step> kTajikistanSteps;
 
 }  // namespace zel::steps

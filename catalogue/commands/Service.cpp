@@ -18,6 +18,11 @@ bool TakesTaxPassword(const std::string& method) {
   return std::find(std::begin(kTax), std::end(kTax), method) != std::end(kTax);
 }
 
+const char* TaxPasswordInForce(const std::string& method) {
+  if (method == "Fiscalization" || method == "FiscalizationWithLongRNM") return "NewPasswordTI";
+  return TakesTaxPassword(method) ? "Password" : nullptr;
+}
+
 }  // namespace zel
 
 namespace zel::rows {

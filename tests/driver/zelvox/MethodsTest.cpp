@@ -57,11 +57,13 @@ class VirtualRegisterTest : public ::testing::Test {
 
   // "@PendingTag:N" / "@DocumentTag:N": tag N of the document in preparation or
   // of the last one closed (…Hex: as hex pairs); "@Tape": the last printed
-  // line; "@Dialogs": the windows opened so far.
+  // line of text; "@Dialogs": the windows opened so far.
   std::string Recorded(const std::string& what) {
-    if (what == "@Tape") {
+    if (what == "@Tape") {  // the last line of text, past feeds and cuts
       const auto tape = model.Tape();
-      return tape.empty() ? "" : tape.back().text;
+      for (auto it = tape.rbegin(); it != tape.rend(); ++it)
+        if (it->kind == emu::TTapeItem::kText) return it->text;
+      return "";
     }
     if (what == "@Dialogs") return dialogs.Shown;
     const auto colon = what.find(':');
@@ -235,6 +237,8 @@ TEST_F(VirtualRegisterTest, LinkWindowsAndLogicalDevices) {
 void BecomeVariant(emu::TDeviceModel& model, emu::EVariant variant) {
   emu::TDeviceState state = model.Snapshot();
   state.identity.variant = static_cast<int>(variant);
+  state.identity.modelId = emu::VariantDef(variant).ModelId;
+  state.identity.description = emu::VariantDef(variant).Description;
   model.Restore(state);
 }
 

@@ -15,7 +15,7 @@ const std::vector<Step> kServiceSteps = {
     {"SetSCPassword", {{"SCPassword", "0"}, {"NewSCPassword", "12345678"}}, 0, {}},
     {"SetSCPassword", {{"SCPassword", "0"}, {"NewSCPassword", "1"}}, 79, {}},
     // SD card blocks go as bytes; the register answers the number it took.
-    {"LoadBlockOnSDCard", {{"FileType", "0"}, {"BlockNumber", "0"}, {"BlockData", "\x01\x02"}}, 0,
+    {"LoadBlockOnSDCard", {{"FileType", "0"}, {"BlockNumber", "0"}, {"BlockData", "01 02"}}, 0,
      {{"BlockNumber", "0"}, {"ECRInput", "~93 1E 00 00 00 00 00 00 01 02"}}},
     {"LoadBlockOnSDCard", {{"BlockNumber", "5"}}, 51, {}},
     {"LoadBlockOnSDCard", {{"BlockNumber", "1"}, {"BlockData", ""}}, 0, {{"BlockNumber", "1"}}},
@@ -42,7 +42,7 @@ const std::vector<Step> kFiscalMemorySteps = {
     // ... until the right one comes.
     {"Fiscalization",
      {{"Password", "0"}, {"NewPasswordTI", "123"}, {"RNM", "1234567890"}, {"INN", "7707083893"}},
-     0, {{"RegistrationNumber", "1"}, {"FreeRegistration", "15"}, {"EnteredTaxPassword", "0"}, {"@Tape", "~ИНН"}}},
+     0, {{"RegistrationNumber", "1"}, {"FreeRegistration", "15"}, {"EnteredTaxPassword", "123"}, {"@Tape", "~ИНН"}}},
     {"GetECRStatus", {{"Password", "30"}}, 0, {{"ECRMode", "4"}, {"FreeRegistration", "15"}, {"RegistrationNumber", "1"}}},
     {"GetFiscalizationParameters", {{"Password", "123"}, {"RegistrationNumber", "1"}}, 0,
      {{"NewPasswordTI", "123"}, {"RNM", "1234567890"}, {"INN", "7707083893"}, {"KSAInfo", "ZELVOX-01K"},

@@ -101,7 +101,13 @@ class TfmReboot : public TPage {
  public:
   TfmReboot() {
     TPageBuilder b(this);
-    b.MethodButton("btnRebootKKT", QTr("Перезагрузить ККТ"), "RebootKKT");
+    // The register drops its line as it restarts: the port is let go, so
+    // that the next call opens it afresh.
+    b.Button("btnRebootKKT", QTr("Перезагрузить ККТ"), [] {
+      TDriver& d = Driver();
+      Check(d.RebootKKT());
+      d.Disconnect();
+    });
     b.Stretch();
   }
 };

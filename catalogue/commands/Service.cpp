@@ -40,7 +40,7 @@ std::vector<TFieldDef> RangeAndSums() {
 
 void AddServiceRows(TRows& c) {
   c.insert(c.end(), {
-      {"ResetSettings", 0x16, {}, {}, "Technological reset: settings tables back to their defaults, registers cleared"},
+      {"ResetSettings", 0x98, {}, {}, "Technological reset: settings tables back to their defaults, registers cleared"},
       {"ResetSummary", 0x27, {kPwd}, {kOp}, "General reset: cash and operation registers cleared; the shift must be closed"},
       {"OpenDrawer", 0x28, {kPwd, U("DrawerNumber", 1)}, {kOp},
        "Opens cash drawer 0 or 1; the status shows it open (ECRFlags bit 11) for 5 s"},

@@ -72,7 +72,6 @@ class TfmSKNO : public TPage {
     FShift = b.Output("edtSessionNumber", QTr("Номер смены перед перерегистрацией:"));
     FDate = b.Output("edtDate", QTr("Дата перерегистрации:"));
     FRegistration = b.Spin("seRegistrationNumber", QTr("Номер перерегистрации:"), 0, 255, 1);
-    b.Label("lblMemo", QTr("Дополнительно:"));
     b.Row();
     b.Button("btnFiscalization", QTr("Регистрация"), [this] { Register(); });
     b.Button("btnGetFiscalizationParameters", QTr("Параметры перерегистрации"), [this] { Parameters(); });
@@ -82,6 +81,7 @@ class TfmSKNO : public TPage {
     b.Button("btnGetEKLZCode1Report", QTr("Запрос статуса СКНО"), [this] { Status(); });
     b.Button("btnGetEKLZCode3Report", QTr("Запрос уникального идент."), [this] { Identifier(); });
     b.End();
+    b.Label("lblMemo", QTr("Дополнительно:"));
     FMemo = b.Memo("Memo");
   }
 

@@ -93,8 +93,11 @@ std::uint8_t TDeviceModel::ServiceCommand(const TFieldValues& in, TFieldValues& 
 
 std::uint8_t TDeviceModel::ResetSettings(const TFieldValues&, TFieldValues&) {
   if (s_.fn.sessionOpen || s_.receipt.open) return kNotInThisMode;
-  // Tables and registers back to the factory's; what is fiscal stays.
+  // Tables and registers back to the factory's; what is fiscal stays, the
+  // registration requisites of table 18 with it.
+  const auto fiscal = s_.tables[table::kFiscal];
   FillDefaults();
+  s_.tables[table::kFiscal] = fiscal;
   s_.service.pointPosition = true;
   return kOk;
 }

@@ -5,7 +5,11 @@
 namespace zel::steps {
 
 const std::vector<Step> kServiceSteps = {
+    // The technological reset keeps the registration requisites (table 18).
+    {"WriteTable", {{"TableNumber", "18"}, {"RowNumber", "1"}, {"FieldNumber", "2"}, {"ValueOfFieldString", "7707083893"}},
+     0, {}},
     {"ResetSettings", {}, 0, {}},
+    {"ReadTable", {{"ValueOfFieldString", ""}}, 0, {{"ValueOfFieldString", "7707083893"}}},
     {"ResetSummary", {{"Password", "30"}}, 0, {}},
     {"InitEEPROM", {}, 0, {}},
     {"OpenDrawer", {{"DrawerNumber", "0"}}, 0, {{"ECRInput", "28 1E 00 00 00 00"}}},

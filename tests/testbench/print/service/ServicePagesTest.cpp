@@ -278,7 +278,10 @@ TEST_F(ServicePageTest, RangeReportsPrintTheShiftsInsideTheRangeOnly) {
   EXPECT_EQ(lines.filter("СМЕНА 2 02.03.2025").size(), 1);
   EXPECT_EQ(lines.filter("СМЕНА 3 03.03.2025").size(), 1);
   EXPECT_TRUE(lines.contains("ИТОГО ПРОДАЖ 500.00"));
+  EXPECT_TRUE(lines.contains("ПОЛНЫЙ")) << "the report kind's second item asks for the full report";
+  EXPECT_EQ(lines.filter("ПОКУПКИ").size(), 2);
 
+  page->findChild<QComboBox*>("cbReportType")->setCurrentIndex(0);  // short
   page->findChild<QDateEdit*>("dtpFirstSessionDate")->setDate(QDate(2025, 3, 4));
   page->findChild<QDateEdit*>("dtpLastSessionDate")->setDate(QDate(2025, 3, 30));
   from = model.Tape().size();
@@ -287,6 +290,8 @@ TEST_F(ServicePageTest, RangeReportsPrintTheShiftsInsideTheRangeOnly) {
   lines = TapeSince(from);
   EXPECT_EQ(lines.filter("СМЕНА ").size(), 2) << lines.join("\n").toStdString();
   EXPECT_EQ(lines.filter(QRegularExpression("^СМЕНА [45] ")).size(), 2);
+  EXPECT_TRUE(lines.contains("СОКРАЩЕННЫЙ"));
+  EXPECT_TRUE(lines.filter("ПОКУПКИ").isEmpty());
   EXPECT_EQ(Edit("edtFirstSessionNumber")->text(), "4");
   EXPECT_EQ(Edit("edtLastSessionNumber")->text(), "5");
 

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
       }
       dialogs::ClearAnswers();
-      std::printf("%s: result %d %s\n", s.File, static_cast<int>(Driver().get_ResultCode()),
+      std::fprintf(stderr, "%s: result %d %s\n", s.File, static_cast<int>(Driver().get_ResultCode()),
                   Driver().get_ResultCodeDescription().c_str());
       const QString path = folder + "/zelvoxtst-service-" + s.File + ".png";
       if (!page->grab().save(path)) {

@@ -131,6 +131,7 @@ class TfmSKNO : public TPage {
   void DateTime() {
     TDriver& d = Driver();
     if (d.GetEKLZCode2Report() != 0) return NoData();
+    ShowRequisites(d);
     const TTime t = TimeOf(d.get_Time());
     ShowMemo({QTr("Дата и время СКНО:") + " " + DateText(d.get_Date()) + " " +
               QString::asprintf("%02d:%02d:%02d", t.Hour, t.Minute, t.Second)},

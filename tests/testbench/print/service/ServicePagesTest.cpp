@@ -303,6 +303,32 @@ TEST_F(ServicePageTest, RangeReportsPrintTheShiftsInsideTheRangeOnly) {
   EXPECT_EQ(Edit("edtSumm1")->text(), Driver().get_PointPosition() ? QLocale().toString(900.0, 'f', 2) : "900");
 }
 
+TEST_F(ServicePageTest, WhileARangeReportRunsOtherPagesWaitAndTheInterruptStaysUsable) {
+  RegisteredWithFiveShifts();
+  QWidget window;
+  TPage* tax = FindPageFactory("TfmTaxOfficer")();
+  TPage* other = FindPageFactory("TfmReboot")();
+  tax->setParent(&window);
+  other->setParent(&window);
+  window.show();
+  bool otherDisabled = false, interruptUsable = false, reportDisabled = false;
+  hook = [&](const Bytes& c) {
+    if (c[0] == 0x67) {  // the report by shifts
+      otherDisabled = !other->isEnabled();
+      interruptUsable = tax->findChild<QPushButton*>("btnInterruptFullReport")->isEnabled();
+      reportDisabled = !tax->findChild<QPushButton*>("btnFiscalReportForSessionRange")->isEnabled();
+    }
+    return Bytes{};
+  };
+  tax->findChild<QPushButton*>("btnFiscalReportForSessionRange")->click();
+  EXPECT_EQ(Driver().get_ResultCode(), 0);
+  EXPECT_TRUE(otherDisabled);
+  EXPECT_TRUE(interruptUsable);
+  EXPECT_TRUE(reportDisabled);
+  EXPECT_TRUE(other->isEnabled());
+  EXPECT_TRUE(tax->findChild<QPushButton*>("btnFiscalReportForSessionRange")->isEnabled());
+}
+
 TEST_F(ServicePageTest, FiscalMemoryPageReadsItsRecords) {
   RegisteredWithFiveShifts();
   Driver().put_Password(30);

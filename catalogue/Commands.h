@@ -59,6 +59,13 @@ const std::vector<TModeText>& ModeTexts();          // ECRMode (low nibble)
 const std::vector<TModeText>& AdvancedModeTexts();  // ECRAdvancedMode
 inline constexpr const char* kTextUnknownMode = "Неизвестный режим";
 
+// service: the commands that take the tax inspector's password, and the
+// request field that holds his password in force once the command has gone
+// through (Password; NewPasswordTI for a registration; nullptr for other
+// commands). The driver remembers it as EnteredTaxPassword.
+bool TakesTaxPassword(const std::string& method);
+const char* TaxPasswordInForce(const std::string& method);
+
 // Wire bytes of a code: {code} or {0xFF, second}.
 Bytes CodeBytes(std::uint16_t code);
 // Code at the start of a message: 0xFF takes the next byte too; -1 when empty or cut.

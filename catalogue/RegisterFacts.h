@@ -48,6 +48,7 @@ inline constexpr std::uint16_t kCancelCommand = 0x88;  // cancel the open receip
 inline constexpr int kModeShiftOpen = 2;
 inline constexpr int kModeShiftExpired = 3;   // shift open for more than 24 hours
 inline constexpr int kModeShiftClosed = 4;
+inline constexpr int kModeTaxLock = 5;       // service: locked by a wrong tax inspector's password
 inline constexpr int kModeDateConfirm = 6;    // a new date waits for confirmation
 inline constexpr int kModeReceiptOpen = 8;
 

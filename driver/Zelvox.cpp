@@ -369,6 +369,11 @@ int TZelvox::Run(const TCommandDef& cmd, const TFieldMap& overrides, TFieldMap* 
     RaiseCode(kAnswerTooShort, e.what());
   }
   ApplyAnswer(cmd, fields);
+  // service: the tax inspector's password the register now takes is known good
+  if (const char* field = TaxPasswordInForce(cmd.Method))
+    if (const auto p = request.find(field); p != request.end())
+      if (const auto* password = std::get_if<std::int64_t>(&p->second))
+        FProps.SetInt(TPropId::EnteredTaxPassword, *password);
   if (answerOut) *answerOut = std::move(fields);
   return 0;
 }

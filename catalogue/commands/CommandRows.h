@@ -34,5 +34,7 @@ void AddFnRows(TRows& c);
 void AddDumpRows(TRows& c);
 void AddDocumentRows(TRows& c);
 void AddMarkingRows(TRows& c);  // marking codes
+// service, fiscal memory, tax inspector, EKLZ and SKNO
+void AddServiceRows(TRows& c);
 
 }  // namespace zel::rows

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/Text.h"
+#include "emulator/model/variants/Variant.h"
 
 namespace zel::emu {
 namespace {
@@ -50,6 +51,11 @@ const std::vector<TOptionRow>& Rows() {
          Number(n + " (month)", v.substr(5, 2), 1, 12);
          Number(n + " (day)", v.substr(8, 2), 1, 31);
          o.firmwareDate = v;
+       }},
+      {"--variant", "NAME", "the model: fn (default), pre-fn, belarus or tajikistan; a saved state keeps its own (see docs/emulator-variants.md)", [](O& o, S n, S v) {
+         const auto variant = VariantByName(v);
+         if (!variant) throw std::invalid_argument(n + " takes one of " + VariantNames() + ", not \"" + v + "\"");
+         o.variant = static_cast<int>(*variant);
        }},
       {"--cash-core", nullptr, "behave as a cash-core model (model parameter 28)", [](O& o, S, S) { o.cashCore = true; }},
       {"--state", "FILE", "load the state from FILE and keep it there", [](O& o, S, S v) { o.stateFile = v; }},

@@ -28,6 +28,7 @@ struct TEmuOptions {
   // the register
   std::string serial;
   std::optional<int> modelId;
+  int variant = 0;             // service: EVariant (emulator/model/variants/Variant.h)
   bool cashCore = false;
   std::string firmwareDate;  // ISO date; empty: the model's own
   std::string stateFile;

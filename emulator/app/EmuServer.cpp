@@ -10,11 +10,17 @@
 #include "catalogue/Commands.h"
 #include "emulator/link/PtyLine.h"
 #include "emulator/link/SessionFactory.h"
+#include "emulator/model/variants/Variant.h"
 
 namespace zel::emu {
 
 TIdentity IdentityFor(const TEmuOptions& o) {
   TIdentity id;
+  // service: the variant's model number and name, unless --model-id says otherwise
+  const TVariantDef& variant = VariantDef(o.variant);
+  id.variant = o.variant;
+  id.modelId = variant.ModelId;
+  id.description = variant.Description;
   if (o.modelId) id.modelId = *o.modelId;
   id.cashCore = o.cashCore;
   if (!o.firmwareDate.empty()) id.firmwareDate = o.firmwareDate;
@@ -185,6 +191,35 @@ void TEmuServer::Unplug() {
   std::lock_guard lock(sessionsMutex_);
   unplugged_ = true;
   for (auto& s : tcpSessions_) s->HangUp();
+}
+
+bool TEmuServer::RebootDue() { return !unplugged_ && model_.TakeRebootRequest(); }
+
+// The lines drop as a rebooting register's do: the pty and the TCP clients are
+// hung up, the register restarts with its state, and a new pty takes the COM link.
+void TEmuServer::Reboot() {
+  if (pty_) pty_->HangUp();
+  {
+    std::lock_guard lock(sessionsMutex_);
+    for (auto& s : tcpSessions_) s->HangUp();
+  }
+  model_.Restart();
+  if (keeper_) keeper_->SaveIfChanged();
+  if (!pty_) return;
+  pty_.reset();
+  if (lineFd_ >= 0) {
+    close(lineFd_);
+    lineFd_ = -1;
+  }
+  TPtyLine line = OpenPtyLine();
+  ptyPath_ = line.SlavePath;
+  if (options_.strictBaud) lineFd_ = fcntl(line.Master, F_DUPFD_CLOEXEC, 0);
+  pty_ = MakeSession(line.Master, lineFd_);
+  if (comLinked_) {
+    RemoveComLink(options_.comNumber);
+    CreateComLink(options_.comNumber, ptyPath_);
+  }
+  pty_->Start();
 }
 
 void TEmuServer::Stop() {

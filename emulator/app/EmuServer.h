@@ -32,6 +32,9 @@ class TEmuServer {
   bool UnplugDue() const;
   // Closes every line as a pulled cable would (the COM link stays, dangling).
   void Unplug();
+  // service: true once the register was told to reboot (RebootKKT); Reboot() then drops and restores the lines.
+  bool RebootDue();
+  void Reboot();
 
   std::string PtyPath() const { return ptyPath_; }
   std::uint16_t TcpPort() const { return tcp_.Port(); }

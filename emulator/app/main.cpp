@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
       server.Model().Restart();
       std::cout << "restarted" << std::endl;
     }
+    if (server.RebootDue()) {  // service
+      server.Reboot();
+      std::cout << "rebooted " << server.PtyPath() << std::endl;
+    }
     if (server.UnplugDue()) {
       server.Unplug();
       std::cout << "unplugged" << std::endl;

@@ -25,7 +25,8 @@ const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
     TOpRows all;
     for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddCorrectionOps, AddFiscalOps, AddFnFigureOps,
                       AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
-                      AddMarkingOps})
+                      AddMarkingOps,
+                      AddFiscalMemoryOps, AddTaxUnitOps})
       add(all);
     for (auto r = all.begin(); r != all.end(); ++r)
       if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))
@@ -71,7 +72,10 @@ std::uint8_t TDeviceModel::Execute(const std::string& operation, const TFieldVal
       --busyLeft_;
       return busyCode_;
     }
+    // service: a register locked by a wrong tax inspector's password answers only its status and tax commands
+    if (!r.busyExempt && TaxLockRefuses(r.name)) return kNotInThisMode;
     std::uint8_t rc = (this->*r.op)(in, out);
+    if (rc == kOk) AfterServiceOperation(r.name, out);  // service
     if (int op = OperatorOf(in.Int("Password", -1)); op != 0) s_.lastOperator = op;
     out.Set("OperatorNumber", s_.lastOperator);
     return rc;
@@ -174,6 +178,7 @@ void TDeviceModel::Restore(const TDeviceState& state) {
 std::int64_t TDeviceModel::NowLocked() const { return hostMs_() / 1000 + s_.clockOffset; }
 
 int TDeviceModel::ModeLocked() const {
+  if (s_.service.fm.locked) return kModeTaxLock;  // service
   if (s_.receipt.open) return kModeReceiptOpen;
   if (pendingDate_ >= 0) return kModeDateConfirm;
   if (!s_.fn.sessionOpen) return kModeShiftClosed;

@@ -57,6 +57,9 @@ class TDeviceModel {
   // refuses with error 32 and `reason`.
   void SetMarkingServerFault(int code, int reason = 0);
 
+  // service: true once, a moment after RebootKKT was answered; the program then drops its lines and brings them back.
+  bool TakeRebootRequest();
+
   // Read-outs.
   int Mode();
   std::vector<TTapeItem> Tape();
@@ -258,6 +261,56 @@ class TDeviceModel {
   std::uint8_t FNBeginReadNotifications(const TFieldValues&, TFieldValues&);
   std::uint8_t FNReadNotificationBlock(const TFieldValues&, TFieldValues&);
   std::uint8_t FNConfirmNotificationRead(const TFieldValues&, TFieldValues&);
+  // service, factory programming, drawer, SD card, keys, reboot (ModelService.cpp)
+  std::uint8_t ResetSettings(const TFieldValues&, TFieldValues&);
+  std::uint8_t ResetSummary(const TFieldValues&, TFieldValues&);
+  std::uint8_t InitEEPROM(const TFieldValues&, TFieldValues&);
+  std::uint8_t OpenDrawer(const TFieldValues&, TFieldValues&);
+  std::uint8_t SetPointPosition(const TFieldValues&, TFieldValues&);
+  std::uint8_t SetSCPassword(const TFieldValues&, TFieldValues&);
+  std::uint8_t LoadBlockOnSDCard(const TFieldValues&, TFieldValues&);
+  std::uint8_t WriteAuthKey(const TFieldValues&, TFieldValues&);
+  std::uint8_t RewriteAuthKey(const TFieldValues&, TFieldValues&);
+  std::uint8_t ResetAuthKey(const TFieldValues&, TFieldValues&);
+  std::uint8_t RebootKKT(const TFieldValues&, TFieldValues&);
+  // fiscal memory and the tax inspector (variants/ModelFiscalMemory.cpp)
+  static void AddFiscalMemoryOps(TOpRows&);
+  bool HasFiscalMemory() const;
+  // kOk when Password is the tax inspector's (which lifts a lock); otherwise
+  // kWrongPassword, and a lock on models that have one.
+  std::uint8_t CheckTaxPassword(const TFieldValues& in);
+  bool TaxLockRefuses(const char* operation) const;
+  void AfterServiceOperation(const char* operation, TFieldValues& out);
+  void VariantStatus(TFieldValues& out) const;
+  std::uint8_t RegisterFm(const TFieldValues& in, TFieldValues& out, std::size_t rnmDigits);
+  void PrintFmRange(const char* title, const TFmRange& range, bool full);
+  std::uint8_t InitFM(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetFMRecordsSum(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetLastFMRecordDate(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetRangeDatesAndSessions(const TFieldValues&, TFieldValues&);
+  std::uint8_t Fiscalization(const TFieldValues&, TFieldValues&);
+  std::uint8_t FiscalizationWithLongRNM(const TFieldValues&, TFieldValues&);
+  std::uint8_t FiscalReportForDatesRange(const TFieldValues&, TFieldValues&);
+  std::uint8_t FiscalReportForSessionRange(const TFieldValues&, TFieldValues&);
+  std::uint8_t InterruptFullReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetFiscalizationParameters(const TFieldValues&, TFieldValues&);
+  std::uint8_t CheckFM(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetShortReportInDatesRange(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetShortReportInSessionRange(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintOperationalTaxReport(const TFieldValues&, TFieldValues&);
+  // EKLZ, SKNO, Belarus and Tajikistan (variants/ModelTaxUnit.cpp)
+  static void AddTaxUnitOps(TOpRows&);
+  std::uint8_t GetEKLZCode1Report(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetEKLZCode2Report(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetEKLZCode3Report(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadEKLZActivizationParams(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetLongSerialNumberAndLongRNM(const TFieldValues&, TFieldValues&);
+  std::uint8_t SetLongSerialNumber(const TFieldValues&, TFieldValues&);
+  std::uint8_t WriteRNMTj(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadRNMTj(const TFieldValues&, TFieldValues&);
+  std::int64_t drawerOpenUntilMs_ = 0;
+  std::int64_t rebootAtMs_ = -1;  // host time the lines drop for a reboot; -1 none
+
   struct TDump {
     int deviceCode = -1;  // -1: no dump running
     Bytes image;

@@ -8,6 +8,7 @@
 
 #include "emulator/model/marking/MarkingState.h"
 #include "emulator/model/receipt/ReceiptData.h"  // receipt model
+#include "emulator/model/variants/ServiceState.h"  // service
 
 namespace zel::emu {
 
@@ -28,6 +29,7 @@ struct TIdentity {
   bool cashCore = false;                     // model parameter 28
   bool cutter = true;
   std::string serial;                        // empty until written
+  int variant = 0;                           // service: EVariant (emulator/model/variants/Variant.h)
 };
 
 // One fiscal document in the storage's archive.
@@ -118,6 +120,7 @@ struct TDeviceState {
   int lastOperator = 0;
   bool okpKeysUpdated = false;
   std::vector<TExchangeParams> exchange = std::vector<TExchangeParams>(3);   // the marking-code check keys were fetched
+  TServiceState service;  // service: fiscal memory, EKLZ/SKNO, SD card, keys
 };
 
 }  // namespace zel::emu

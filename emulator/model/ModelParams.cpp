@@ -2,6 +2,7 @@
 
 #include "catalogue/RegisterFacts.h"
 #include "emulator/model/TableDefs.h"
+#include "emulator/model/variants/Variant.h"
 
 namespace zel::emu {
 
@@ -29,10 +30,20 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {CapFN, 1}, {FSTableNumber, table::kFiscal}, {OFDTableNumber, table::kOfd},
       {VendingTableNumber, VendingTable(id.cashCore)},
   };
+  // service: what the model variant changes
+  const TVariantDef& variant = VariantDef(id.variant);
+  const TValue variantValues[] = {
+      {CapFN, variant.FiscalMemory ? 0 : 1},
+      {CapTaxPasswordLock, variant.TaxPasswordLock ? 1 : 0},
+      {CapSKNO, variant.SKNO ? 1 : 0},
+      {DefaultTaxPassword, 0},
+  };
   std::vector<TModelParam> params;
   for (const TModelParamDef& def : kModelParams) {
     std::int64_t value = 0;  // parameters not listed are off or 0
     for (const TValue& v : values)
+      if (v.number == def.Number) value = v.value;
+    for (const TValue& v : variantValues)
       if (v.number == def.Number) value = v.value;
     params.push_back({def.Number, def.Name, value, def.IsBool});
   }

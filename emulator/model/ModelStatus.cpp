@@ -25,7 +25,8 @@ void SetParamValue(const TModelParam& p, TFieldValues& out) {
 int TDeviceModel::EcrFlags() const {
   return 1 << 1    // receipt roll present
          | 1 << 7  // receipt roll optical sensor sees paper
-         | 1 << 9; // receipt roll lever closed
+         | 1 << 9  // receipt roll lever closed
+         | (hostMs_() < drawerOpenUntilMs_ ? 1 << 11 : 0);  // service: the drawer stands open
 }
 
 int TDeviceModel::FmFlags() const {
@@ -65,6 +66,7 @@ std::uint8_t TDeviceModel::GetECRStatus(const TFieldValues& in, TFieldValues& ou
   out.Set("INN", Cell(cell::kInn));
   out.Set("IsFM1OverflowOrNotPresent", false);
   out.Set("IsBatteryLow", false);
+  VariantStatus(out);  // service
   return kOk;
 }
 

@@ -117,6 +117,7 @@ const std::vector<TScalar>& Scalars() {
       Int("id.cashCore", &S::identity, &TIdentity::cashCore),
       Int("id.cutter", &S::identity, &TIdentity::cutter),
       Str("id.serial", &S::identity, &TIdentity::serial),
+      Int("id.variant", &S::identity, &TIdentity::variant),  // service
       Str("fn.serial", &S::fn, &TFiscalStorage::serial),
       Str("fn.version", &S::fn, &TFiscalStorage::version),
       Int("fn.softType", &S::fn, &TFiscalStorage::softType),
@@ -171,7 +172,7 @@ std::string SaveStateText(const TDeviceState& s) {
   w.Line("mknext", s.fn.marking.nextNotification);
   for (const auto& n : s.fn.marking.notifications)
     w.Line("mknote", n.number, n.time, BytesToPackedHex(n.data, THexCase::Upper));
-  return std::string(kHeader) + "\n" + w.Text();
+  return std::string(kHeader) + "\n" + w.Text() + SaveServiceLines(s.service);  // service
 }
 
 TDeviceState LoadStateText(const std::string& text) {
@@ -194,6 +195,7 @@ TDeviceState LoadStateText(const std::string& text) {
     std::vector<std::string> t;
     std::istringstream ls(line);
     for (std::string tok; ls >> tok;) t.push_back(tok);
+    if (t.empty()) continue;  // a line of blanks only
     const std::string& key = t[0];
     auto need = [&](std::size_t n) {
       if (t.size() != n + 1) fail(key + " takes " + std::to_string(n) + " values");
@@ -309,7 +311,7 @@ TDeviceState LoadStateText(const std::string& text) {
       } else if (key == "okpkeys") {
         need(1);
         s.okpKeysUpdated = Num(t[1]) != 0;
-      } else {
+      } else if (!LoadServiceLine(s.service, t)) {  // service
         fail("unknown record " + key);
       }
     } catch (const std::runtime_error& e) {

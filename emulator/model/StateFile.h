@@ -21,6 +21,8 @@
 //   okpkeys 0|1
 //   totals kind v1,v2,...,v16            non-resettable totals of an operation kind (1..5)
 //   exchange port baudIndex timeout      interface settings (0 RS-232, 1 USB, 2 TCP)
+//   fm.* / fmrec / sdfile / svc.*         fiscal memory, SD card files, keys and numbers of the
+//                                        model variants (emulator/model/variants/ServiceStateFile.cpp)
 // Unknown keys and malformed lines are errors, reported with their line number.
 #include <string>
 

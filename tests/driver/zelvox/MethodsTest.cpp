@@ -20,6 +20,7 @@
 #include "emulator/link/ScannerLine.h"
 #include "common/ComResolver.h"
 #include "fiscal/Notifications.h"
+#include "emulator/model/variants/Variant.h"
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfig.h"
@@ -34,7 +35,8 @@ const std::vector<const std::vector<Step>*> kAllTables = {
     &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
     &kLinkSteps,
     &kMarkingSteps, &kScannerSteps,
-    &kReceiptSteps};  // receipts
+    &kReceiptSteps,  // receipts
+    &kServiceSteps, &kFiscalMemorySteps, &kBelarusSteps, &kTajikistanSteps};  // service
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -61,11 +63,13 @@ class VirtualRegisterTest : public ::testing::Test {
 
   // "@PendingTag:N" / "@DocumentTag:N": tag N of the document in preparation or
   // of the last one closed (…Hex: as hex pairs); "@Tape": the last printed
-  // line; "@Dialogs": the windows opened so far.
+  // line of text; "@Dialogs": the windows opened so far.
   std::string Recorded(const std::string& what) {
-    if (what == "@Tape") {
+    if (what == "@Tape") {  // the last line of text, past feeds and cuts
       const auto tape = model.Tape();
-      return tape.empty() ? "" : tape.back().text;
+      for (auto it = tape.rbegin(); it != tape.rend(); ++it)
+        if (it->kind == emu::TTapeItem::kText) return it->text;
+      return "";
     }
     if (what == "@Dialogs") return dialogs.Shown;
     const auto colon = what.find(':');
@@ -282,6 +286,32 @@ TEST_F(VirtualRegisterTest, MarkingScannerOnItsOwnLine) {
 
 // A method that becomes real gets a row in the tables above; the command
 // reference lists as "not real yet" exactly the methods the driver does not run.
+// service: the register as one of its variants (emulator/model/variants/Variant.h).
+void BecomeVariant(emu::TDeviceModel& model, emu::EVariant variant) {
+  emu::TDeviceState state = model.Snapshot();
+  state.identity.variant = static_cast<int>(variant);
+  state.identity.modelId = emu::VariantDef(variant).ModelId;
+  state.identity.description = emu::VariantDef(variant).Description;
+  model.Restore(state);
+}
+
+TEST_F(VirtualRegisterTest, ServiceFunctionsOfEveryModel) { RunSteps(kServiceSteps); }
+
+TEST_F(VirtualRegisterTest, FiscalMemoryTaxInspectorAndEklz) {
+  BecomeVariant(model, emu::EVariant::PreFn);
+  RunSteps(kFiscalMemorySteps);
+}
+
+TEST_F(VirtualRegisterTest, BelarusLongNumbersAndSkno) {
+  BecomeVariant(model, emu::EVariant::Belarus);
+  RunSteps(kBelarusSteps);
+}
+
+TEST_F(VirtualRegisterTest, TajikistanRnm) {
+  BecomeVariant(model, emu::EVariant::Tajikistan);
+  RunSteps(kTajikistanSteps);
+}
+
 TEST(VirtualRegisterCoverage, EveryRealMethodHasATableRow) {
   std::set<std::string> rows;
   for (const auto* table : kAllTables)

@@ -27,5 +27,10 @@ extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
 extern const std::vector<Step> kMarkingSteps;         // MarkingSteps.cpp
 extern const std::vector<Step> kScannerSteps;         // MarkingSteps.cpp
 extern const std::vector<Step> kReceiptSteps;         // ReceiptSteps.cpp
+// service (ServiceSteps.cpp): every model; then the pre-fn, belarus and tajikistan variants
+extern const std::vector<Step> kServiceSteps;
+extern const std::vector<Step> kFiscalMemorySteps;
+extern const std::vector<Step> kBelarusSteps;
+extern const std::vector<Step> kTajikistanSteps;
 
 }  // namespace zel::steps

@@ -1,0 +1,194 @@
+// The service pages in the test bench's main window against zelvox-emu on a
+// COM number, one run per model variant: the main buttons of each page leave
+// a successful result line and the page's output; a reboot drops the line
+// and the next call finds the register again with its state.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+
+#include "common/ComResolver.h"
+#include "qtkit/Dialogs.h"
+#include "testbench/core/Driver.h"
+#include "testbench/core/MainWindow.h"
+#include "testbench/core/TabbedPage.h"
+#include "tests/support/EmuProcess.h"
+
+namespace zel::tb {
+namespace {
+
+constexpr int kCom = 212;
+constexpr int kWaitMs = 15000;
+
+struct TField {
+  const char* Name;
+  const char* Text;
+};
+
+struct TPageCase {
+  const char* Page;
+  std::vector<TField> Input;
+  int YesAnswers;
+  std::vector<const char*> Buttons;
+  const char* Output;  // a line edit, label or memo; nullptr: the result line only
+  const char* Want;    // text it must hold; "" for empty
+};
+
+class ServiceEmuTest : public ::testing::Test {
+ protected:
+  void Start(const char* variant, std::vector<std::string> extra = {}) {
+    dialogs::ClearShown();
+    dialogs::ClearAnswers();
+    std::vector<std::string> args{"--com", std::to_string(kCom), "--variant", variant};
+    args.insert(args.end(), extra.begin(), extra.end());
+    emu = std::make_unique<test::TEmuProcess>(args);
+    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom)));
+    Driver().put_ConnectionType(0);
+    Driver().put_ComNumber(kCom);
+    window = std::make_unique<TfmMain>();
+    window->show();
+  }
+  void TearDown() override {
+    dialogs::ClearAnswers();
+    window.reset();
+    emu.reset();
+  }
+  QWidget* Open(const char* objectName) {
+    QWidget* page = window->findChild<QWidget*>(objectName);
+    if (!page) return nullptr;
+    for (int i = 0; i < window->GroupCount(); ++i) {
+      TfmTabbedPage* group = window->Group(i);
+      if (!group || !group->isAncestorOf(page)) continue;
+      window->GroupList()->setCurrentRow(i);
+      QTabWidget* tabs = group->PageControl();
+      for (int t = 0; t < tabs->count(); ++t)
+        if (tabs->widget(t) == page || tabs->widget(t)->isAncestorOf(page)) tabs->setCurrentIndex(t);
+    }
+    QCoreApplication::processEvents();
+    return page->isVisible() ? page : nullptr;
+  }
+  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
+  static QString Text(QWidget* page, const char* name) {
+    if (auto* e = page->findChild<QLineEdit*>(name)) return e->text();
+    if (auto* l = page->findChild<QLabel*>(name)) return l->text();
+    if (auto* m = page->findChild<QPlainTextEdit*>(name)) return m->toPlainText();
+    ADD_FAILURE() << "no output " << name;
+    return {};
+  }
+  void Run(const std::vector<TPageCase>& cases) {
+    for (const TPageCase& c : cases) {
+      SCOPED_TRACE(c.Page);
+      QWidget* page = Open(c.Page);
+      ASSERT_NE(page, nullptr) << "page not shown";
+      for (const TField& f : c.Input) {
+        auto* edit = page->findChild<QLineEdit*>(f.Name);
+        ASSERT_NE(edit, nullptr) << f.Name;
+        edit->setText(f.Text);
+      }
+      for (int i = 0; i < c.YesAnswers; ++i) dialogs::PushAnswer(QMessageBox::Yes);
+      for (const char* name : c.Buttons) {
+        SCOPED_TRACE(name);
+        auto* button = page->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
+      }
+      if (!c.Output) continue;
+      const QString text = Text(page, c.Output);
+      if (*c.Want)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Want))) << text.toStdString();
+      else
+        EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+    }
+    EXPECT_TRUE(dialogs::Shown().size() <= 2u);  // only the questions answered
+  }
+
+  std::unique_ptr<test::TEmuProcess> emu;
+  std::unique_ptr<TfmMain> window;
+};
+
+TEST_F(ServiceEmuTest, PagesOfEveryModel) {
+  QTemporaryDir dir;
+  const QString loader = dir.filePath("loader.bin");
+  QFile f(loader);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(0x7000, '\x01'));
+  f.close();
+  dialogs::PushFileName(loader);
+  Start("fn");
+  Run({
+      {"fmDateTime", {}, 0, {"btnSetCurrentDateTime"}, "lblDateTime", " "},
+      {"fmWriteSerial", {}, 0, {"btnSetPointPosition"}, "edtSerialNumber", "0"},
+      {"fmResetSettings", {}, 0, {"btnResetSummary", "btnResetSettings", "btnInitEEPROM"}, nullptr, ""},
+      {"fmCashDrawer", {}, 0, {"btnOpenDrawer"}, nullptr, ""},
+      {"fmSDCard", {}, 0, {"btnLoadLoader"}, "lblResult", "Запись прошла успешно"},
+      {"fmAuthKey", {{"edtAuthKey", "00112233445566778899AABBCCDDEEFF"}}, 0, {"btnWriteAuthKey"}, "edtAuthKey", ""},
+  });
+  EXPECT_EQ(Text(Open("fmSDCard"), "lblProgress"), "Загрузка: 100%");
+}
+
+TEST_F(ServiceEmuTest, TaxInspectorAndFiscalMemoryPagesOfThePreFnModel) {
+  Start("pre-fn");
+  Driver().put_Password(0);  // the factory's tax inspector's password
+  Driver().put_EnteredTaxPassword(0);
+  Run({
+      {"fmTaxOfficer", {{"edtNewPasswordTI", "0"}, {"edtRNM", "1234567890"}, {"edtINN", "7707083893"}}, 1,
+       {"btnFiscalization"}, "edtFreeRegistration", "15"},
+      {"fmTaxOfficer", {}, 0, {"btnPrintOperationalTaxReport", "btnGetFiscalizationParameters"}, "edtRNM", "1234567890"},
+      {"fmTaxOfficer2", {}, 0, {"btnReadEKLZActivizationParams"}, "edtEKLZNumber", "4400123456"},
+  });
+  Driver().put_Password(30);  // the fiscal memory's own functions take the administrator's
+  Run({
+      {"fmFiscalMemory", {}, 0, {"btnGetLastFMRecordDate"}, "edtTypeOfLastEntryFM", "Активиз. ЭКЛЗ"},
+      {"fmFiscalMemory", {}, 0, {"btnCheckFM"}, "edtRecordCount", "2"},
+  });
+  EXPECT_EQ(Driver().get_EnteredTaxPassword(), 0);
+}
+
+TEST_F(ServiceEmuTest, BelarusAndSknoPages) {
+  Start("belarus");
+  Run({
+      {"fmBelarus", {}, 0, {"btnGetLongSerialNumberAndLongRNM"}, "edtSerialNumber", "0012345678"},
+      {"fmBelarus", {{"edtNewPasswordTI", "777"}, {"edtRNM", "10000000000000000001"}, {"edtINN", "190000001"}}, 0,
+       {"btnFiscalizationWithLongRNM"}, "edtFreeRegistration", "15"},
+      {"fmSKNO", {}, 0, {"btnGetEKLZCode1Report"}, "Memo", "СКНО исправно: [да]"},
+      {"fmSKNO", {}, 0, {"btnGetFiscalizationParameters"}, "edtSKNONumber", "777"},
+  });
+}
+
+TEST_F(ServiceEmuTest, TajikistanPage) {
+  Start("tajikistan");
+  Run({{"fmTadjikistan", {{"edtRNM", "123456789012"}}, 0, {"btnWriteRNMTj"}, nullptr, ""}});
+  QWidget* page = Open("fmTadjikistan");
+  page->findChild<QLineEdit*>("edtRNM")->clear();
+  page->findChild<QPushButton*>("btnReadRNMTj")->click();
+  EXPECT_EQ(page->findChild<QLineEdit*>("edtRNM")->text(), "123456789012");
+}
+
+TEST_F(ServiceEmuTest, ARebootDropsTheLineAndTheNextCallFindsTheRegisterWithItsState) {
+  QTemporaryDir dir;
+  Start("fn", {"--state", dir.filePath("register.state").toStdString()});
+  Run({{"fmAuthKey", {{"edtAuthKey", "00112233445566778899AABBCCDDEEFF"}}, 0, {"btnWriteAuthKey"}, "edtAuthKey", ""},
+       {"fmReboot", {}, 0, {"btnRebootKKT"}, nullptr, ""}});
+  ASSERT_FALSE(emu->LineContaining("rebooted", kWaitMs).empty()) << emu->Output();
+  // The key written before the reboot is still there: writing it again is refused.
+  QWidget* page = Open("fmAuthKey");
+  page->findChild<QLineEdit*>("edtAuthKey")->setText("00112233445566778899AABBCCDDEEFF");
+  page->findChild<QPushButton*>("btnWriteAuthKey")->click();
+  EXPECT_TRUE(Result().startsWith("(115) ")) << Result().toStdString();
+  page->findChild<QPushButton*>("btnResetAuthKey")->click();
+  EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
+}
+
+}  // namespace
+}  // namespace zel::tb

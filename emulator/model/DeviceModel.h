@@ -185,6 +185,7 @@ class TDeviceModel {
   std::uint8_t FeedDocument(const TFieldValues&, TFieldValues&);
   std::uint8_t CutCheck(const TFieldValues&, TFieldValues&);
   std::uint8_t GetFontMetrics(const TFieldValues&, TFieldValues&);
+  std::uint8_t FinishDocument(const TFieldValues&, TFieldValues&);
 
   std::uint8_t BuildRegistration(const TFieldValues& in, TFieldValues& out, bool reregistration);
   std::uint8_t CloseShift(TFieldValues& out);

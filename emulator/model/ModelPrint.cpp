@@ -13,6 +13,11 @@ struct TFont {
 constexpr TFont kFonts[] = {{12, 24}, {16, 32}, {9, 17}, {12, 24}, {12, 24}, {8, 12}, {24, 48}};
 constexpr int kPrintWidth = 576;
 constexpr int kFontCount = static_cast<int>(sizeof kFonts / sizeof kFonts[0]);
+// Table 4 ("Текст в чеке"): the trailer is rows 1 to 4, the cliché rows 11 to 14.
+constexpr int kTextTable = 4;
+constexpr int kTrailerRows[] = {1, 2, 3, 4};
+// Lines fed at the end of a document so that its last line passes the cutter.
+constexpr int kEndFeed = 4;
 
 }  // namespace
 
@@ -59,6 +64,18 @@ std::uint8_t TDeviceModel::GetFontMetrics(const TFieldValues& in, TFieldValues& 
   return kOk;
 }
 
+std::uint8_t TDeviceModel::FinishDocument(const TFieldValues& in, TFieldValues&) {
+  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  const std::int64_t mode = in.Int("FinishDocumentMode", 0);
+  if (mode < 0 || mode > 1) return kBadParameter;
+  if (mode == 1)
+    for (int row : kTrailerRows)
+      if (std::string line = Cell(kTextTable, row, 1); !line.empty()) PrintLine(line);
+  tape_.Feed(kEndFeed);
+  if (s_.identity.cutter) tape_.Cut();
+  return kOk;
+}
+
 // This file's rows of the operation table.
 void TDeviceModel::AddPrintOps(TOpRows& ops) {
   using M = TDeviceModel;
@@ -68,6 +85,7 @@ void TDeviceModel::AddPrintOps(TOpRows& ops) {
       {"FeedDocument", &M::FeedDocument, false},
       {"CutCheck", &M::CutCheck, false},
       {"GetFontMetrics", &M::GetFontMetrics, false},
+      {"FinishDocument", &M::FinishDocument, false},
   });
 }
 

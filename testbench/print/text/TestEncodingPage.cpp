@@ -28,7 +28,7 @@ TfmTestEncoding::TfmTestEncoding() {
   TPageBuilder b(this);
   FFont = b.Spin("seFont", QTr("Шрифт:"), 1, 10, 1);
   FText = b.Memo("memText", false);
-  FText->setPlainText(QTr("Съешь же ещё этих мягких французских булок, да выпей чаю.") +
+  FText->setPlainText(QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.") +
                       "\nThe quick brown fox jumps over the lazy dog.");
   FCount = b.Label("lblLineCount");
   ShowLineCount(FText, FCount);

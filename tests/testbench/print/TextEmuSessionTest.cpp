@@ -121,7 +121,9 @@ TEST_F(TextEmuSessionTest, MainButtonsOfEachPagePrintAndShowTheirOutput) {
       else if (auto* edit = page->findChild<QLineEdit*>(c.Output)) text = edit->text();
       EXPECT_TRUE(text.contains(QString::fromUtf8(c.Want))) << text.toStdString();
     }
-    if (*c.Tape) EXPECT_TRUE(QtWaitFor([&] { return ReadAll(tape).find(c.Tape) != std::string::npos; }, kWaitMs)) << c.Tape;
+    if (*c.Tape) {
+      EXPECT_TRUE(QtWaitFor([&] { return ReadAll(tape).find(c.Tape) != std::string::npos; }, kWaitMs)) << c.Tape;
+    }
   }
   // The picture after the cuts: a PNG as wide as the head.
   const std::string png = ReadAll(picture);

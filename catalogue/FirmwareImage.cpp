@@ -22,9 +22,13 @@ void PutLe32(Bytes& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-std::string Field(const Bytes& b, std::size_t at, std::size_t size) {
+// A zero-padded text field; nothing when anything but zeros follows its end.
+std::optional<std::string> Field(const Bytes& b, std::size_t at, std::size_t size) {
   std::string s(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + size));
-  s.resize(s.find('\0') == std::string::npos ? s.size() : s.find('\0'));
+  const std::size_t end = s.find('\0');
+  if (end == std::string::npos) return s;
+  if (s.find_first_not_of('\0', end) != std::string::npos) return std::nullopt;
+  s.resize(end);
   return s;
 }
 
@@ -51,11 +55,13 @@ std::optional<TFirmwareImage> ParseFirmwareImage(const Bytes& b, std::string* er
   if (b.size() < kFirmwareHeaderSize || std::string(b.begin(), b.begin() + 4) != kMagic)
     return Fail(error, "not a firmware image");
   TFirmwareImage image;
-  image.Version = Field(b, 4, 8);
-  image.Build = static_cast<int>(Le32(b, 12) & 0x7FFFFFFF);
-  image.Date = Field(b, 16, 10);
-  if (!IsVersion(image.Version)) return Fail(error, "bad version in the image");
-  if (!IsIsoDate(image.Date)) return Fail(error, "bad date in the image");
+  const auto version = Field(b, 4, 8), date = Field(b, 16, 10);
+  if (!version || !IsVersion(*version)) return Fail(error, "bad version in the image");
+  if (!date || !IsIsoDate(*date)) return Fail(error, "bad date in the image");
+  if (Le32(b, 12) > 0x7FFFFFFF || b[26] != 0 || b[27] != 0) return Fail(error, "bad header in the image");
+  image.Version = *version;
+  image.Date = *date;
+  image.Build = static_cast<int>(Le32(b, 12));
   const std::uint32_t size = Le32(b, 28);
   if (size == 0 || size > kMaxFirmwareProgram || b.size() != kFirmwareHeaderSize + size)
     return Fail(error, "the image's size does not match its header");

@@ -22,6 +22,7 @@
 #include "testbench/print/text/DocumentPages.h"
 #include "testbench/print/text/FontPage.h"
 #include "testbench/print/text/PrintBufferPage.h"
+#include "testbench/print/text/PrintTestPage.h"
 #include "testbench/print/text/PrintTextPage.h"
 #include "testbench/print/text/TestEncodingPage.h"
 #include "tests/support/qt/QtWait.h"
@@ -238,6 +239,38 @@ TEST_F(TextPagesTest, CodePageFillersFillTheText) {
   Click("btnPrint");
   ASSERT_EQ(TapeTexts().size(), 1u);
   EXPECT_EQ(TapeTexts()[0], "AИ");
+}
+
+TEST_F(TextPagesTest, TheLockLoopPrintsUnderTheLockUntilStoppedAndShowsItsFigures) {
+  // Another page of the window: off while the loop lets events run.
+  QWidget window;
+  auto* p = new TfmPrintTest;
+  auto* other = new TfmPrintText;
+  p->setParent(&window);
+  other->setParent(&window);
+  window.show();
+  bool otherWasOff = false;
+  int cuts = 0;
+  hook = [&](const Bytes& command) {
+    if (command[0] == 0x25 && ++cuts == 2) {
+      otherWasOff = !other->isEnabled();
+      QTimer::singleShot(0, p->findChild<QPushButton*>("btnStop"), &QPushButton::click);
+    }
+    return Bytes{};
+  };
+  p->findChild<QPushButton*>("btnStart")->click();
+  EXPECT_EQ(cuts, 2);
+  EXPECT_TRUE(otherWasOff);
+  EXPECT_TRUE(other->isEnabled());
+  EXPECT_EQ(p->findChild<QLabel*>("lblReps")->text(), "2");
+  EXPECT_EQ(p->findChild<QLabel*>("lblErrors")->text(), "0");
+  EXPECT_EQ(p->findChild<QLabel*>("lblErrorPercent")->text(), "0.00");
+  EXPECT_TRUE(p->findChild<QPushButton*>("btnStart")->isEnabled());
+  EXPECT_FALSE(p->findChild<QPushButton*>("btnStop")->isEnabled());
+  const std::string pid = "(ID:" + std::to_string(QCoreApplication::applicationPid()) + ")";
+  std::size_t numbered = 0;
+  for (const auto& t : TapeTexts()) numbered += t.find(pid) != std::string::npos;
+  EXPECT_EQ(numbered, 20u);  // ten numbered lines per repetition
 }
 
 // ---- Прошивка ---------------------------------------------------------------

@@ -9,9 +9,12 @@ namespace zel::rows {
 void AddPrintingRows(TRows& c) {
   c.insert(c.end(), {
       {"PrintStringWithFont", 0x12, {kPwd, U("PrintFlags", 1), U("FontType", 1), TxtEnd("StringForPrinting")}, {kOp},
-       "Prints one line in a font; 80 while busy printing, 75 when the print buffer is full"},
+       "Prints one line in a font (1..9; 9 is the user font once loaded); 80 while busy printing, 75 when the print "
+       "buffer is full. The driver sends \"&#n;\" (n = 0..255) in StringForPrinting as device byte n"},
       {"PrintString", 0x17, {kPwd, U("PrintFlags", 1), TxtEnd("StringForPrinting")}, {kOp},
-       "Prints one line in font 1; 80 while busy printing, 75 when the print buffer is full"},
+       "Prints one line in font 1; 80 while busy printing, 75 when the print buffer is full. PrintFlags: bit 0 the "
+       "receipt tape, 1 the journal (neither: the receipt tape), 3 carry a long line on, 4 delayed (printed with the "
+       "next line, feed or cut)"},
       {"CutCheck", 0x25, {kPwd, U("CutType", 1)}, {kOp}, "Cuts the tape: 0 full cut, 1 partial"},
       {"GetFontMetrics", 0x26, {kPwd, U("FontType", 1)},
        {U("PrintWidth", 2), U("CharWidth", 1), U("CharHeight", 1), U("FontCount", 1)},

@@ -7,6 +7,10 @@ add_executable(zel-psfconvert ${CMAKE_CURRENT_LIST_DIR}/PsfConvert.cpp)
 zel_describe(zel-psfconvert "build tool: Debian console fonts to the virtual register's glyph tables and user font files")
 target_include_directories(zel-psfconvert PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(zel-psfconvert PRIVATE zelcatalogue)
+if(ZEL_FUZZ)
+  # zelcatalogue is built with fuzzer coverage then; the tool links its runtime.
+  target_link_options(zel-psfconvert PRIVATE -fsanitize=fuzzer-no-link)
+endif()
 
 set(ZEL_CONSOLE_FONTS /usr/share/consolefonts CACHE PATH "Debian console fonts (console-setup-linux)")
 find_program(GZIP gzip REQUIRED)

@@ -21,6 +21,8 @@ void WritePng(const TBitmap& bitmap, const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temp.c_str(), "wb"), &std::fclose);
   if (!file) throw std::runtime_error("cannot write the tape picture " + path);
   bool ok = false;
+  // Made before setjmp: a libpng error jumps back over nothing that owns memory.
+  const TBitmap blank(bitmap.Width > 0 ? bitmap.Width : 1, 1);
   {
     TPngWrite w;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -34,7 +36,6 @@ void WritePng(const TBitmap& bitmap, const std::string& path) {
                    PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
       png_write_info(w.png, w.info);
       png_set_invert_mono(w.png);  // our 1 is black, PNG gray 1 is white
-      const TBitmap blank(bitmap.Width > 0 ? bitmap.Width : 1, 1);
       for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = bitmap.Height > 0 ? bitmap.Row(y) : blank.Row(0);
         png_write_row(w.png, const_cast<png_bytep>(row));

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -271,6 +272,23 @@ TEST_F(TextPagesTest, TheLockLoopPrintsUnderTheLockUntilStoppedAndShowsItsFigure
   std::size_t numbered = 0;
   for (const auto& t : TapeTexts()) numbered += t.find(pid) != std::string::npos;
   EXPECT_EQ(numbered, 20u);  // ten numbered lines per repetition
+}
+
+TEST_F(TextPagesTest, TheFontDialogSetsTheTextBoxFontOnly) {
+  Open<TfmTestEncoding>();
+  auto* text = Find<QPlainTextEdit>("memText");
+  QFont chosen = text->font();
+  chosen.setPointSize(chosen.pointSize() + 7);
+  dialogs::SetDialogRunner([&](QDialog& d) {
+    static_cast<QFontDialog&>(d).setCurrentFont(chosen);
+    d.accept();  // as the user's OK
+    return d.result();
+  });
+  Click("btnFont");
+  dialogs::SetDialogRunner({});
+  EXPECT_EQ(text->font().pointSize(), chosen.pointSize());
+  EXPECT_NE(page->font().pointSize(), chosen.pointSize());
+  EXPECT_TRUE(sent.empty());
 }
 
 // ---- Прошивка ---------------------------------------------------------------

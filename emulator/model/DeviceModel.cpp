@@ -41,6 +41,7 @@ TDeviceModel::TDeviceModel(TIdentity identity) : hostMs_(SystemMs) {
   FillDefaults();
   s_.fn.expiry = NowLocked() + 3LL * 365 * 24 * 3600;
   ofdLastMs_ = hostMs_();
+  tape_.SetOnCut([this] { WriteTapePictureLocked(); });  // printing: the tape picture after each cut
 }
 
 void TDeviceModel::FillDefaults() {
@@ -180,6 +181,7 @@ std::int64_t TDeviceModel::NowLocked() const { return hostMs_() / 1000 + s_.cloc
 int TDeviceModel::ModeLocked() const {
   if (s_.service.fm.locked) return kModeTaxLock;  // service
   if (s_.receipt.open) return kModeReceiptOpen;
+  if (TestRunningLocked()) return kModeTestRun;
   if (pendingDate_ >= 0) return kModeDateConfirm;
   if (!s_.fn.sessionOpen) return kModeShiftClosed;
   return NowLocked() - s_.fn.sessionOpenTime > 24 * 3600 ? kModeShiftExpired : kModeShiftOpen;

@@ -7,7 +7,7 @@
 
 namespace zel::tb {
 
-void TOtherPages::Restore() {
+void TOtherPagesOff::Restore() {
   for (const QPointer<QWidget>& w : FDisabled)
     if (w) w->setEnabled(true);
   FDisabled.clear();
@@ -16,11 +16,11 @@ void TOtherPages::Restore() {
   FDisabledActions.clear();
 }
 
-void TOtherPages::Disable(QWidget* page) {
-  QWidget* root = page->window();
+void TOtherPagesOff::Disable(QWidget* page) {
+  if (!FDisabled.empty() || !FDisabledActions.empty()) return;
   // (TPage has no meta-object of its own, so findChildren<TPage*> would
   // give every widget.)
-  for (QWidget* w : root->findChildren<QWidget*>()) {
+  for (QWidget* w : page->window()->findChildren<QWidget*>()) {
     auto* p = dynamic_cast<TPage*>(w);
     if (!p || p == page || p->isAncestorOf(page) || p->testAttribute(Qt::WA_ForceDisabled)) continue;
     p->setEnabled(false);
@@ -28,12 +28,12 @@ void TOtherPages::Disable(QWidget* page) {
   }
   // The window's driver controls outside the pages ("Настройка свойств" opens
   // a dialog that would hold the driver's lock for as long as it is open).
-  for (QWidget* w : root->findChildren<QWidget*>()) {
+  for (QWidget* w : page->window()->findChildren<QWidget*>()) {
     if (!w->property(kDriverControl).toBool() || !w->isEnabled()) continue;
     w->setEnabled(false);
     FDisabled.emplace_back(w);
   }
-  for (QAction* a : root->findChildren<QAction*>()) {
+  for (QAction* a : page->window()->findChildren<QAction*>()) {
     if (!a->property(kDriverControl).toBool() || !a->isEnabled()) continue;
     a->setEnabled(false);
     FDisabledActions.emplace_back(a);

@@ -1,8 +1,8 @@
 #pragma once
-// While a page runs something long (a loop on a worker, an upload or report
-// on the GUI thread that keeps the window responsive), the window's other
-// pages and its own driver controls (kDriverControl) are disabled, so that no
-// other handler can reach the driver in between.
+// While a page runs a loop (on a worker, or on the GUI thread letting events
+// run), nothing else may call the driver: the window's other pages and its own
+// driver controls (kDriverControl) are off until Restore (or destruction).
+// Pages already disabled for their own reasons are left alone.
 #include <QPointer>
 #include <vector>
 
@@ -11,12 +11,16 @@ class QWidget;
 
 namespace zel::tb {
 
-class TOtherPages {
+class TOtherPagesOff {
  public:
-  // Disables every page of page's window except page and the groups holding
-  // it; pages already disabled for their own reasons are left alone.
+  TOtherPagesOff() = default;
+  explicit TOtherPagesOff(QWidget* page) { Disable(page); }
+  ~TOtherPagesOff() { Restore(); }
+  TOtherPagesOff(const TOtherPagesOff&) = delete;
+  TOtherPagesOff& operator=(const TOtherPagesOff&) = delete;
+
+  // Every page of page's window but page and the groups holding it.
   void Disable(QWidget* page);
-  // Enables again what Disable turned off.
   void Restore();
 
  private:

@@ -113,7 +113,7 @@ class TfmSDCard : public TPage {
   QLabel* FProgressLabel;
   QProgressBar* FProgress;
   QLabel* FResult;
-  TOtherPages FOtherPages;
+  TOtherPagesOff FOtherPages;
   bool FUploading = false;
   bool FStopFlag = false;
 };

@@ -52,7 +52,7 @@ class TTaxPage : public TPage {
  private:
   int FRnmDigits = 14;
   QPushButton* FInterrupt = nullptr;  // kept enabled while a long action runs
-  TOtherPages FOtherPages;
+  TOtherPagesOff FOtherPages;
 };
 
 }  // namespace zel::tb

@@ -5,11 +5,13 @@
 // file per area; a test keeps them complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "common/Crc.h"
 #include "common/Hex.h"
 #include "driver/CommandsDoc.h"
 #include "driver/DriverDialogs.h"
@@ -63,13 +65,23 @@ class VirtualRegisterTest : public ::testing::Test {
 
   // "@PendingTag:N" / "@DocumentTag:N": tag N of the document in preparation or
   // of the last one closed (…Hex: as hex pairs); "@Tape": the last printed
-  // line of text; "@Dialogs": the windows opened so far.
+  // line; "@TapeEnd": the last three tape items as the tape file shows them;
+  // "@Journal": the number of journal tape items; "@Font9": font 9's cell as
+  // "WxH"; "@Dialogs": the windows opened so far.
   std::string Recorded(const std::string& what) {
-    if (what == "@Tape") {  // the last line of text, past feeds and cuts
+    if (what == "@Journal") return std::to_string(model.Tape(emu::TDeviceModel::EStation::Journal).size());
+    if (what == "@Font9") return std::to_string(model.Font(9)->Width) + "x" + std::to_string(model.Font(9)->Height);
+    if (what == "@Tape") {
       const auto tape = model.Tape();
       for (auto it = tape.rbegin(); it != tape.rend(); ++it)
         if (it->kind == emu::TTapeItem::kText) return it->text;
       return "";
+    }
+    if (what == "@TapeEnd") {
+      const auto tape = model.Tape();
+      std::string end;
+      for (auto i = tape.size() > 3 ? tape.end() - 3 : tape.begin(); i != tape.end(); ++i) end += emu::FormatTapeItem(*i);
+      return end;
     }
     if (what == "@Dialogs") return dialogs.Shown;
     const auto colon = what.find(':');
@@ -93,8 +105,17 @@ class VirtualRegisterTest : public ::testing::Test {
     return kind.ends_with("Hex") ? StrToHex(it->second) : it->second;
   }
 
+  // "{dir}": the test's own folder; "{smallfont}": the font file the build
+  // ships, "{smallfonthash}" its CRC-32 as eight hex digits.
   std::string Expand(std::string value) const {
     if (const auto at = value.find("{dir}"); at != std::string::npos) value.replace(at, 5, config.Path());
+    if (value == "{smallfont}") return ZEL_SMALL_FONT;
+    if (value == "{smallfonthash}") {
+      const std::string font = test::ReadFile(ZEL_SMALL_FONT);
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%08X", Crc32(reinterpret_cast<const std::uint8_t*>(font.data()), font.size()));
+      return hex;
+    }
     return value;
   }
 
@@ -114,7 +135,7 @@ class VirtualRegisterTest : public ::testing::Test {
         else if (want[0] == '~')
           EXPECT_NE(got.find(want + 1), std::string::npos) << name << ": " << got;
         else
-          EXPECT_EQ(got, want) << name;
+          EXPECT_EQ(got, Expand(want)) << name;
       }
     }
   }
@@ -205,7 +226,7 @@ TEST_F(VirtualRegisterTest, PrintingReachesTheTape) {
   EXPECT_EQ(texts[1], "Крупно");
   // The wrapped text: "А", an empty line, then the long line in pieces that
   // end at a blank, none longer than the font's line.
-  const std::size_t first = 2;
+  const auto first = static_cast<std::size_t>(std::find(texts.begin(), texts.end(), "А") - texts.begin());
   EXPECT_EQ(texts[first], "А");
   EXPECT_EQ(texts[first + 1], "");
   std::string joined;

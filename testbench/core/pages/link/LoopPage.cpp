@@ -97,9 +97,9 @@ void TLoopPage::Finished() {
 
 void TLoopPage::SetOtherPagesEnabled(bool value) {
   if (value)
-    FOtherPages.Restore();
+    FOthers.Restore();
   else
-    FOtherPages.Disable(this);
+    FOthers.Disable(this);
 }
 
 }  // namespace zel::tb

@@ -71,7 +71,7 @@ class TLoopPage : public TPage {
   std::unique_ptr<TNotifyThread> FThread;
   QTimer* FTimer;
   std::chrono::steady_clock::time_point FStart;
-  TOtherPages FOtherPages;
+  TOtherPagesOff FOthers;
 };
 
 }  // namespace zel::tb

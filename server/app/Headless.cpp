@@ -3,7 +3,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "server/core/PrinterPort.h"
@@ -14,6 +16,9 @@
 namespace zel::srv {
 
 namespace {
+
+// The longest a stop waits for exchanges that are still running.
+constexpr std::chrono::seconds kStopBound{10};
 
 void Say(const std::string& text) {
   std::fprintf(stderr, "zelserv: %s\n", text.c_str());
@@ -57,12 +62,18 @@ int RunHeadless(const std::vector<std::string>& switches) {
   }
   Say(std::string("stopping on ") + (signalNumber == SIGTERM ? "SIGTERM" : "SIGINT"));
 
-  // Every connection ends; its server object unlocks and closes its port.
+  // Every connection ends; its server object unlocks and closes its port. An
+  // exchange still running after the stop bound is left to the system.
+  const auto giveUp = std::chrono::steady_clock::now() + kStopBound;
   for (;;) {
     try {
       server.Stop();
       break;
     } catch (const std::exception& e) {
+      if (std::chrono::steady_clock::now() >= giveUp) {
+        Say(std::string(e.what()) + "; exchanges still running, leaving without them");
+        std::_Exit(0);
+      }
       Say(std::string(e.what()) + "; waiting for running exchanges");
     }
   }

@@ -78,10 +78,12 @@ QJsonValue TRpcSession::Invoke(const TRpcCall& call) {
 }
 
 QJsonValue TRpcSession::Run(const TRpcCall& call) {
-  if (call.Error) return *call.Error;
   const QJsonValue id = call.Id ? *call.Id : QJsonValue::Null;
-  if (FRestricted && call.Method != TRpcMethod::FileVersion)
+  // Without the key a client learns nothing but the version, not even which
+  // members or parameters exist.
+  if (FRestricted && (call.Error || call.Method != TRpcMethod::FileVersion))
     return RpcErrorResponse(id, kRpcAccessKeyRequired, "Access key required: connect over TLS with the server's key");
+  if (call.Error) return *call.Error;
   if (call.Method == TRpcMethod::Connect) FConnected = true;
   try {
     return QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"result", Invoke(call)}};

@@ -17,9 +17,6 @@ namespace zel::srv {
 
 namespace {
 
-// The longest a stop waits for exchanges that are still running.
-constexpr std::chrono::seconds kStopBound{10};
-
 void Say(const std::string& text) {
   std::fprintf(stderr, "zelserv: %s\n", text.c_str());
   std::fflush(stderr);
@@ -64,18 +61,10 @@ int RunHeadless(const std::vector<std::string>& switches) {
 
   // Every connection ends; its server object unlocks and closes its port. An
   // exchange still running after the stop bound is left to the system.
-  const auto giveUp = std::chrono::steady_clock::now() + kStopBound;
-  for (;;) {
-    try {
-      server.Stop();
-      break;
-    } catch (const std::exception& e) {
-      if (std::chrono::steady_clock::now() >= giveUp) {
-        Say(std::string(e.what()) + "; exchanges still running, leaving without them");
-        std::_Exit(0);
-      }
-      Say(std::string(e.what()) + "; waiting for running exchanges");
-    }
+  if (!server.StopWithin(TTCPServer::kStopBound)) {
+    Say("exchanges still running after " + std::to_string(TTCPServer::kStopBound.count()) +
+        " s; leaving without them");
+    std::_Exit(0);
   }
   int open = 0;
   for (auto& port : portsLink.Owner().List()) open += port->Opened() ? 1 : 0;

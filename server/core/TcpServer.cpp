@@ -317,6 +317,18 @@ void TTCPServer::Stop() {
   Reap(true);
 }
 
+bool TTCPServer::StopWithin(std::chrono::milliseconds bound) {
+  const auto giveUp = Clock::now() + bound;
+  for (;;) {
+    try {
+      Stop();
+      return true;
+    } catch (const std::exception&) {
+      if (Clock::now() >= giveUp) return false;
+    }
+  }
+}
+
 void TTCPServer::CloseListener() {
   std::unique_ptr<TListener> listener;
   {

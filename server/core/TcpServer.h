@@ -58,6 +58,12 @@ class TTCPServer {
   // once their exchange is over (a later Stop or the destructor waits for them).
   void Stop();
 
+  // Stop, tried again until bound has passed; false when exchanges still run
+  // then (the program may leave them to the system: a stop is bounded).
+  bool StopWithin(std::chrono::milliseconds bound);
+  // The bound of the service stop and of closing the window.
+  static constexpr std::chrono::seconds kStopBound{10};
+
   bool Active();
   int BoundPort();  // the port actually bound (useful with port 0)
   int ConnectionCount();

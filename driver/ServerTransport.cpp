@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -49,6 +50,42 @@ std::string HostName() {
 constexpr int kRpcAccessKeyRequired = -32001;
 
 }  // namespace
+
+std::optional<TJson> ReadServerAnswer(const std::string& line, std::int64_t id, const std::string& method) {
+  TJson answer;
+  try {
+    answer = TJson::Parse(line);
+  } catch (const std::exception& e) {
+    RaiseCode(kServerUnavailable, e.what());
+  }
+  const TJson* answerId = answer.Find("id");
+  if (!answerId || !answerId->IsNumber() || answerId->Number() != static_cast<double>(id)) return std::nullopt;
+  if (const TJson* error = answer.Find("error")) {
+    const TJson* message = error->Find("message");
+    const std::string text = message && message->IsString() ? message->Text() : error->Dump();
+    const TJson* code = error->Find("code");
+    if (code && code->IsNumber() && code->Number() == kRpcAccessKeyRequired) RaiseCode(kServerAccessDenied, text);
+    RaiseCode(kServerUnavailable, method + ": " + text);
+  }
+  const TJson* result = answer.Find("result");
+  return result ? *result : TJson();
+}
+
+TSendDataResult ReadSendDataResult(const TJson& result) {
+  const TJson* code = result.Find("ResultCode");
+  const TJson* retval = result.Find("retval");
+  // A code must be a whole 32-bit number; anything else is not this server.
+  if (!code || !retval || !code->IsNumber() || !retval->IsString() || code->Number() < INT32_MIN ||
+      code->Number() > INT32_MAX || code->Number() != static_cast<double>(static_cast<std::int64_t>(code->Number())))
+    RaiseCode(kServerUnavailable, "SendData");
+  TSendDataResult out;
+  out.Code = static_cast<int>(code->Number());
+  if (out.Code < 0) return out;
+  std::optional<Bytes> answer = TryHexToBytes(retval->Text());
+  if (!answer) RaiseCode(kServerUnavailable, "SendData");
+  out.Answer = std::move(*answer);
+  return out;
+}
 
 std::string DefaultServerKeyFile() {
   std::string base;
@@ -170,23 +207,7 @@ TJson TServerTransport::Call(const std::string& method, TJson params, int timeou
   while (true) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const std::string answerLine = ReadLine(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-    TJson answer;
-    try {
-      answer = TJson::Parse(answerLine);
-    } catch (const std::exception& e) {
-      RaiseCode(kServerUnavailable, e.what());
-    }
-    const TJson* answerId = answer.Find("id");
-    if (!answerId || !answerId->IsNumber() || static_cast<std::int64_t>(answerId->Number()) != id) continue;  // stale
-    if (const TJson* error = answer.Find("error")) {
-      const TJson* message = error->Find("message");
-      const TJson* code = error->Find("code");
-      if (code && code->IsNumber() && static_cast<int>(code->Number()) == kRpcAccessKeyRequired)
-        RaiseCode(kServerAccessDenied, message ? message->Text() : std::string());
-      RaiseCode(kServerUnavailable, method + ": " + (message ? message->Text() : error->Dump()));
-    }
-    const TJson* result = answer.Find("result");
-    return result ? *result : TJson();
+    if (std::optional<TJson> result = ReadServerAnswer(answerLine, id, method)) return std::move(*result);
   }
 }
 
@@ -205,13 +226,9 @@ Bytes TServerTransport::Send(const Bytes& command, int timeoutMs) {
   // so an answer the register gives late is not reported as no link.
   const int serverWait = timeoutMs + (TConnectionParams{}.MaxENQCount + 1) * std::max(FSettings.Timeout, 0);
   const TJson result = Call("SendData", TJson::Array({timeoutMs, hex}), serverWait);
-  const TJson* code = result.Find("ResultCode");
-  const TJson* retval = result.Find("retval");
-  if (!code || !retval || !code->IsNumber() || !retval->IsString()) RaiseCode(kServerUnavailable, "SendData");
-  if (code->Number() < 0) Check(*code);
-  std::optional<Bytes> answer = TryHexToBytes(retval->Text());
-  if (!answer) RaiseCode(kServerUnavailable, "SendData");
-  return std::move(*answer);
+  TSendDataResult answer = ReadSendDataResult(result);
+  if (answer.Code < 0) Check(TJson(static_cast<std::int64_t>(answer.Code)));
+  return std::move(answer.Answer);
 }
 
 void TServerTransport::Lock() {

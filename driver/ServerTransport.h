@@ -9,6 +9,7 @@
 // connection is TLS with that key; a server that refuses the key, or wants
 // one the driver does not have, gives kServerAccessDenied (-19).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/tls/TlsChannel.h"
@@ -22,6 +23,19 @@ inline constexpr int kDefaultServerPort = 211;
 
 // The access key file of the driver's server transport.
 std::string DefaultServerKeyFile();
+
+// What the server's lines mean to the driver (outside bytes, fuzzed):
+// the result of the answer to request id, nullopt when the line answers
+// another (a stale) request; raises kServerAccessDenied or
+// kServerUnavailable for an error answer or a line that is not JSON.
+std::optional<TJson> ReadServerAnswer(const std::string& line, std::int64_t id, const std::string& method);
+// A SendData result {"retval": hex, "ResultCode": n}; the answer bytes are
+// read only when the code is not negative. Raises kServerUnavailable when malformed.
+struct TSendDataResult {
+  int Code = 0;
+  Bytes Answer;
+};
+TSendDataResult ReadSendDataResult(const TJson& result);
 
 struct TServerSettings {
   std::string ComputerName;

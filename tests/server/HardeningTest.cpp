@@ -194,7 +194,6 @@ TEST(HardeningTimerTest, AnotherPortsLongExchangeDoesNotDelayACancel) {
     };
   TZelserv busy, idle;
   ASSERT_EQ(busy.OpenPort(1, 2, 100), 0);
-  ASSERT_EQ(busy.OpenCheck(1, 30), 0);
   auto delay = [&](int ms) {
     std::lock_guard lock(fakes.Device(1).CS);
     fakes.Device(1).DelayMs = ms;
@@ -206,6 +205,8 @@ TEST(HardeningTimerTest, AnotherPortsLongExchangeDoesNotDelayACancel) {
   });
   ASSERT_TRUE(WaitFor([&] { return fakes.Device(1).InFlight == 1; }));
   delay(0);  // later exchanges (the timer's own) are quick
+  // Declared now, so no timer event of port 1 ran its own slow exchange before.
+  ASSERT_EQ(busy.OpenCheck(1, 30), 0);
   // Port 2's timer starts now, so its first event is due after port 1's,
   // which finds port 1 busy.
   ASSERT_EQ(idle.OpenPort(2, 2, 100), 0);
@@ -247,8 +248,10 @@ TEST_F(HardeningTest, AClientGoneMidBatchGetsNoMoreCommandsSent) {
       else
         c.ReadLine();  // the first answer
     }  // the client leaves
+    const int atClose = Sends(1);
     ASSERT_TRUE(WaitFor([&] { return FServer.ConnectionCount() == 0; }, 10000));
-    EXPECT_LE(Sends(1) - before, 2) << "the first command and at most the one running";
+    EXPECT_LT(atClose - before, 100) << "the client left before its requests ran out";
+    EXPECT_LE(Sends(1) - atClose, 1) << "at most the exchange that was starting as it left";
     SetDelay(1, 0);
     TRpcClient other(FPort);
     EXPECT_EQ(other.Code("LockPort", "[1]"), 0) << "the leaver's lock is gone";

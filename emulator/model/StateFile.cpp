@@ -185,6 +185,7 @@ TDeviceState LoadStateText(const std::string& text) {
     std::vector<std::string> t;
     std::istringstream ls(line);
     for (std::string tok; ls >> tok;) t.push_back(tok);
+    if (t.empty()) continue;  // blanks only: an empty line
     const std::string& key = t[0];
     auto need = [&](std::size_t n) {
       if (t.size() != n + 1) fail(key + " takes " + std::to_string(n) + " values");

@@ -109,7 +109,8 @@ QWidget* TfmMain::CreateCommonTab() {
   lblAllowedNetworks->setBuddy(edtAllowedNetworks);
   lblKeyFile = Named(new QLabel(QTr("Файл ключа доступа:")), "lblKeyFile");
   edtKeyFile = Named(new QLineEdit, "edtKeyFile");
-  edtKeyFile->setPlaceholderText(QString::fromStdString(DefaultKeyFilePath()));
+  edtKeyFile->setPlaceholderText(QTr("Zelserv.key рядом с файлом параметров"));
+  edtKeyFile->setToolTip(QString::fromStdString(DefaultKeyFilePath()));
   lblKeyFile->setBuddy(edtKeyFile);
   lblExposure = Named(new QLabel, "lblExposure");
   lblExposure->setWordWrap(true);

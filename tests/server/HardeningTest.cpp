@@ -10,6 +10,14 @@
 #include <system_error>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/tls/PskKey.h"
+#include "common/tls/TlsChannel.h"
 #include "server/core/PrinterPort.h"
 #include "server/core/TcpServer.h"
 #include "server/core/Zelserv.h"
@@ -256,6 +264,61 @@ TEST_F(HardeningTest, AClientGoneMidBatchGetsNoMoreCommandsSent) {
     TRpcClient other(FPort);
     EXPECT_EQ(other.Code("LockPort", "[1]"), 0) << "the leaver's lock is gone";
   }
+}
+
+// One JSON-RPC exchange over TLS with key; the answer line, or "" when the
+// handshake or the exchange fails.
+std::string TlsCall(int port, const Bytes& key, const std::string& request) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string line;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    TTlsChannel tls(fd, TTlsChannel::ERole::Client, key);
+    std::string error;
+    const std::string text = request + "\n";
+    if (tls.Handshake(5000, error) && tls.Write(text.data(), text.size(), 5000) == TTlsChannel::EIo::Done) {
+      char buf[4096];
+      std::size_t n = 0;
+      while (line.find('\n') == std::string::npos && tls.Read(buf, sizeof buf, n, 5000) == TTlsChannel::EIo::Done)
+        line.append(buf, n);
+    }
+    tls.Shutdown();
+  }
+  close(fd);
+  return line;
+}
+
+TEST(HardeningTlsTest, EveryAddressServesTheKeyOverTlsAndFileVersionToOthers) {
+  test::TFakeFactory fakes;
+  test::TConfigHome home;
+  const std::string keyFile = home.Path() + "/Zelserv.key";
+  std::string error;
+  ASSERT_TRUE(CreatePskFile(keyFile, error)) << error;
+  const std::optional<Bytes> key = LoadPskFile(keyFile, error);
+  ASSERT_TRUE(key) << error;
+  TTCPServer server;
+  server.SetBindAddress("");
+  server.SetPort(0);
+  server.SetEnabled(true);
+  server.SetAccess(keyFile, false);
+  ASSERT_TRUE(server.Update());
+  ASSERT_TRUE(server.Secured());
+  const int port = server.BoundPort();
+
+  const std::string connect = R"({"jsonrpc":"2.0","id":1,"method":"Connect","params":[1,"tls","T"]})";
+  EXPECT_EQ(TlsCall(port, *key, connect), "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":0}\n");
+  Bytes wrong = *key;
+  wrong[0] ^= 1;
+  EXPECT_EQ(TlsCall(port, wrong, connect), "") << "another key: no handshake";
+
+  TRpcClient plain(port);
+  EXPECT_TRUE(plain.Result("FileVersion").isString());
+  EXPECT_EQ(plain.Call("Connect", R"([1,"plain","P"])").value("error").toObject().value("code").toInt(), -32001);
+  EXPECT_EQ(plain.Call("OpenPort", "[1,2,100]").value("error").toObject().value("code").toInt(), -32001);
+  EXPECT_EQ(fakes.Device(1).Opens, 0) << "no register opened for a stranger";
 }
 
 }  // namespace

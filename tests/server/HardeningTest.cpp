@@ -213,8 +213,10 @@ TEST(HardeningTimerTest, AnotherPortsLongExchangeDoesNotDelayACancel) {
   });
   ASSERT_TRUE(WaitFor([&] { return fakes.Device(1).InFlight == 1; }));
   delay(0);  // later exchanges (the timer's own) are quick
-  // Declared now, so no timer event of port 1 ran its own slow exchange before.
-  ASSERT_EQ(busy.OpenCheck(1, 30), 0);
+  // Declared now (by another client of port 1: a client object serves one
+  // call at a time), so no timer event of port 1 ran its own slow exchange before.
+  TZelserv cashier;
+  ASSERT_EQ(cashier.OpenCheck(1, 30), 0);
   // Port 2's timer starts now, so its first event is due after port 1's,
   // which finds port 1 busy.
   ASSERT_EQ(idle.OpenPort(2, 2, 100), 0);

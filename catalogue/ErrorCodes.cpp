@@ -21,6 +21,9 @@ const std::vector<TErrorText>& LinkErrors() {
       {-15, "Устройство не найдено", "the device search found no register"},
       {-16, "Превышено время ожидания закрытия чека", "the receipt stayed open for ConnectionTimeout"},
       {-18, "Порт заблокирован", "the port is locked by another client of the device server"},
+      // device server access
+      {-19, "Нет доступа к серверу ККТ: ключ доступа не подходит или не задан",
+       "the device server wants its access key: the driver's key file is missing or holds another key"},
       {-41, "Документов больше нет", "end of the document walk"},
   };
   return kLink;

@@ -32,6 +32,7 @@ enum DriverCode : int {
   kNoSuchLogicalDevice = -14,
   kDeviceNotFound = -15,
   kReceiptWaitTimeout = -16,
+  kServerAccessDenied = -19,  // the device server refused the access key (or its absence)
   kEndOfDocuments = -41,
 };
 

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "common/ConnectionParams.h"
 #include "common/Hex.h"
+#include "common/tls/PskKey.h"
 #include "driver/ZelvoxInternal.h"
 
 namespace zel {
@@ -43,7 +46,57 @@ std::string HostName() {
   return buf;
 }
 
+// JSON-RPC error of a server that wants the access key.
+constexpr int kRpcAccessKeyRequired = -32001;
+
 }  // namespace
+
+std::optional<TJson> ReadServerAnswer(const std::string& line, std::int64_t id, const std::string& method) {
+  TJson answer;
+  try {
+    answer = TJson::Parse(line);
+  } catch (const std::exception& e) {
+    RaiseCode(kServerUnavailable, e.what());
+  }
+  const TJson* answerId = answer.Find("id");
+  if (!answerId || !answerId->IsNumber() || answerId->Number() != static_cast<double>(id)) return std::nullopt;
+  if (const TJson* error = answer.Find("error")) {
+    const TJson* message = error->Find("message");
+    const std::string text = message && message->IsString() ? message->Text() : error->Dump();
+    const TJson* code = error->Find("code");
+    if (code && code->IsNumber() && code->Number() == kRpcAccessKeyRequired) RaiseCode(kServerAccessDenied, text);
+    RaiseCode(kServerUnavailable, method + ": " + text);
+  }
+  const TJson* result = answer.Find("result");
+  return result ? *result : TJson();
+}
+
+TSendDataResult ReadSendDataResult(const TJson& result) {
+  const TJson* code = result.Find("ResultCode");
+  const TJson* retval = result.Find("retval");
+  // A code must be a whole 32-bit number; anything else is not this server.
+  if (!code || !retval || !code->IsNumber() || !retval->IsString() || code->Number() < INT32_MIN ||
+      code->Number() > INT32_MAX || code->Number() != static_cast<double>(static_cast<std::int64_t>(code->Number())))
+    RaiseCode(kServerUnavailable, "SendData");
+  TSendDataResult out;
+  out.Code = static_cast<int>(code->Number());
+  if (out.Code < 0) return out;
+  std::optional<Bytes> answer = TryHexToBytes(retval->Text());
+  if (!answer) RaiseCode(kServerUnavailable, "SendData");
+  out.Answer = std::move(*answer);
+  return out;
+}
+
+std::string DefaultServerKeyFile() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = std::string(home) + "/.config";
+  else
+    base = ".";
+  return base + "/Veltrona/Zelvox/Zelserv.key";
+}
 
 TServerTransport::TServerTransport(TServerSettings settings) : FSettings(std::move(settings)) {}
 
@@ -62,12 +115,38 @@ void TServerTransport::Open() {
   }
   FOpen = true;
   try {
+    StartTls();
     Check(Call("Connect", TJson::Array({static_cast<int>(::getpid()), ProgramName(), HostName()}), FSettings.Timeout));
     Call("ProtocolType", TJson::Array({FSettings.ProtocolType}), FSettings.Timeout);
     Check(Call("OpenPort", TJson::Array({FSettings.ComNumber, FSettings.BaudRate, FSettings.Timeout}), FSettings.Timeout));
   } catch (...) {
     Close();
     throw;
+  }
+}
+
+void TServerTransport::StartTls() {
+  if (FSettings.KeyFile.empty() || ::access(FSettings.KeyFile.c_str(), F_OK) != 0) return;
+  std::string error;
+  const std::optional<Bytes> key = LoadPskFile(FSettings.KeyFile, error);
+  if (!key) RaiseCode(kServerAccessDenied, error);
+  FTls = std::make_unique<TTlsChannel>(FSocket->Handle(), TTlsChannel::ERole::Client, *key);
+  if (!FTls->Handshake(std::max(FSettings.ConnectTimeout, 1000), error)) {
+    FTls.reset();
+    FSocket->Close();
+    RaiseCode(kServerAccessDenied, error);
+  }
+}
+
+void TServerTransport::WriteText(const std::string& text, int timeoutMs) {
+  if (!FTls) {
+    FSocket->Write(Bytes(text.begin(), text.end()));
+    return;
+  }
+  if (FTls->Write(text.data(), text.size(), timeoutMs) != TTlsChannel::EIo::Done) {
+    FTls.reset();
+    FSocket->Close();
+    RaiseCode(kNoLink, FSettings.ComputerName);
   }
 }
 
@@ -80,6 +159,8 @@ void TServerTransport::Close() {
     }
   }
   FOpen = false;
+  if (FTls) FTls->Shutdown();
+  FTls.reset();
   if (FSocket) FSocket->Close();
   FSocket.reset();
 }
@@ -97,6 +178,18 @@ std::string TServerTransport::ReadLine(int timeoutMs) {
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) RaiseCode(kNoLink, FSettings.ComputerName);
+    if (FTls) {
+      char chunk[4096];
+      std::size_t n = 0;
+      const TTlsChannel::EIo io = FTls->Read(chunk, sizeof chunk, n, static_cast<int>(left.count()));
+      if (io == TTlsChannel::EIo::Closed) {
+        FTls.reset();
+        FSocket->Close();
+        RaiseCode(kNoLink, FSettings.ComputerName);
+      }
+      if (io == TTlsChannel::EIo::Done) FPending.append(chunk, n);
+      continue;
+    }
     FSocket->SetCmdTimeout(static_cast<std::uint32_t>(left.count()));
     std::uint8_t c = 0;
     if (FSocket->ReadChar(c)) FPending += static_cast<char>(c);
@@ -108,26 +201,13 @@ TJson TServerTransport::Call(const std::string& method, TJson params, int timeou
   const std::int64_t id = FNextId++;
   const std::string line =
       TJson::Object({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}).Dump() + "\n";
-  FSocket->Write(Bytes(line.begin(), line.end()));
+  WriteText(line, timeoutMs + kCallMargin);
   // One deadline for the whole call, however many stale lines come first.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs + kCallMargin);
   while (true) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const std::string answerLine = ReadLine(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-    TJson answer;
-    try {
-      answer = TJson::Parse(answerLine);
-    } catch (const std::exception& e) {
-      RaiseCode(kServerUnavailable, e.what());
-    }
-    const TJson* answerId = answer.Find("id");
-    if (!answerId || !answerId->IsNumber() || static_cast<std::int64_t>(answerId->Number()) != id) continue;  // stale
-    if (const TJson* error = answer.Find("error")) {
-      const TJson* message = error->Find("message");
-      RaiseCode(kServerUnavailable, method + ": " + (message ? message->Text() : error->Dump()));
-    }
-    const TJson* result = answer.Find("result");
-    return result ? *result : TJson();
+    if (std::optional<TJson> result = ReadServerAnswer(answerLine, id, method)) return std::move(*result);
   }
 }
 
@@ -146,13 +226,9 @@ Bytes TServerTransport::Send(const Bytes& command, int timeoutMs) {
   // so an answer the register gives late is not reported as no link.
   const int serverWait = timeoutMs + (TConnectionParams{}.MaxENQCount + 1) * std::max(FSettings.Timeout, 0);
   const TJson result = Call("SendData", TJson::Array({timeoutMs, hex}), serverWait);
-  const TJson* code = result.Find("ResultCode");
-  const TJson* retval = result.Find("retval");
-  if (!code || !retval || !code->IsNumber() || !retval->IsString()) RaiseCode(kServerUnavailable, "SendData");
-  if (code->Number() < 0) Check(*code);
-  std::optional<Bytes> answer = TryHexToBytes(retval->Text());
-  if (!answer) RaiseCode(kServerUnavailable, "SendData");
-  return std::move(*answer);
+  TSendDataResult answer = ReadSendDataResult(result);
+  if (answer.Code < 0) Check(TJson(static_cast<std::int64_t>(answer.Code)));
+  return std::move(answer.Answer);
 }
 
 void TServerTransport::Lock() {

@@ -4,9 +4,15 @@
 // ComputerName is the server's host, optionally with ":port" (default 211;
 // empty means this computer). Open sends Connect and OpenPort for ComNumber;
 // each command is one SendData with the bytes as hex text.
+// With a key file in the driver's per-user settings
+// ($XDG_CONFIG_HOME/Veltrona/Zelvox/Zelserv.key, a copy of the server's) the
+// connection is TLS with that key; a server that refuses the key, or wants
+// one the driver does not have, gives kServerAccessDenied (-19).
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "common/tls/TlsChannel.h"
 #include "driver/Json.h"
 #include "driver/TcpPort.h"
 #include "driver/Transport.h"
@@ -15,6 +21,22 @@ namespace zel {
 
 inline constexpr int kDefaultServerPort = 211;
 
+// The access key file of the driver's server transport.
+std::string DefaultServerKeyFile();
+
+// What the server's lines mean to the driver (outside bytes, fuzzed):
+// the result of the answer to request id, nullopt when the line answers
+// another (a stale) request; raises kServerAccessDenied or
+// kServerUnavailable for an error answer or a line that is not JSON.
+std::optional<TJson> ReadServerAnswer(const std::string& line, std::int64_t id, const std::string& method);
+// A SendData result {"retval": hex, "ResultCode": n}; the answer bytes are
+// read only when the code is not negative. Raises kServerUnavailable when malformed.
+struct TSendDataResult {
+  int Code = 0;
+  Bytes Answer;
+};
+TSendDataResult ReadSendDataResult(const TJson& result);
+
 struct TServerSettings {
   std::string ComputerName;
   int ComNumber = 1;
@@ -22,6 +44,7 @@ struct TServerSettings {
   int Timeout = 3000;
   int ProtocolType = 0;
   int ConnectTimeout = 5000;
+  std::string KeyFile = DefaultServerKeyFile();  // used when it exists
 };
 
 class TServerTransport : public ITransport {
@@ -41,9 +64,13 @@ class TServerTransport : public ITransport {
   // Raises the server's code with its description unless it is 0.
   void Check(const TJson& result);
   std::string ReadLine(int timeoutMs);
+  void WriteText(const std::string& text, int timeoutMs);
+  // The TLS handshake with the key file's key, when there is a key file.
+  void StartTls();
 
   TServerSettings FSettings;
   std::unique_ptr<TTcpPort> FSocket;
+  std::unique_ptr<TTlsChannel> FTls;
   std::string FPending;
   bool FOpen = false;
   std::int64_t FNextId = 1;

@@ -28,6 +28,7 @@ class TTcpPort : public ISerialPort {
   Bytes Read(std::uint32_t count) override { return ReadEx(count, static_cast<int>(FCmdTimeout)); }
   Bytes ReadEx(std::uint32_t count, int timeoutMs) override;
   bool ReadChar(std::uint8_t& c) override;
+  int Handle() const { return FSocket; }  // the connected socket, -1 when closed
 
  private:
   // Reads up to count bytes until the deadline; raises -1 when the peer closed.

@@ -12,6 +12,9 @@ namespace zel {
 namespace {
 constexpr std::uint8_t kEscapedStart = 0x81;
 constexpr std::uint8_t kEscapedEscape = 0x83;
+// A line that never carries the start byte (noise, a device stuck sending)
+// ends the hunt after this many bytes, as the ENQ engine's drain is bounded.
+constexpr int kMaxHuntBytes = 4096;
 
 void PutWord(Bytes& out, unsigned value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -101,8 +104,8 @@ void TPrinterProtocol2::Synchronize() {
 
 int TPrinterProtocol2::ReadFrame() {
   FOutput.clear();
-  while (ReadUnstuffed() != kStart) {
-  }
+  for (int skipped = 0; ReadUnstuffed() != kStart;)
+    if (++skipped >= kMaxHuntBytes) RaiseNoLink();
   unsigned len = ReadUnstuffed();
   len |= static_cast<unsigned>(ReadUnstuffed()) << 8;
   unsigned number = ReadUnstuffed();

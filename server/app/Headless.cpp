@@ -3,7 +3,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "server/core/PrinterPort.h"
@@ -57,14 +59,12 @@ int RunHeadless(const std::vector<std::string>& switches) {
   }
   Say(std::string("stopping on ") + (signalNumber == SIGTERM ? "SIGTERM" : "SIGINT"));
 
-  // Every connection ends; its server object unlocks and closes its port.
-  for (;;) {
-    try {
-      server.Stop();
-      break;
-    } catch (const std::exception& e) {
-      Say(std::string(e.what()) + "; waiting for running exchanges");
-    }
+  // Every connection ends; its server object unlocks and closes its port. An
+  // exchange still running after the stop bound is left to the system.
+  if (!server.StopWithin(TTCPServer::kStopBound)) {
+    Say("exchanges still running after " + std::to_string(TTCPServer::kStopBound.count()) +
+        " s; leaving without them");
+    std::_Exit(0);
   }
   int open = 0;
   for (auto& port : portsLink.Owner().List()) open += port->Opened() ? 1 : 0;

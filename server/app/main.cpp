@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/Translate.h"
+#include "common/tls/PskKey.h"
 #include "server/app/Headless.h"
+#include "server/core/Settings.h"
 #ifdef ZEL_SERVER_WINDOW
 #include "server/gui/WindowApp.h"
 #endif
@@ -15,10 +17,14 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: zelserv [--headless] [/t<port>] [/a] [/p<seconds>] [/r]\n"
+    "Usage: zelserv [--headless] [--insecure] [/t<port>] [/a] [/p<seconds>] [/r]\n"
+    "       zelserv --new-key\n"
     "Shares fiscal registers on serial ports with clients over TCP (JSON-RPC 2.0).\n"
     "\n"
     "  --headless   serve without a window (also the default without a display)\n"
+    "  --new-key    write a fresh access key to the key file and end\n"
+    "  --insecure   serve a non-loopback address without an access key (warns on\n"
+    "               every start: anyone who reaches the port uses the registers)\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "  /t<port>     listen on TCP port <port> (211 when omitted; /t0 turns TCP off)\n"
@@ -28,7 +34,17 @@ const char kUsage[] =
     "\n"
     "With any of the /-switches (or -Embedding) the settings are those switches;\n"
     "without, they come from $XDG_CONFIG_HOME/Veltrona/Zelserv.ini. Either way they\n"
-    "are saved there. Stop with SIGTERM or SIGINT.\n";
+    "are saved there. Stop with SIGTERM or SIGINT.\n"
+    "\n"
+    "What is exposed: with TCP on, every client that reaches the port can open\n"
+    "the serial ports and send any command to the registers. Restrict it in the\n"
+    "settings file, group [Zelserv]:\n"
+    "  Network\\BindAddress      the address to listen on; 127.0.0.1 (this machine\n"
+    "                           only) needs no key; empty means every address\n"
+    "  Network\\AllowedNetworks  client networks let in, e.g. 192.168.10.0/24\n"
+    "  Network\\KeyFile          the access key (default Zelserv.key beside the\n"
+    "                           settings file); required on any other address:\n"
+    "                           clients then connect over TLS with the same key\n";
 
 }  // namespace
 
@@ -47,7 +63,20 @@ int main(int argc, char** argv) {
       std::printf("zelserv %s\n", ZEL_VERSION);
       return 0;
     }
-    if (arg == "--headless")
+    if (arg == "--new-key") {
+      const zel::TServerSettings settings = zel::LoadSettings();
+      const std::string path = zel::EffectiveKeyFile(settings);
+      std::string error;
+      if (!zel::CreatePskFile(path, error)) {
+        std::fprintf(stderr, "zelserv: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("zelserv: new access key in %s; give each client a copy (mode 600)\n", path.c_str());
+      return 0;
+    }
+    if (arg == "--insecure")
+      zel::SetInsecureSwitch(true);
+    else if (arg == "--headless")
       headless = true;
     else
       switches.push_back(arg);

@@ -16,6 +16,7 @@ std::mutex gRegistryMutex;
 std::weak_ptr<TPrinterPorts> gRegistry;
 
 constexpr int kInternalTimeout = 10000;
+constexpr int kTimerRetryMs = 100;  // a timer event that found its port busy
 
 }  // namespace
 
@@ -301,7 +302,7 @@ void TPrinterPort::ApplyTimerSettings() {
   const TServerSettings settings = ServerSettings();
   if (!FTimer) {
     FTimer = std::make_unique<TTimer>();
-    FTimer->SetOnTimer([this](TTimer&) { TimerFired(); });
+    FTimer->SetOnTimer([this](TTimer& sender) { TimerFired(sender); });
   }
   FTimer->SetInterval(settings.CloseTimeout);
   FTimer->SetEnabled(settings.AutoPortClose);
@@ -355,11 +356,17 @@ void TPrinterPort::CancelReceipt() {
   SetCheckOpened(false);
 }
 
-void TPrinterPort::TimerFired() {
+void TPrinterPort::TimerFired(TTimer& sender) {
   const TServerSettings settings = ServerSettings();
   if (settings.AutoRecCancel && CheckOpened()) {
     // Timer requests are exchanges like any other: they take the port's lock.
-    std::lock_guard lock(FCS);
+    // A port busy with a client's exchange is tried again soon rather than
+    // waited for, so the one timer thread never stalls behind a port.
+    std::unique_lock lock(FCS, std::try_to_lock);
+    if (!lock.owns_lock()) {
+      sender.FireAgainIn(kTimerRetryMs);
+      return;
+    }
     try {
       if (FPort->GetOpened() && ReadStatus() && (Status().ModeFr() & 0x0F) == kModeReceiptOpen)
         CancelReceipt();

@@ -147,7 +147,7 @@ class TPrinterPort {
   bool InternalRequest(const Bytes& data);
   bool ReadStatus();
   void CancelReceipt();
-  void TimerFired();
+  void TimerFired(TTimer& sender);
   Bytes PasswordBytes();
 
   const int FID;

@@ -4,6 +4,7 @@
 // session runs them on its own TZelserv object.
 #include <QJsonValue>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ enum TRpcError : int {
   kRpcMethodNotFound = -32601,
   kRpcInvalidParams = -32602,
   kRpcInternalError = -32603,
+  kRpcAccessKeyRequired = -32001,  // a plain client of a listener that needs the access key
 };
 
 struct TRpcArg {
@@ -70,8 +72,13 @@ class TRpcSession {
  public:
   explicit TRpcSession(TZelserv& server) : FServer(server) {}
   // The response line (no newline) to one request line; empty when the line
-  // held only notifications.
-  std::string Handle(std::string_view line);
+  // held only notifications. keepGoing, when given, is asked before each entry
+  // of a batch; false leaves the rest of the batch unrun (the client is gone).
+  std::string Handle(std::string_view line, const std::function<bool()>& keepGoing = {});
+  // Restricted: every member but FileVersion answers kRpcAccessKeyRequired.
+  void SetRestricted(bool value) { FRestricted = value; }
+  // Connect has been called.
+  bool Connected() const { return FConnected; }
   // Response to a request too long to read.
   static std::string OversizedResponse();
 
@@ -79,6 +86,8 @@ class TRpcSession {
   QJsonValue Run(const TRpcCall& call);
   QJsonValue Invoke(const TRpcCall& call);
   TZelserv& FServer;
+  bool FRestricted = false;
+  bool FConnected = false;
 };
 
 }  // namespace zel

@@ -78,8 +78,13 @@ QJsonValue TRpcSession::Invoke(const TRpcCall& call) {
 }
 
 QJsonValue TRpcSession::Run(const TRpcCall& call) {
-  if (call.Error) return *call.Error;
   const QJsonValue id = call.Id ? *call.Id : QJsonValue::Null;
+  // Without the key a client learns nothing but the version, not even which
+  // members or parameters exist.
+  if (FRestricted && (call.Error || call.Method != TRpcMethod::FileVersion))
+    return RpcErrorResponse(id, kRpcAccessKeyRequired, "Access key required: connect over TLS with the server's key");
+  if (call.Error) return *call.Error;
+  if (call.Method == TRpcMethod::Connect) FConnected = true;
   try {
     return QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"result", Invoke(call)}};
   } catch (const std::exception& e) {
@@ -87,11 +92,12 @@ QJsonValue TRpcSession::Run(const TRpcCall& call) {
   }
 }
 
-std::string TRpcSession::Handle(std::string_view line) {
+std::string TRpcSession::Handle(std::string_view line, const std::function<bool()>& keepGoing) {
   const TRpcRequest request = RpcDecode(line);
   if (request.Error) return ToLine(*request.Error);
   QJsonArray responses;
   for (const TRpcCall& call : request.Calls) {
+    if (keepGoing && !keepGoing()) break;
     const QJsonValue response = Run(call);
     if (Answered(call)) responses.append(response);
   }

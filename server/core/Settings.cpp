@@ -2,12 +2,14 @@
 
 #include <QSettings>
 #include <QString>
+#include <arpa/inet.h>
 
 #include <climits>
 #include <cstdlib>
 #include <mutex>
 
 #include "common/Text.h"
+#include "server/core/NetFilter.h"
 
 namespace zel {
 
@@ -15,6 +17,7 @@ namespace {
 
 std::mutex gMutex;
 TServerSettings gSettings;
+bool gInsecure = false;
 
 const char* const kClassicGroup = "Zelvox/A4/Params";
 const char* const kNetworkGroup = "Zelserv/Network";
@@ -28,8 +31,39 @@ QString SettingsFile() {
   return dir + QStringLiteral("/Veltrona/Zelserv.ini");
 }
 
-
 }  // namespace
+
+std::string SettingsFilePath() { return SettingsFile().toStdString(); }
+
+std::string DefaultKeyFilePath() {
+  std::string path = SettingsFilePath();
+  return path.substr(0, path.rfind('/') + 1) + "Zelserv.key";
+}
+
+std::string EffectiveKeyFile(const TServerSettings& s) {
+  return s.KeyFile.empty() ? DefaultKeyFilePath() : s.KeyFile;
+}
+
+bool IsLoopbackAddress(const std::string& address) {
+  in_addr v4{};
+  if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+std::string CheckNetworkSettings(const TServerSettings& s) {
+  if (!s.BindAddress.empty()) {
+    in6_addr any{};
+    if (inet_pton(AF_INET, s.BindAddress.c_str(), &any) != 1 && inet_pton(AF_INET6, s.BindAddress.c_str(), &any) != 1)
+      return "BindAddress: not a numeric IPv4 or IPv6 address: " + s.BindAddress;
+  }
+  try {
+    TNetFilter::Parse(s.AllowedNetworks);
+  } catch (const std::exception& e) {
+    return std::string("AllowedNetworks: ") + e.what();
+  }
+  return {};
+}
 
 TServerSettings ServerSettings() {
   std::lock_guard lock(gMutex);
@@ -70,7 +104,9 @@ TServerSettings LoadSettings() {
   file.beginGroup(kNetworkGroup);
   s.BindAddress = file.value("BindAddress", QString()).toString().trimmed().toStdString();
   s.AllowedNetworks = file.value("AllowedNetworks", QString()).toString().trimmed().toStdString();
+  s.KeyFile = file.value("KeyFile", QString()).toString().trimmed().toStdString();
   for (auto [name, target] : {std::pair{"MaxConnections", &s.MaxConnections},
+                              std::pair{"MaxConnectionsPerAddress", &s.MaxConnectionsPerAddress},
                               std::pair{"MaxLineLength", &s.MaxLineLength}}) {
     bool ok = false;
     const int value = file.value(name).toInt(&ok);
@@ -92,7 +128,9 @@ void SaveSettings(const TServerSettings& s) {
   file.beginGroup(kNetworkGroup);
   file.setValue("BindAddress", QString::fromStdString(s.BindAddress));
   file.setValue("AllowedNetworks", QString::fromStdString(s.AllowedNetworks));
+  file.setValue("KeyFile", QString::fromStdString(s.KeyFile));
   file.setValue("MaxConnections", s.MaxConnections);
+  file.setValue("MaxConnectionsPerAddress", s.MaxConnectionsPerAddress);
   file.setValue("MaxLineLength", s.MaxLineLength);
   file.endGroup();
   file.sync();
@@ -130,13 +168,25 @@ TServerSettings SettingsFromCommandLine(const std::vector<std::string>& args) {
   return s;
 }
 
+void SetInsecureSwitch(bool value) {
+  std::lock_guard lock(gMutex);
+  gInsecure = value;
+}
+
 TServerSettings StartupSettings(const std::vector<std::string>& switches) {
-  const TServerSettings stored = LoadSettings();
+  TServerSettings stored = LoadSettings();
+  {
+    std::lock_guard lock(gMutex);
+    stored.Insecure = gInsecure;
+  }
   if (switches.empty()) return stored;
   TServerSettings s = SettingsFromCommandLine(switches);
+  s.Insecure = stored.Insecure;
   s.BindAddress = stored.BindAddress;
   s.AllowedNetworks = stored.AllowedNetworks;
   s.MaxConnections = stored.MaxConnections;
+  s.MaxConnectionsPerAddress = stored.MaxConnectionsPerAddress;
+  s.KeyFile = stored.KeyFile;
   s.MaxLineLength = stored.MaxLineLength;
   return s;
 }

@@ -17,10 +17,28 @@ struct TServerSettings {
   std::string BindAddress;       // empty: every local address
   std::string AllowedNetworks;   // comma-separated CIDR list; empty: everyone
   int MaxConnections = 64;
+  int MaxConnectionsPerAddress = 16;  // live connections from one client address
   int MaxLineLength = 65536;     // bytes of one request line
+  // Access key file of the TCP service (PskKey.h); empty: KeyFile beside the
+  // settings file. Needed when BindAddress is not a loopback address.
+  std::string KeyFile;
+  // --insecure: serve a non-loopback address without a key (never stored).
+  bool Insecure = false;
 
   bool operator==(const TServerSettings&) const = default;
 };
+
+// The settings file and the key file used when KeyFile is empty.
+std::string SettingsFilePath();
+std::string DefaultKeyFilePath();
+// The key file the server uses: KeyFile, or the default beside the settings.
+std::string EffectiveKeyFile(const TServerSettings& s);
+// True for an address that only this machine can reach (127.0.0.0/8, ::1);
+// false for an empty one (every address).
+bool IsLoopbackAddress(const std::string& address);
+// The network group checked as the settings file and the window accept it:
+// empty when good, else the message naming the bad setting.
+std::string CheckNetworkSettings(const TServerSettings& s);
 
 // The current process-wide settings (thread-safe copy in and out).
 TServerSettings ServerSettings();
@@ -34,6 +52,8 @@ void SaveSettings(const TServerSettings& value);
 // Defaults changed by the switches /a, /r, /p<sec>, /t<port> (second
 // character decides, case-sensitive; anything else is ignored).
 TServerSettings SettingsFromCommandLine(const std::vector<std::string>& args);
+// The --insecure switch of this run; StartupSettings copies it into Insecure.
+void SetInsecureSwitch(bool value);
 // Start-up settings of the program and its window: the switches when there is
 // any, else the stored ones; the network group always comes from the file.
 TServerSettings StartupSettings(const std::vector<std::string>& switches);

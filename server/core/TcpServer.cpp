@@ -16,6 +16,8 @@
 
 #include "common/Logger.h"
 #include "common/Translate.h"
+#include "common/tls/PskKey.h"
+#include "common/tls/TlsChannel.h"
 #include "server/core/Rpc.h"
 #include "server/core/ServerTexts.h"
 #include "server/core/Settings.h"
@@ -62,9 +64,66 @@ std::string Busy() {
   return "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":-32000,\"message\":\"Too many connections\"}}\n";
 }
 
+std::string PeerAddress(const sockaddr_storage& peer) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (peer.ss_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(peer).sin_addr, text, sizeof text);
+  } else if (peer.ss_family == AF_INET6) {
+    const in6_addr& a = reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr;
+    if (IN6_IS_ADDR_V4MAPPED(&a))
+      inet_ntop(AF_INET, a.s6_addr + 12, text, sizeof text);
+    else
+      inet_ntop(AF_INET6, &a, text, sizeof text);
+  }
+  return text;
+}
+
+// The peer closed its side: nothing more of its requests is worth running.
+bool PeerGone(int fd) {
+  pollfd p{fd, POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+// One connection's byte stream: the socket itself, or TLS over it.
+class TStream {
+ public:
+  explicit TStream(int fd) : FFd(fd) {}
+  void UseTls(std::unique_ptr<TTlsChannel> tls) { FTls = std::move(tls); }
+  // Bytes read (> 0), 0 when nothing came within timeoutMs, -1 when closed.
+  ssize_t Read(char* buf, std::size_t size, int timeoutMs) {
+    if (FTls) {
+      std::size_t n = 0;
+      switch (FTls->Read(buf, size, n, timeoutMs)) {
+        case TTlsChannel::EIo::Done: return static_cast<ssize_t>(n);
+        case TTlsChannel::EIo::Timeout: return 0;
+        case TTlsChannel::EIo::Closed: return -1;
+      }
+    }
+    pollfd p{FFd, POLLIN, 0};
+    const int ready = poll(&p, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) return 0;
+    if (ready == 0) return 0;
+    const ssize_t n = recv(FFd, buf, size, 0);
+    if (n < 0 && errno == EINTR) return 0;
+    return n > 0 ? n : -1;
+  }
+  bool Send(const std::string& text) {
+    if (FTls) return FTls->Write(text.data(), text.size(), 10000) == TTlsChannel::EIo::Done;
+    return SendAll(FFd, text);
+  }
+  void Close() {
+    if (FTls) FTls->Shutdown();
+  }
+
+ private:
+  int FFd;
+  std::unique_ptr<TTlsChannel> FTls;
+};
+
 }  // namespace
 
-TTCPServer::TTCPServer() = default;
+TTCPServer::TTCPServer()
+    : FThreadStarter([](std::function<void()> body) { return std::thread(std::move(body)); }) {}
 
 TTCPServer::~TTCPServer() {
   for (;;) {
@@ -85,11 +144,38 @@ void TTCPServer::SetLimits(const std::string& allowedNetworks, int maxConnection
   FMaxLine = static_cast<std::size_t>(maxLineLength > 0 ? maxLineLength : 1);
 }
 
+void TTCPServer::SetMaxPerAddress(int value) {
+  std::lock_guard lock(FCS);
+  FMaxPerAddress = value > 0 ? value : 1;
+}
+
+void TTCPServer::SetAccess(const std::string& keyFile, bool insecure) {
+  FKeyFile = keyFile;
+  FInsecure = insecure;
+}
+
+void TTCPServer::SetThreadStarter(TThreadStarter starter) {
+  std::lock_guard lock(FCS);
+  FThreadStarter = std::move(starter);
+}
+
 void TTCPServer::Configure(const TServerSettings& s) {
   SetPort(s.TCPPort);
   SetEnabled(s.TCPEnabled);
   SetBindAddress(s.BindAddress);
+  SetAccess(EffectiveKeyFile(s), s.Insecure);
   SetLimits(s.AllowedNetworks, s.MaxConnections, s.MaxLineLength);
+  SetMaxPerAddress(s.MaxConnectionsPerAddress);
+}
+
+bool TTCPServer::Secured() {
+  std::lock_guard lock(FCS);
+  return FListener && FListener->Secured;
+}
+
+std::string TTCPServer::Warning() {
+  std::lock_guard lock(FCS);
+  return FListener ? FListener->Warning : std::string();
 }
 
 bool TTCPServer::Active() {
@@ -113,7 +199,8 @@ bool TTCPServer::Update(const TConfirm& confirm) {
   {
     std::lock_guard lock(FCS);
     changed = !FListener ? FEnabled
-                         : (FListener->Port != FPort || FListener->BindAddress != FBindAddress || !FEnabled);
+                         : (FListener->Port != FPort || FListener->BindAddress != FBindAddress || !FEnabled ||
+                            FListener->KeyFile != FKeyFile || FListener->Insecure != FInsecure);
     live = FLive;
   }
   if (!changed) return true;  // a running listener with unchanged settings keeps its clients
@@ -125,6 +212,31 @@ bool TTCPServer::Update(const TConfirm& confirm) {
 
 void TTCPServer::Start() {
   if (FPort < 0 || FPort > 65535) throw std::runtime_error("TCP port out of range: " + std::to_string(FPort));
+  // Access: anybody on this machine may use a loopback listener; any other
+  // address needs the access key, so strangers get nothing and the traffic
+  // (operator passwords among it) is encrypted.
+  auto listener = std::make_unique<TListener>();
+  listener->KeyFile = FKeyFile;
+  listener->Insecure = FInsecure;
+  const bool loopback = IsLoopbackAddress(FBindAddress);
+  if (!FKeyFile.empty() && access(FKeyFile.c_str(), F_OK) == 0) {
+    std::string error;
+    listener->Key = LoadPskFile(FKeyFile, error);
+    if (!listener->Key) throw std::runtime_error("access key (setting Network\\KeyFile): " + error);
+  }
+  const std::string where = FBindAddress.empty() ? std::string("every address") : FBindAddress;
+  if (!loopback && !listener->Key) {
+    if (!FInsecure)
+      throw std::runtime_error("TCP access on " + where + " needs an access key; none in " + FKeyFile +
+                               " (setting Network\\KeyFile). Create one with zelserv --new-key, or set "
+                               "Network\\BindAddress=127.0.0.1");
+    listener->Warning = "WARNING: --insecure: TCP access on " + where +
+                        " without an access key; anyone who reaches this port uses the registers and "
+                        "reads the traffic";
+    std::fprintf(stderr, "zelserv: %s\n", listener->Warning.c_str());
+    TLogger("TTCPServer").Error(listener->Warning);
+  }
+  listener->Secured = !loopback && listener->Key.has_value();
   sockaddr_storage address{};
   socklen_t length = 0;
   int family = AF_INET6;
@@ -173,7 +285,6 @@ void TTCPServer::Start() {
   sockaddr_storage bound{};
   socklen_t boundLength = sizeof bound;
   getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength);
-  auto listener = std::make_unique<TListener>();
   listener->Fd = fd;
   listener->WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   listener->Port = FPort;
@@ -195,15 +306,27 @@ void TTCPServer::Start() {
 }
 
 void TTCPServer::Stop() {
+  // The listener goes first: a client accepted now would hold the stop up.
+  CloseListener();
   std::unique_lock lock(FCS);
-  if (!FListener) return;
   for (auto& c : FConnections)
     if (c->Fd >= 0) shutdown(c->Fd, SHUT_RDWR);
   if (!FConnectionEnded.wait_for(lock, FStopTimeout, [this] { return FLive == 0; }))
     throw std::runtime_error(Tr(kTextCloseTimeout));
   lock.unlock();
-  CloseListener();
   Reap(true);
+}
+
+bool TTCPServer::StopWithin(std::chrono::milliseconds bound) {
+  const auto giveUp = Clock::now() + bound;
+  for (;;) {
+    try {
+      Stop();
+      return true;
+    } catch (const std::exception&) {
+      if (Clock::now() >= giveUp) return false;
+    }
+  }
 }
 
 void TTCPServer::CloseListener() {
@@ -264,13 +387,16 @@ void TTCPServer::AcceptLoop(TListener& listener) {
       return;
     }
     Reap(false);
+    const std::string address = PeerAddress(peer);
     std::unique_lock lock(FCS);
     if (!FFilter.Allows(reinterpret_cast<sockaddr*>(&peer))) {
       lock.unlock();
       close(fd);
       continue;
     }
-    if (FLive >= FMaxConnections) {
+    int fromAddress = 0;
+    for (const auto& c : FConnections) fromAddress += (!c->Done && c->Address == address) ? 1 : 0;
+    if (FLive >= FMaxConnections || fromAddress >= FMaxPerAddress) {
       lock.unlock();
       SendAll(fd, Busy());
       close(fd);
@@ -282,21 +408,60 @@ void TTCPServer::AcceptLoop(TListener& listener) {
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     auto connection = std::make_shared<TConnection>();
     connection->Fd = fd;
+    connection->Address = address;
     ++FLive;
     FConnections.push_back(connection);
-    connection->Thread = std::thread([this, connection] { Serve(connection); });
+    const bool secured = listener.Secured;
+    const std::optional<Bytes> key = listener.Key;
+    try {
+      connection->Thread = FThreadStarter([this, connection, secured, key] { Serve(connection, secured, key); });
+    } catch (const std::exception& e) {
+      // No thread for this client: refuse it, keep serving the others.
+      FConnections.remove(connection);
+      --FLive;
+      connection->Fd = -1;
+      lock.unlock();
+      close(fd);
+      TLogger("TTCPServer").Error("connection from " + address + " refused", &e);
+    }
   }
 }
 
-void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection) {
+void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secured, const std::optional<Bytes>& key) {
   const int fd = connection->Fd;
   {
     TZelserv server;
     TRpcSession session(server);
+    TStream stream(fd);
+    std::chrono::milliseconds connectLimit;
+    {
+      std::lock_guard lock(FCS);
+      connectLimit = FConnectLimit;
+    }
+    const auto started = Clock::now();
+    bool open = true;
+    if (key) {
+      // A TLS client starts with a handshake record; anything else speaks
+      // plain lines, which a secured listener answers for FileVersion only.
+      pollfd p{fd, POLLIN, 0};
+      std::uint8_t first = 0;
+      open = poll(&p, 1, static_cast<int>(connectLimit.count())) > 0 && recv(fd, &first, 1, MSG_PEEK) == 1;
+      if (open && first == kTlsHandshakeByte) {
+        auto tls = std::make_unique<TTlsChannel>(fd, TTlsChannel::ERole::Server, *key);
+        std::string error;
+        if (tls->Handshake(static_cast<int>(connectLimit.count()), error)) {
+          stream.UseTls(std::move(tls));
+        } else {
+          TLogger("TTCPServer").Info("TLS refused for " + connection->Address + ": " + error);
+          open = false;
+        }
+      } else if (open && secured) {
+        session.SetRestricted(true);
+      }
+    }
     std::string buffer;
     char chunk[4096];
-    auto lastActivity = Clock::now();
-    bool open = true;
+    auto lastRequest = Clock::now();
     while (open) {
       std::size_t maxLine;
       std::chrono::milliseconds idleLimit, idleCheck;
@@ -306,38 +471,46 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection) {
         idleLimit = FIdleLimit;
         idleCheck = FIdleCheck;
       }
-      pollfd p{fd, POLLIN, 0};
-      const int ready = poll(&p, 1, static_cast<int>(idleCheck.count()));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) {
-        if (Clock::now() - lastActivity > idleLimit) break;  // idle too long
-        continue;
-      }
-      const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      lastActivity = Clock::now();
+      // A client that has not said who it is within the connect limit, or has
+      // sent no whole request for the idle limit, gives its slot back; blank
+      // lines and trickled bytes do not count as requests.
+      const auto now = Clock::now();
+      if (!session.Connected() && now - started >= connectLimit) break;
+      if (now - lastRequest > idleLimit) break;
+      auto wait = idleCheck;
+      if (!session.Connected())
+        wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(started + connectLimit - now) +
+                                  std::chrono::milliseconds(1));
+      const ssize_t n = stream.Read(chunk, sizeof chunk, static_cast<int>(wait.count()));
+      if (n < 0) break;
+      if (n == 0) continue;
       buffer.append(chunk, static_cast<std::size_t>(n));
       std::size_t start = 0;
       for (std::size_t end; open && (end = buffer.find('\n', start)) != std::string::npos; start = end + 1) {
         std::string_view line(buffer.data() + start, end - start);
         if (line.size() > maxLine) {
-          SendAll(fd, TRpcSession::OversizedResponse() + "\n");
+          stream.Send(TRpcSession::OversizedResponse() + "\n");
           open = false;
           break;
         }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-        const std::string response = session.Handle(line);
-        if (!response.empty() && !SendAll(fd, response + "\n")) open = false;
-        lastActivity = Clock::now();
+        // A client gone does not get the rest of its pipelined lines run.
+        if (PeerGone(fd)) {
+          open = false;
+          break;
+        }
+        const std::string response = session.Handle(line, [fd] { return !PeerGone(fd); });
+        if (!response.empty() && !stream.Send(response + "\n")) open = false;
+        lastRequest = Clock::now();
       }
       buffer.erase(0, start);
       if (open && buffer.size() > maxLine) {
-        SendAll(fd, TRpcSession::OversizedResponse() + "\n");
+        stream.Send(TRpcSession::OversizedResponse() + "\n");
         open = false;
       }
     }
+    stream.Close();
     // The server object goes here: the client's lock is dropped and its port closed.
   }
   std::lock_guard lock(FCS);

@@ -9,9 +9,11 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "common/Bytes.h"
 #include "server/core/NetFilter.h"
 
 namespace zel {
@@ -37,7 +39,12 @@ class TTCPServer {
   // Allow-list, connection cap and request-line cap; they apply at once to new
   // connections and lines, without a restart. Raises on a bad allow-list.
   void SetLimits(const std::string& allowedNetworks, int maxConnections, int maxLineLength);
-  // Port, state and bind address from the settings, then the limits.
+  // Cap on live connections from one client address (0 or less: 1).
+  void SetMaxPerAddress(int value);
+  // Access key file, and whether a non-loopback address may be served without
+  // one (--insecure). Read when the listener starts.
+  void SetAccess(const std::string& keyFile, bool insecure);
+  // Port, state, bind address and access from the settings, then the limits.
   void Configure(const TServerSettings& settings);
 
   // Applies Port, Enabled and BindAddress. A running listener is restarted only
@@ -45,23 +52,45 @@ class TTCPServer {
   // False: confirm declined and nothing changed. Raises when the listener
   // cannot start or stop.
   bool Update(const TConfirm& confirm = {});
-  // Closes every connection and the listener. Raises "Истек таймаут. Не удается
-  // закрыть COM вызов" when connections are still busy after StopTimeout; the
-  // listener then stays.
+  // Closes the listener first, so nothing is accepted while stopping, then
+  // every connection. Raises "Истек таймаут. Не удается закрыть COM вызов"
+  // when connections are still busy after StopTimeout; they end by themselves
+  // once their exchange is over (a later Stop or the destructor waits for them).
   void Stop();
+
+  // Stop, tried again until bound has passed; false when exchanges still run
+  // then (the program may leave them to the system: a stop is bounded).
+  bool StopWithin(std::chrono::milliseconds bound);
+  // The bound of the service stop and of closing the window.
+  static constexpr std::chrono::seconds kStopBound{10};
 
   bool Active();
   int BoundPort();  // the port actually bound (useful with port 0)
   int ConnectionCount();
 
-  // Timings (defaults: 100 min idle limit, 60 s between idle checks, 1 s stop wait).
+  // True while the listener serves a non-loopback address: clients must come
+  // over TLS with the access key.
+  bool Secured();
+  // The warning of a listener started by --insecure (empty otherwise).
+  std::string Warning();
+
+  // Timings (defaults: 100 min idle limit counted in requests, 60 s between
+  // idle checks, 10 s to call Connect and to finish the TLS handshake, 1 s
+  // stop wait).
   void SetIdleLimit(std::chrono::milliseconds value) { FIdleLimit = value; }
   void SetIdleCheck(std::chrono::milliseconds value) { FIdleCheck = value; }
+  void SetConnectLimit(std::chrono::milliseconds value) { FConnectLimit = value; }
   void SetStopTimeout(std::chrono::milliseconds value) { FStopTimeout = value; }
+
+  // Starts a connection's thread; raising refuses that connection only. Tests
+  // replace it to inject a failure.
+  using TThreadStarter = std::function<std::thread(std::function<void()>)>;
+  void SetThreadStarter(TThreadStarter starter);
 
  private:
   struct TConnection {
     int Fd = -1;
+    std::string Address;  // the peer's numeric address
     std::thread Thread;
     std::atomic<bool> Done{false};
   };
@@ -71,18 +100,25 @@ class TTCPServer {
     int Port = 0;
     int BoundPort = 0;
     std::string BindAddress;
+    std::string KeyFile;
+    bool Insecure = false;
+    bool Secured = false;       // clients must use TLS with Key
+    std::optional<Bytes> Key;   // the access key, when a key file exists
+    std::string Warning;
     std::thread Thread;
   };
 
   void Start();
   void AcceptLoop(TListener& listener);
-  void Serve(const std::shared_ptr<TConnection>& connection);
+  void Serve(const std::shared_ptr<TConnection>& connection, bool secured, const std::optional<Bytes>& key);
   void Reap(bool all);
   void CloseListener();
 
   int FPort = 211;
   bool FEnabled = false;
   std::string FBindAddress;
+  std::string FKeyFile;
+  bool FInsecure = false;
 
   std::mutex FCS;  // listener, connections and limits
   std::condition_variable FConnectionEnded;
@@ -91,9 +127,12 @@ class TTCPServer {
   int FLive = 0;
   TNetFilter FFilter;
   int FMaxConnections = 64;
+  int FMaxPerAddress = 16;
+  TThreadStarter FThreadStarter;
   std::size_t FMaxLine = 65536;
   std::chrono::milliseconds FIdleLimit{100 * 60 * 1000};
   std::chrono::milliseconds FIdleCheck{60 * 1000};
+  std::chrono::milliseconds FConnectLimit{10 * 1000};
   std::chrono::milliseconds FStopTimeout{1000};
 };
 

@@ -1,5 +1,6 @@
 #include "server/core/Timers.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace zel {
@@ -94,6 +95,7 @@ void TTimers::Run() {
     TTimer& timer = *it->second.Timer;
     TTimer::TEvent event = timer.FOnTimer;
     FFiring = nextID;
+    FRetryMs = 0;
     lock.unlock();
     if (event) event(timer);
     lock.lock();
@@ -101,7 +103,10 @@ void TTimers::Run() {
     FEventDone.notify_all();
     it = FList.find(nextID);
     if (it != FList.end() && it->second.Armed)
-      it->second.Due = std::chrono::steady_clock::now() + std::chrono::milliseconds(it->second.Interval);
+      it->second.Due = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(FRetryMs > 0 ? std::min(FRetryMs, it->second.Interval)
+                                                              : it->second.Interval);
+    FRetryMs = 0;
   }
 }
 
@@ -152,6 +157,11 @@ void TTimer::SetOnTimer(TEvent event) {
   std::lock_guard lock(FManager.FCS);
   FOnTimer = std::move(event);
   UpdateTimer();
+}
+
+void TTimer::FireAgainIn(int ms) {
+  std::lock_guard lock(FManager.FCS);
+  if (FManager.FFiring == FID && FManager.OnTimerThread()) FManager.FRetryMs = std::max(ms, 1);
 }
 
 void TTimer::UpdateTimer() {

@@ -48,6 +48,7 @@ class TTimers {
   std::uint64_t FPosted = 0;
   int FNextTimerID = 0;
   int FFiring = 0;  // id of the timer whose event runs now
+  int FRetryMs = 0;  // asked by the running event: its next event comes this soon
   bool FStop = false;
   std::thread FThread;
 };
@@ -68,6 +69,9 @@ class TTimer {
   void SetInterval(int ms);
   void SetOnTimer(TEvent event);
   bool Running();  // an OS-level schedule is active (after the posted start ran)
+  // Called by this timer's own event: the next event comes after ms instead
+  // of a full interval (work that found its port busy tries again soon).
+  void FireAgainIn(int ms);
 
  private:
   friend class TTimers;

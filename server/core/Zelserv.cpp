@@ -135,6 +135,11 @@ std::shared_ptr<TPrinterPort> TZelserv::Port() {
 
 int TZelserv::OpenPort(int portNumber, int baudRate, int timeout) {
   TPrinterPort* port = nullptr;
+  if (timeout < 0 || timeout > kMaxLinkTimeout) {
+    FResultCode = kOtherFailure;
+    FResultDescription = Tr(kTextBadLinkTimeout);
+    return FResultCode;
+  }
   try {
     port = &PortOfClient(portNumber);
     if (!port->Opened()) {
@@ -164,6 +169,11 @@ int TZelserv::ClosePort() {
 }
 
 std::string TZelserv::SendData(int cmdTimeout, const std::string& txData, int& resultCode) {
+  if (cmdTimeout < 0 || cmdTimeout > kMaxCmdTimeout) {
+    resultCode = FResultCode = kOtherFailure;
+    FResultDescription = Tr(kTextBadCmdTimeout);
+    return {};
+  }
   resultCode = Success();
   if (!FPortLink) return {};
   TPrinterPort& port = FPortLink->Port();

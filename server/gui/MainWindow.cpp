@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 #include "server/core/ServerTexts.h"
@@ -86,6 +87,8 @@ void TfmMain::ConnectEditing() {
   connect(chbAutoUnlock, &QCheckBox::toggled, this, &TfmMain::Modified);
   connect(chbAutoCancel, &QCheckBox::toggled, this, &TfmMain::Modified);
   connect(edtTCPPort, &QLineEdit::textEdited, this, &TfmMain::Modified);
+  for (QLineEdit* edit : {edtBindAddress, edtAllowedNetworks, edtKeyFile})
+    connect(edit, &QLineEdit::textEdited, this, &TfmMain::Modified);
   connect(udTimeout, &QSpinBox::valueChanged, this, &TfmMain::Modified);
   connect(lvPorts, &QTreeWidget::currentItemChanged, this, &TfmMain::UpdateUnlockButton);
   connect(btnUnlockPort, &QPushButton::clicked, this, &TfmMain::OnUnlockPort);
@@ -104,6 +107,9 @@ void TfmMain::FillControls() {
   const TServerSettings s = ServerSettings();
   chbTCPEnabled->setChecked(s.TCPEnabled);
   edtTCPPort->setText(QString::number(s.TCPPort));
+  edtBindAddress->setText(QString::fromStdString(s.BindAddress));
+  edtAllowedNetworks->setText(QString::fromStdString(s.AllowedNetworks));
+  edtKeyFile->setText(QString::fromStdString(s.KeyFile));
   udTimeout->setValue(SecondsOf(s.CloseTimeout));
   chbAutoUnlock->setChecked(s.AutoPortClose);
   chbAutoCancel->setChecked(s.AutoRecCancel);
@@ -177,8 +183,24 @@ void TfmMain::UpdateUnlockButton() {
 
 void TfmMain::UpdateDependentControls() {
   chbAutoCancel->setEnabled(chbAutoUnlock->isChecked());
-  edtTCPPort->setEnabled(chbTCPEnabled->isChecked());
-  lblTCPPort->setEnabled(chbTCPEnabled->isChecked());
+  for (QWidget* w : std::initializer_list<QWidget*>{edtTCPPort, lblTCPPort, edtBindAddress, lblBindAddress,
+                                                    edtAllowedNetworks, lblAllowedNetworks, edtKeyFile, lblKeyFile})
+    w->setEnabled(chbTCPEnabled->isChecked());
+  UpdateExposure();
+}
+
+// Says plainly who can reach the registers with the address being edited.
+void TfmMain::UpdateExposure() {
+  const std::string address = edtBindAddress->text().trimmed().toStdString();
+  QString text;
+  if (!chbTCPEnabled->isChecked())
+    text = QTr("TCP выключен: регистраторы доступны только на этом компьютере.");
+  else if (IsLoopbackAddress(address))
+    text = QTr("Доступ только с этого компьютера, без ключа.");
+  else
+    text = QTr("Доступ по сети: любой клиент из разрешенных сетей, у которого есть ключ доступа, может "
+               "открыть COM порты и отправлять регистраторам любые команды. Без ключа сервер не запустится.");
+  lblExposure->setText(text);
 }
 
 void TfmMain::Modified() {
@@ -234,8 +256,16 @@ bool TfmMain::ApplySettings() {
     ShowMessage(this, TMessageKind::Error, QTr("Неверный номер порта TCP: ") + edtTCPPort->text());
     return false;
   }
+  TServerSettings s = previous;
+  s.BindAddress = edtBindAddress->text().trimmed().toStdString();
+  s.AllowedNetworks = edtAllowedNetworks->text().trimmed().toStdString();
+  s.KeyFile = edtKeyFile->text().trimmed().toStdString();
+  // The same checks as the settings file gets.
+  if (const std::string bad = CheckNetworkSettings(s); !bad.empty()) {
+    ShowMessage(this, TMessageKind::Error, QTr("Неверные параметры сети: ") + QString::fromStdString(bad));
+    return false;
+  }
   try {
-    TServerSettings s = previous;
     s.TCPPort = tcpPort;
     s.TCPEnabled = chbTCPEnabled->isChecked();
     // The edit shows whole seconds: a stored value in milliseconds stays as
@@ -244,8 +274,7 @@ bool TfmMain::ApplySettings() {
     s.AutoPortClose = chbAutoUnlock->isChecked();
     s.AutoRecCancel = chbAutoCancel->isChecked();
     SetServerSettings(s);
-    FServer->SetPort(s.TCPPort);
-    FServer->SetEnabled(s.TCPEnabled);
+    FServer->Configure(s);
     const bool accepted = FServer->Update(
         [this](int) { return ShowMessage(this, TMessageKind::Question, QTr(kTextDropClients)); });
     if (accepted) {
@@ -253,8 +282,7 @@ bool TfmMain::ApplySettings() {
       SaveSettings(s);
     } else {
       SetServerSettings(previous);
-      FServer->SetPort(previous.TCPPort);
-      FServer->SetEnabled(previous.TCPEnabled);
+      FServer->Configure(previous);
     }
     FPortsLink.Owner().UpdateTimers();
     return accepted;
@@ -305,14 +333,8 @@ bool TfmMain::CloseProgram() {
 
 void TfmMain::Shutdown() {
   // Every connection ends and its server object unlocks and closes its port;
-  // Stop raises while an exchange still runs, so wait for it.
-  for (;;) {
-    try {
-      FServer->Stop();
-      break;
-    } catch (const std::exception&) {
-    }
-  }
+  // an exchange still running after the stop bound is left to the system.
+  if (!FServer->StopWithin(TTCPServer::kStopBound)) std::_Exit(0);
   FClosing = true;
   if (FTrayIcon) FTrayIcon->hide();
   hide();

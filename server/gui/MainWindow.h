@@ -83,6 +83,7 @@ class TfmMain : public QWidget {
   std::shared_ptr<TPrinterPort> SelectedPort() const;
   void UpdateUnlockButton();
   void UpdateDependentControls();
+  void UpdateExposure();
   void Modified();
 
   void OnPortChanged(int portID, int change);
@@ -105,6 +106,13 @@ class TfmMain : public QWidget {
   QCheckBox* chbTCPEnabled = nullptr;
   QLabel* lblTCPPort = nullptr;
   QLineEdit* edtTCPPort = nullptr;
+  QLabel* lblBindAddress = nullptr;
+  QLineEdit* edtBindAddress = nullptr;
+  QLabel* lblAllowedNetworks = nullptr;
+  QLineEdit* edtAllowedNetworks = nullptr;
+  QLabel* lblKeyFile = nullptr;
+  QLineEdit* edtKeyFile = nullptr;
+  QLabel* lblExposure = nullptr;  // what the TCP access exposes, in words
   QLabel* lblComPort = nullptr;
   QLabel* lblTimeout = nullptr;
   QSpinBox* udTimeout = nullptr;

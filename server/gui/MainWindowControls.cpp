@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "server/core/Settings.h"
 #include "server/gui/MainWindow.h"
 #include "server/gui/ProgramInfo.h"
 
@@ -97,6 +99,21 @@ QWidget* TfmMain::CreateCommonTab() {
   edtTCPPort->setMaxLength(kTCPPortChars);
   edtTCPPort->setMaximumWidth(80);
   lblTCPPort->setBuddy(edtTCPPort);
+  lblBindAddress = Named(new QLabel(QTr("Адрес:")), "lblBindAddress");
+  edtBindAddress = Named(new QLineEdit, "edtBindAddress");
+  edtBindAddress->setPlaceholderText(QTr("все адреса"));
+  lblBindAddress->setBuddy(edtBindAddress);
+  lblAllowedNetworks = Named(new QLabel(QTr("Разрешенные сети:")), "lblAllowedNetworks");
+  edtAllowedNetworks = Named(new QLineEdit, "edtAllowedNetworks");
+  edtAllowedNetworks->setPlaceholderText(QTr("все"));
+  lblAllowedNetworks->setBuddy(edtAllowedNetworks);
+  lblKeyFile = Named(new QLabel(QTr("Файл ключа доступа:")), "lblKeyFile");
+  edtKeyFile = Named(new QLineEdit, "edtKeyFile");
+  edtKeyFile->setPlaceholderText(QTr("Zelserv.key рядом с файлом параметров"));
+  edtKeyFile->setToolTip(QString::fromStdString(DefaultKeyFilePath()));
+  lblKeyFile->setBuddy(edtKeyFile);
+  lblExposure = Named(new QLabel, "lblExposure");
+  lblExposure->setWordWrap(true);
 
   lblComPort = Heading("lblComPort", "COM порт");
   lblTimeout = Named(new QLabel(QTr("Таймаут блокировки COM порта, c:")), "lblTimeout");
@@ -115,6 +132,15 @@ QWidget* TfmMain::CreateCommonTab() {
   tcpPort->addWidget(lblTCPPort);
   tcpPort->addWidget(edtTCPPort);
   tcpPort->addStretch();
+  auto* network = new QGridLayout;
+  network->setContentsMargins(20, 0, 0, 0);
+  network->addWidget(lblBindAddress, 0, 0);
+  network->addWidget(edtBindAddress, 0, 1);
+  network->addWidget(lblAllowedNetworks, 1, 0);
+  network->addWidget(edtAllowedNetworks, 1, 1);
+  network->addWidget(lblKeyFile, 2, 0);
+  network->addWidget(edtKeyFile, 2, 1);
+  network->addWidget(lblExposure, 3, 0, 1, 2);
   auto* timeout = new QHBoxLayout;
   timeout->addWidget(lblTimeout);
   timeout->addWidget(udTimeout);
@@ -124,6 +150,7 @@ QWidget* TfmMain::CreateCommonTab() {
   layout->addWidget(Label1);
   layout->addWidget(chbTCPEnabled);
   layout->addLayout(tcpPort);
+  layout->addLayout(network);
   layout->addSpacing(12);
   layout->addWidget(lblComPort);
   layout->addLayout(timeout);

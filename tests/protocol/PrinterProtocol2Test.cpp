@@ -164,6 +164,12 @@ TEST_F(NumberedProtocol, FailedSyncEndsTheExchange) {
   EXPECT_EQ(port->Writes(), std::vector<Bytes>{kSyncRequest});
 }
 
+TEST_F(NumberedProtocol, EndlessNoiseWithoutAStartByteIsNoLinkNotAHang) {
+  port->Feed(Bytes(100000, 0x55));
+  EXPECT_EQ(SendCode(), kNoLink);
+  EXPECT_GT(port->Remaining(), 50000u) << "the hunt gave up instead of reading the line dry";
+}
+
 TEST_F(NumberedProtocol, SyncRequestsANewNumberAtOnce) {
   port->Feed(NumberedFrame(300, {}));
   engine.Sync();

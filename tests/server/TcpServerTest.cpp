@@ -159,7 +159,9 @@ TEST_F(TcpServerTest, StopReportsConnectionsStillBusyAndSucceedsLater) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Истек таймаут. Не удается закрыть COM вызов");
   }
-  EXPECT_TRUE(FServer.Active());
+  // The listener went first: nothing new is accepted while the exchange ends.
+  EXPECT_FALSE(FServer.Active());
+  EXPECT_THROW(TRpcClient(FPort, 1000), std::exception);
   slow.join();
   EXPECT_TRUE(WaitFor([&] {
     try {
@@ -174,12 +176,14 @@ TEST_F(TcpServerTest, StopReportsConnectionsStillBusyAndSucceedsLater) {
 
 TEST_F(TcpServerTest, FiftyClientsOverFourPortsEachGetTheirOwnAnswers) {
   constexpr int kClients = 50, kCommands = 200, kPorts = 4;
+  FServer.SetMaxPerAddress(kClients);
   std::atomic<int> wrong{0}, failures{0};
   std::vector<std::thread> threads;
   for (int i = 0; i < kClients; ++i)
     threads.emplace_back([&, i] {
       try {
         TRpcClient c(FPort, 30000);
+        if (c.Code("Connect", "[" + std::to_string(i) + ",\"load\",\"HOST\"]") != 0) ++failures;
         if (c.Code("OpenPort", "[" + std::to_string(1 + i % kPorts) + ",2,100]") != 0) ++failures;
         for (int n = 0; n < kCommands; ++n) {
           char tx[16];
@@ -232,7 +236,10 @@ TEST(TcpListenerTest, EveryAddressListenerTakesIpv4ClientsThroughTheAllowList) {
   server.SetPort(0);
   server.SetEnabled(true);
   server.SetLimits("127.0.0.0/8", 8, 1024);
+  server.SetAccess("", true);  // every address without a key: --insecure
   ASSERT_TRUE(server.Update());
+  EXPECT_FALSE(server.Secured());
+  EXPECT_NE(server.Warning().find("--insecure"), std::string::npos);
   test::TRpcClient client(server.BoundPort());
   EXPECT_EQ(client.Code("AdminUnlockPorts"), 0);
   EXPECT_THROW(server.SetLimits("127.0.0.0/99", 8, 1024), std::invalid_argument);

@@ -3,6 +3,10 @@
 // with connected clients, and closing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "common/tls/PskKey.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -321,6 +325,49 @@ TEST_F(MainWindowTest, ApplyRejectsBadPortTextAndSwitchesTcpOffWhenTheListenerCa
     EXPECT_EQ(Child<QCheckBox>("chbTCPEnabled")->isChecked(), c.tcpAfter);
     EXPECT_EQ(ServerSettings().TCPPort, c.portAfter) << "a bad port text is never taken";
     EXPECT_EQ(LoadSettings().TCPPort, 0) << "nothing saved";
+    FWindow.reset();
+  }
+}
+
+TEST_F(MainWindowTest, NetworkSettingsAreCheckedLikeTheFileAndEveryAddressNeedsTheKey) {
+  const std::string keyFile = FHome.Path() + "/Veltrona/Zelserv.key";
+  const struct {
+    const char* bind;
+    const char* allowed;
+    bool withKey;
+    const char* message;  // nullptr: applied
+    bool secured;
+  } cases[] = {
+      {"10.0.0.999", "", false, "Неверные параметры сети: BindAddress", false},
+      {"127.0.0.1", "10.0.0.0/99", false, "Неверные параметры сети: AllowedNetworks", false},
+      {"", "", false, "Ошибка TCP сервера: TCP access on every address needs an access key", false},
+      {"127.0.0.1", "127.0.0.0/8", false, nullptr, false},
+      {"", "127.0.0.0/8", true, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bind) + " " + c.allowed);
+    std::remove(keyFile.c_str());
+    std::string error;
+    if (c.withKey) {
+      ASSERT_TRUE(CreatePskFile(keyFile, error)) << error;
+    }
+    SaveSettings(Stored());
+    TfmMain& w = Open();
+    w.ShowWindow();
+    dialogs::ClearShown();
+    Child<QLineEdit>("edtBindAddress")->setText(QString::fromUtf8(c.bind));
+    Child<QLineEdit>("edtAllowedNetworks")->setText(QString::fromUtf8(c.allowed));
+    EXPECT_EQ(w.ApplySettings(), c.message == nullptr);
+    if (c.message) {
+      ASSERT_EQ(dialogs::Shown().size(), 1u);
+      EXPECT_TRUE(dialogs::Shown()[0].Text.startsWith(QString::fromUtf8(c.message))) << dialogs::Shown()[0].Text.toStdString();
+      EXPECT_EQ(LoadSettings().BindAddress, "127.0.0.1") << "nothing saved";
+    } else {
+      EXPECT_TRUE(dialogs::Shown().empty());
+      EXPECT_EQ(LoadSettings().BindAddress, c.bind);
+      EXPECT_EQ(LoadSettings().AllowedNetworks, c.allowed);
+    }
+    EXPECT_EQ(w.Server().Secured(), c.secured);
     FWindow.reset();
   }
 }

@@ -1,0 +1,27 @@
+// The driver reading a device server's answer lines: the JSON reader, the
+// answer's id, error and result, and a SendData result's code and hex bytes.
+// Every line must give a result or a driver error, never a crash; a result
+// dumped and read again must read the same.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/DriverError.h"
+#include "driver/Json.h"
+#include "driver/ServerTransport.h"
+
+using namespace zel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string line(reinterpret_cast<const char*>(data), size);
+  try {
+    const std::optional<TJson> result = ReadServerAnswer(line, 7, "SendData");
+    if (!result) return 0;
+    const std::string dumped = result->Dump();
+    if (TJson::Parse(dumped).Dump() != dumped) __builtin_trap();
+    ReadSendDataResult(*result);
+  } catch (const EDriverError&) {
+    // a clear result code for a bad line
+  }
+  return 0;
+}

@@ -13,7 +13,8 @@ std::vector<TCommandDef> BuildCommands() {
   std::vector<TCommandDef> c;
   for (auto* add : {rows::AddStatusRows, rows::AddPrintingRows, rows::AddRegisterRows, rows::AddTableRows,
                     rows::AddClockRows, rows::AddReceiptRows, rows::AddFnRows, rows::AddDumpRows,
-                    rows::AddDocumentRows})
+                    rows::AddDocumentRows,
+                    rows::AddGraphicsRows})  // graphics and barcodes
     add(c);
   return c;
 }

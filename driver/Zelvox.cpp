@@ -382,7 +382,8 @@ TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
   static const auto kHandlers = [] {
     THandlerRows rows;
     for (auto* add : {AddLinkHandlers, AddDeviceHandlers, AddStatusHandlers, AddTableHandlers, AddPrintHandlers,
-                      AddTagHandlers, AddDialogHandlers})
+                      AddTagHandlers, AddDialogHandlers,
+                      AddGraphicsHandlers})  // graphics and barcodes
       add(rows);
     std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
     for (const auto& r : rows) {

@@ -119,6 +119,16 @@ class TZelvox {
   static void AddPrintHandlers(THandlerRows& rows);   // ZelvoxPrint.cpp
   static void AddTagHandlers(THandlerRows& rows);     // ZelvoxTags.cpp
   static void AddDialogHandlers(THandlerRows& rows);  // DriverDialogs.cpp
+  // graphics and barcodes (ZelvoxGraphics.cpp)
+  static void AddGraphicsHandlers(THandlerRows& rows);
+  int DoPrintLine();
+  int DoLoadBlockData();
+  int DoWideLoadLineData();
+  int DoLoadAndPrint2DBarcode();
+  int DoLoadImage();
+  int LoadNarrowLines(std::int64_t first, const Bytes& lines);
+  int ReadModelParamInt(int number, std::int64_t& value);
+  Bytes NewerData(TPropId hex, TPropId raw) const;
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();

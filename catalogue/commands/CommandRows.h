@@ -33,5 +33,7 @@ void AddReceiptRows(TRows& c);
 void AddFnRows(TRows& c);
 void AddDumpRows(TRows& c);
 void AddDocumentRows(TRows& c);
+// graphics and barcodes
+void AddGraphicsRows(TRows& c);
 
 }  // namespace zel::rows

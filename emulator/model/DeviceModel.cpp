@@ -24,7 +24,8 @@ const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
   static const TOpRows rows = [] {
     TOpRows all;
     for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddFiscalOps, AddFnFigureOps,
-                      AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps})
+                      AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
+                      AddGraphicsOps})  // graphics and barcodes
       add(all);
     for (auto r = all.begin(); r != all.end(); ++r)
       if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))

@@ -3,8 +3,11 @@
 // TDeviceModel. It is what the state file saves and loads.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "emulator/model/DotPicture.h"  // graphics
 
 namespace zel::emu {
 
@@ -78,10 +81,12 @@ struct TFiscalStorage {
 
 // The paper tape: each printed line, feed and cut.
 struct TTapeItem {
-  enum EKind { kText, kFeed, kCut } kind = kText;
+  enum EKind { kText, kFeed, kCut, kPicture } kind = kText;
   int font = 1;
   std::string text;
   int count = 1;           // lines fed
+  // graphics: the dots of a picture, dot line or barcode (kPicture)
+  std::shared_ptr<const TDotPicture> picture = nullptr;
 };
 
 struct TReceipt {

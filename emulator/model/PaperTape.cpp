@@ -10,6 +10,8 @@ std::string FormatTapeItem(const TTapeItem& item) {
       return (item.font == 1 ? std::string() : "{font " + std::to_string(item.font) + "} ") + item.text + "\n";
     case TTapeItem::kFeed: return std::string(static_cast<std::size_t>(item.count), '\n');
     case TTapeItem::kCut: return std::string(40, '-') + "8<\n";
+    case TTapeItem::kPicture:
+      return "{picture " + std::to_string(item.picture->width) + "x" + std::to_string(item.picture->height) + "}\n";
   }
   return {};
 }
@@ -39,6 +41,12 @@ void TPaperTape::Feed(int lines) {
 }
 
 void TPaperTape::Cut() { Add({TTapeItem::kCut, 1, {}, 1}); }
+
+void TPaperTape::Picture(TDotPicture picture) {
+  TTapeItem item{TTapeItem::kPicture, 1, {}, 1};
+  item.picture = std::make_shared<const TDotPicture>(std::move(picture));
+  Add(std::move(item));
+}
 
 std::string TPaperTape::Text() const {
   std::string out;

@@ -22,6 +22,8 @@ class TPaperTape {
   void Print(const std::string& text, int font = 1);
   void Feed(int lines);
   void Cut();
+  // graphics: a picture, dot line or barcode, shown in the text form as "{picture WxH}"
+  void Picture(TDotPicture picture);
   std::vector<TTapeItem> Items() const { return {items_.begin(), items_.end()}; }
   // Text of the kept lines as the file shows them.
   std::string Text() const;

@@ -24,5 +24,6 @@ extern const std::vector<Step> kPrintSteps;           // PrintSteps.cpp
 extern const std::vector<Step> kTagSteps;             // TagSteps.cpp
 extern const std::vector<Step> kTlvEncoderSteps;      // TagSteps.cpp
 extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
+extern const std::vector<Step> kGraphicsSteps;        // GraphicsSteps.cpp
 
 }  // namespace zel::steps

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "emulator/model/DotPicture.h"  // graphics
-
 namespace zel::emu {
 
 // What the register is; fixed by the maker except the serial number, which
@@ -79,14 +77,17 @@ struct TFiscalStorage {
   std::vector<std::vector<std::int64_t>> totals = std::vector<std::vector<std::int64_t>>(5, std::vector<std::int64_t>(16, 0));
 };
 
-// The paper tape: each printed line, feed and cut.
+struct TBitmap;
+
+// The paper tape: each printed line, feed, cut and picture (see TapeRender.h).
 struct TTapeItem {
-  enum EKind { kText, kFeed, kCut, kPicture } kind = kText;
+  enum EKind { kText, kFeed, kCut, kImage } kind = kText;
   int font = 1;
   std::string text;
   int count = 1;           // lines fed
-  // graphics: the dots of a picture, dot line or barcode (kPicture)
-  std::shared_ptr<const TDotPicture> picture = nullptr;
+  bool wide = false;       // text: double width and height
+  bool partial = false;    // cut: the middle of the tape left uncut
+  std::shared_ptr<const TBitmap> image;  // kImage: its rows, from the left edge
 };
 
 struct TReceipt {

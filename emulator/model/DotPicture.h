@@ -1,7 +1,10 @@
 #pragma once
 // A picture printed on the tape: dots of a print head, black or white.
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "emulator/model/TapeBitmap.h"
 
 namespace zel::emu {
 
@@ -29,5 +32,14 @@ struct TDotPicture {
  private:
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
 };
+
+// The picture as the tape draws it.
+inline std::shared_ptr<const TBitmap> ToBitmap(const TDotPicture& p) {
+  auto bitmap = std::make_shared<TBitmap>(p.width, p.height);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.At(x, y)) bitmap->Set(x, y);
+  return bitmap;
+}
 
 }  // namespace zel::emu

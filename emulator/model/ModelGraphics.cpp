@@ -133,7 +133,6 @@ std::uint8_t TDeviceModel::DrawLines(const std::vector<Bytes>& buffer, int bytes
   const std::int64_t horiz = in.Int("HorizScale", 1);
   if (first < 1 || last < first || last > lastAllowed || vert < 1 || vert > 255 || horiz < 1 || horiz > 255)
     return kBadParameter;
-  if (in.Has("PrintFlags") && (in.Int("PrintFlags") & 1) == 0) return kOk;  // not on the receipt tape
   TDotPicture picture(kHeadDots, static_cast<int>((last - first + 1) * vert));
   for (std::int64_t line = first; line <= last; ++line)
     for (int x = 0; x < bytes * 8; ++x) {
@@ -142,7 +141,7 @@ std::uint8_t TDeviceModel::DrawLines(const std::vector<Bytes>& buffer, int bytes
         for (std::int64_t dx = 0; dx < horiz; ++dx)
           picture.Set(static_cast<int>(x * horiz + dx), static_cast<int>((line - first) * vert + dy), true);
     }
-  tape_.Picture(std::move(picture));
+  PutOnTapes(std::move(picture), in);
   return kOk;
 }
 
@@ -170,25 +169,31 @@ std::uint8_t TDeviceModel::PrintLineOp(const TFieldValues& in, TFieldValues&) {
   const std::int64_t times = in.Int("LineNumber");
   const Bytes data = in.Bin("LineData");
   if (times < 1 || times > 65535 || data.empty() || data.size() > kHeadBytes) return kBadParameter;
-  if (in.Has("PrintFlags") && (in.Int("PrintFlags") & 1) == 0) return kOk;
   const TDotPicture row = DotRow(data, in.Int("LineSwapBytes") != 0);
   TDotPicture picture(kHeadDots, static_cast<int>(times));
   for (int y = 0; y < picture.height; ++y)
     std::copy(row.dots.begin(), row.dots.end(), picture.dots.begin() + static_cast<std::ptrdiff_t>(y) * kHeadDots);
-  tape_.Picture(std::move(picture));
+  PutOnTapes(std::move(picture), in);
   return kOk;
 }
 
-// Draws a rendered symbol on the tape with white rows around it, or answers
-// why it cannot be drawn.
-static std::uint8_t PutSymbol(TPaperTape& tape, const TBarcodeSpec& spec, int alignment) {
+// A picture on the tapes the request's flags name (the receipt tape when it has none).
+void TDeviceModel::PutOnTapes(TDotPicture picture, const TFieldValues& in) {
+  const std::int64_t flags = in.Has("PrintFlags") ? in.Int("PrintFlags") : 1;
+  const auto bitmap = ToBitmap(picture);
+  if (flags & 1) tape_.Image(bitmap);
+  if (flags & 2) journal_.Image(bitmap);
+}
+
+// Draws a rendered symbol with white rows around it, or answers why it cannot be drawn.
+std::uint8_t TDeviceModel::PutSymbol(const TBarcodeSpec& spec, int alignment, const TFieldValues& in) {
   const TBarcodeResult r = RenderBarcode(spec);
   if (!r.ok) return kBarcodeData;
   if (r.picture.width > kHeadDots) return kBarcodeData;  // wider than the head
   TDotPicture picture(kHeadDots, kBlankRows);
   picture.Append(AlignOnLine(r.picture, kHeadDots, alignment));
   picture.Append(TDotPicture(kHeadDots, kBlankRows));
-  tape.Picture(std::move(picture));
+  PutOnTapes(std::move(picture), in);
   return kOk;
 }
 
@@ -201,7 +206,7 @@ std::uint8_t TDeviceModel::PrintBarCode(const TFieldValues& in, TFieldValues&) {
   spec.data = code;
   spec.heightDots = 80;
   spec.textBelow = true;
-  return PutSymbol(tape_, spec, 0);
+  return PutSymbol(spec, 0, in);
 }
 
 std::uint8_t TDeviceModel::PrintLinearBarcode(const TFieldValues& in, bool asLines) {
@@ -226,7 +231,7 @@ std::uint8_t TDeviceModel::PrintLinearBarcode(const TFieldValues& in, bool asLin
   spec.heightDots = static_cast<int>(height);
   spec.textBelow = text == 1 || text == 3;
   spec.textAbove = text == 2 || text == 3;
-  return PutSymbol(tape_, spec, static_cast<int>(alignment));
+  return PutSymbol(spec, static_cast<int>(alignment), in);
 }
 
 std::uint8_t TDeviceModel::PrintBarcodeLine(const TFieldValues& in, TFieldValues&) {
@@ -266,7 +271,7 @@ std::uint8_t TDeviceModel::PrintBarcodeUsingPrinter(const TFieldValues& in, TFie
   spec.heightDots = static_cast<int>(height);
   spec.textAbove = hri == 1 || hri == 3;
   spec.textBelow = hri == 2 || hri == 3;
-  return PutSymbol(tape_, spec, 0);
+  return PutSymbol(spec, 0, in);
 }
 
 std::uint8_t TDeviceModel::LoadBlockData(const TFieldValues& in, TFieldValues&) {
@@ -329,8 +334,7 @@ std::uint8_t TDeviceModel::Print2DBarcode(const TFieldValues& in, TFieldValues&)
       break;
     default: return kBadParameter;
   }
-  if (in.Has("PrintFlags") && (in.Int("PrintFlags") & 1) == 0) return kOk;
-  return PutSymbol(tape_, spec, static_cast<int>(alignment));
+  return PutSymbol(spec, static_cast<int>(alignment), in);
 }
 
 // This file's rows of the operation table.

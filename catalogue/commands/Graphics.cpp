@@ -8,7 +8,7 @@ void AddGraphicsRows(TRows& c) {
   const TFieldDef kLines[] = {U("FirstLineNumber", 2), U("LastLineNumber", 2)};
   c.insert(c.end(), {
       {"LoadLineData", 0xC0, {kPwd, U("LineNumber", 1), Raw("LineData")}, {kOp},
-       "Loads one narrow line (up to 40 bytes, 320 dots) into lines 1..200 of the graphics memory"},
+       "Loads one narrow line (40 bytes, 320 dots; bytes past them are dropped) into line 1..200 of the graphics memory"},
       {"Draw", 0xC1, {kPwd, U("FirstLineNumber", 1), U("LastLineNumber", 1)}, {kOp},
        "Prints lines 1..200 of the graphics memory on the receipt tape"},
       {"PrintBarCode", 0xC2, {kPwd, TxtEnd("BarCode")}, {kOp},

@@ -79,10 +79,12 @@ std::uint8_t TDeviceModel::LoadLineData(const TFieldValues& in, TFieldValues&) {
   if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
   const std::int64_t line = in.Int("LineNumber");
   const Bytes data = in.Bin("LineData");
-  if (line < 1 || line > kDrawLines || data.size() > TGraphicsMemory::kNarrowBytes) return kBadParameter;
+  if (line < 1 || line > kDrawLines || data.empty()) return kBadParameter;
+  // Dots past the line's 320 are dropped.
   Bytes& target = graphics_.narrow[line - 1];
   std::fill(target.begin(), target.end(), 0);
-  std::copy(data.begin(), data.end(), target.begin());
+  std::copy(data.begin(), data.begin() + std::min<std::ptrdiff_t>(data.size(), TGraphicsMemory::kNarrowBytes),
+            target.begin());
   return kOk;
 }
 

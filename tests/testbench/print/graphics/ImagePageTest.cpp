@@ -76,6 +76,25 @@ TEST_F(ImagePageTest, AFailedLoadAsksYesRepeatsTheLineNoEndsTheLoading) {
   EXPECT_FALSE(Button("btnStop")->isEnabled());
 }
 
+TEST_F(ImagePageTest, OnlyStopIsUsableWhileTheLoopRunsAndItEndsTheLoading) {
+  OpenWith(Stripes(40, 50));
+  int loads = 0;
+  bool othersOff = true;
+  hook = [&](const Bytes& c) {
+    if (Is(c, "LoadLineData") && ++loads == 5) {
+      othersOff = !Button("btnDraw")->isEnabled() && !Button("btnLoadImage")->isEnabled();
+      EXPECT_TRUE(Button("btnStop")->isEnabled());
+      Click("btnStop");
+    }
+    return Bytes{};
+  };
+  Click("btnLoadImage");
+  EXPECT_TRUE(othersOff);
+  EXPECT_EQ(Count("LoadLineData"), 5) << "the loop stops after the line that was loading";
+  EXPECT_TRUE(Button("btnDraw")->isEnabled());
+  EXPECT_FALSE(Button("btnStop")->isEnabled());
+}
+
 TEST_F(ImagePageTest, BlockLoadingGroupsRowsAndRefusesACommandTooShortForOneLine) {
   OpenWith(Stripes(64, 14));
   Click("btnLoadImageEx");  // MaxCmdLength 255: 6 rows a command, groups 6, 6, 2

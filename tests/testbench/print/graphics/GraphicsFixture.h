@@ -34,12 +34,15 @@ class GraphicsFixture : public PageFixture {
     return out;
   }
   static Bytes Fail(const char* method, std::uint8_t error) { return EncodeAnswer(*FindCommand(method), error, {}); }
-  // The device reports this MaxCmdLength.
-  static Bytes MaxCmdAnswer(const Bytes& command, std::int64_t value) {
+  // The device reports this value of a model parameter.
+  static Bytes ParamAnswer(const Bytes& command, int number, std::int64_t value) {
     if (!Is(command, "ReadModelParamValue")) return {};
     const TFieldMap request = DecodeRequest(*FindCommand("ReadModelParamValue"), command);
-    if (std::get<std::int64_t>(request.at("ModelParamNumber")) != ModelParam::MaxCmdLength) return {};
+    if (std::get<std::int64_t>(request.at("ModelParamNumber")) != number) return {};
     return EncodeAnswer(*FindCommand("ReadModelParamValue"), 0, {{"ModelParamValue", value}});
+  }
+  static Bytes MaxCmdAnswer(const Bytes& command, std::int64_t value) {
+    return ParamAnswer(command, ModelParam::MaxCmdLength, value);
   }
   // The images printed on the receipt tape, in order.
   std::vector<std::shared_ptr<const emu::TBitmap>> Images() {

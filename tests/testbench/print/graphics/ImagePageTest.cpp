@@ -114,6 +114,17 @@ TEST_F(ImagePageTest, BlockLoadingGroupsRowsAndRefusesACommandTooShortForOneLine
   for (const auto& m : dialogs::Shown()) EXPECT_TRUE(m.Text.contains("MaxCmdLength = ")) << m.Text.toStdString();
 }
 
+TEST_F(ImagePageTest, WithoutBlockGraphicsExtendedLoadingGoesLineByLineFromTheFirstLineField) {
+  OpenWith(Stripes(16, 4));
+  SetLines(50, 53);
+  hook = [](const Bytes& c) { return ParamAnswer(c, ModelParam::CapLoadBlockGraphics, 0); };
+  Click("btnLoadImageEx");
+  const auto loads = Requests("LoadLineDataEx");
+  ASSERT_EQ(loads.size(), 4u);
+  EXPECT_EQ(std::get<std::int64_t>(loads[3].at("LineNumber")), 53);
+  EXPECT_EQ(std::get<Bytes>(loads[3].at("LineData")).size(), 40u);
+}
+
 TEST_F(ImagePageTest, Graphics512LoadsTrimmedBlocksAndPrintsWithScales) {
   const QImage picture = Stripes(20, 30);  // 3 bytes a trimmed line: (255 - 12) / 3 = 81 rows a block
   OpenWith(picture);

@@ -53,6 +53,7 @@ inline constexpr int kModeShiftExpired = 3;   // shift open for more than 24 hou
 inline constexpr int kModeShiftClosed = 4;
 inline constexpr int kModeDateConfirm = 6;    // a new date waits for confirmation
 inline constexpr int kModeReceiptOpen = 8;
+inline constexpr int kModeTestRun = 10;       // text printing: the technological test run
 
 // ---- model parameters (ModelParamNumber): number, name, kind (Bool or Int)
 #define ZEL_MODEL_PARAMS(X)                                                                           \

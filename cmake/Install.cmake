@@ -61,6 +61,8 @@ install(CODE "
 
 if(ZEL_BUILD_GUI)
   zel_install_program(zelvoxtst zelvoxtst)
+  # The small user font of the "Шрифты" page (the build keeps it in Fonts/ beside bin/).
+  install(FILES ${CMAKE_BINARY_DIR}/Fonts/font_9.spf DESTINATION ${CMAKE_INSTALL_DATADIR}/zelvoxtst/Fonts COMPONENT zelvoxtst)
   zel_install_program(tamarex tamarex)
 endif()
 

@@ -19,6 +19,15 @@ std::uint16_t Crc16CcittFalse(const std::uint8_t* data, std::size_t size, std::u
 
 std::uint16_t Crc16Cms(const std::uint8_t* data, std::size_t size) { return Crc16Msb(data, size, 0x8005, 0xFFFF); }
 
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 std::uint8_t Lrc(const std::uint8_t* data, std::size_t size, std::uint8_t init) {
   for (std::size_t i = 0; i < size; ++i) init ^= data[i];
   return init;

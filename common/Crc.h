@@ -15,6 +15,11 @@ inline std::uint16_t Crc16CcittFalse(const Bytes& data) { return Crc16CcittFalse
 std::uint16_t Crc16Cms(const std::uint8_t* data, std::size_t size);
 inline std::uint16_t Crc16Cms(const Bytes& data) { return Crc16Cms(data.data(), data.size()); }
 
+// CRC-32 (IEEE, as zlib and PNG): reflected poly 0xEDB88320, init and final xor 0xFFFFFFFF.
+// Font files and firmware images carry it.
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size);
+inline std::uint32_t Crc32(const Bytes& data) { return Crc32(data.data(), data.size()); }
+
 // XOR of every byte, starting from init.
 std::uint8_t Lrc(const std::uint8_t* data, std::size_t size, std::uint8_t init = 0);
 

@@ -10,6 +10,7 @@
 #include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
+#include "driver/FirmwareJob.h"
 #include "driver/ProtocolTransport.h"
 #include "driver/ServerTransport.h"
 #include "driver/ZelvoxInternal.h"
@@ -30,6 +31,7 @@ const char* ModeText(const std::vector<TModeText>& table, std::int64_t mode) {
 TZelvox::TZelvox() = default;
 
 TZelvox::~TZelvox() {
+  StopFirmwareUpdate();  // before the lock: the transfer takes it for each block
   std::lock_guard lock(FLock);
   CloseLink();
 }

@@ -159,6 +159,17 @@ class TZelvox {
   int DoImportTables();
   int DoPrintStringWithWrap();
   int DoWaitForPrinting();
+  // text printing: lines with device bytes, user fonts (ZelvoxPrint.cpp); the
+  // firmware update (ZelvoxFirmware.cpp)
+  int DoPrintString();
+  int DoPrintStringWithFont();
+  int DoPrintWideString();
+  int DoLoadFont();
+  int DoReadFontHash();
+  int DoUpdateFirmware();
+  int DoCancelFirmwareUpdate();
+  void FirmwareTransfer(Bytes image);
+  void StopFirmwareUpdate();
   int DoFNAddTag();
   int DoFNBeginSTLVTag();
   int DoFNSendTag();
@@ -180,6 +191,9 @@ class TZelvox {
   std::unique_ptr<ITransport> FTransport;
   TCallbackTransport::TDevice FInProcess;
   std::string FCallText;  // result text a handler wants instead of the table's
+  // firmware update: the transfer runs on its own thread
+  struct TFirmwareJob;
+  std::unique_ptr<TFirmwareJob> FFirmware;
 };
 
 }  // namespace zel

@@ -1,7 +1,14 @@
-// Printing methods with logic: wrapped text and waiting for the printer.
+// Printing methods with logic: lines with device bytes, wrapped text, waiting
+// for the printer, user fonts.
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "catalogue/Cp1251.h"
+#include "catalogue/FontFile.h"
+#include "common/Crc.h"
 #include "common/Text.h"
 #include "driver/BusyRetry.h"
 #include "driver/Zelvox.h"
@@ -12,6 +19,31 @@ namespace zel {
 namespace {
 
 constexpr auto kPollPause = std::chrono::milliseconds(50);
+constexpr std::size_t kFontBlock = 128;
+
+// "&#n;" (n = 0..255, decimal) in a printed line stands for device byte n: it
+// becomes the character the codec turns back into that byte. Anything else,
+// "&#256;" or "&#x41;" included, is printed as written.
+std::string ExpandDeviceBytes(const std::string& text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 2, "&#") == 0) {
+      std::size_t end = i + 2;
+      while (end < text.size() && end - i < 5 && text[end] >= '0' && text[end] <= '9') ++end;
+      if (end > i + 2 && end < text.size() && text[end] == ';') {
+        const int n = std::stoi(text.substr(i + 2, end - i - 2));
+        if (n <= 255) {
+          out += Cp1251ToUtf8(std::string(1, static_cast<char>(n)));
+          i = end + 1;
+          continue;
+        }
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
 
 // Splits at line breaks and wraps each line at width characters, breaking
 // after the last blank that fits when there is one.
@@ -53,7 +85,7 @@ int TZelvox::DoPrintStringWithWrap() {
   const std::int64_t charWidth = FProps.GetInt(TPropId::CharWidth);
   const std::int64_t width = charWidth > 0 ? FProps.GetInt(TPropId::PrintWidth) / charWidth : 40;
   for (const auto& piece : Wrap(FProps.GetText(TPropId::StringForPrinting), width > 0 ? width : 40)) {
-    if ((error = RunWhileBusy("PrintString", {{"StringForPrinting", piece}})) != 0) return error;
+    if ((error = RunWhileBusy("PrintString", {{"StringForPrinting", ExpandDeviceBytes(piece)}})) != 0) return error;
   }
   return 0;
 }
@@ -81,10 +113,55 @@ int TZelvox::DoWaitForPrinting() {
   }
 }
 
+int TZelvox::DoPrintString() {
+  return Run("PrintString", {{"StringForPrinting", ExpandDeviceBytes(FProps.GetText(TPropId::StringForPrinting))}});
+}
+
+int TZelvox::DoPrintStringWithFont() {
+  return Run("PrintStringWithFont", {{"StringForPrinting", ExpandDeviceBytes(FProps.GetText(TPropId::StringForPrinting))}});
+}
+
+int TZelvox::DoPrintWideString() {
+  return Run("PrintWideString", {{"StringForPrinting", ExpandDeviceBytes(FProps.GetText(TPropId::StringForPrinting))}});
+}
+
+// FileName, checked as a font file, goes to the register in blocks and becomes font 9.
+int TZelvox::DoLoadFont() {
+  const std::string path = FProps.GetText(TPropId::FileName);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) RaiseCode(kBadValue, Tr("Файл шрифта не найден") + ": " + path);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  std::string why;
+  if (!CheckFontFile(bytes, &why)) RaiseCode(kBadValue, Tr("Неверный файл шрифта") + ": " + path + " (" + why + ")");
+  for (std::size_t at = 0, block = 0; at < bytes.size(); at += kFontBlock, ++block) {
+    const std::string piece = bytes.substr(at, kFontBlock);
+    const int error = Run("LoadFontBlock", {{"BlockNumber", static_cast<std::int64_t>(block)}, {"BlockData", Bytes(piece.begin(), piece.end())}});
+    if (error) return error;
+  }
+  const auto crc = Crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  return Run("LoadFontEnd", {{"DataSize", static_cast<std::int64_t>(bytes.size())}, {"DataCrc", static_cast<std::int64_t>(crc)}});
+}
+
+int TZelvox::DoReadFontHash() {
+  TFieldMap answer;
+  if (const int error = Run("ReadFontHash", {}, &answer)) return error;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(std::get<std::int64_t>(answer.at("FontHash"))));
+  FProps.SetText(TPropId::FontHashHex, hex);
+  return 0;
+}
+
 void TZelvox::AddPrintHandlers(THandlerRows& rows) {
   rows.insert(rows.end(), {
       {TMethodId::PrintStringWithWrap, &TZelvox::DoPrintStringWithWrap},
       {TMethodId::WaitForPrinting, &TZelvox::DoWaitForPrinting},
+      {TMethodId::PrintString, &TZelvox::DoPrintString},
+      {TMethodId::PrintStringWithFont, &TZelvox::DoPrintStringWithFont},
+      {TMethodId::PrintWideString, &TZelvox::DoPrintWideString},
+      {TMethodId::LoadFont, &TZelvox::DoLoadFont},
+      {TMethodId::ReadFontHash, &TZelvox::DoReadFontHash},
+      {TMethodId::UpdateFirmware, &TZelvox::DoUpdateFirmware},
+      {TMethodId::CancelFirmwareUpdate, &TZelvox::DoCancelFirmwareUpdate},
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "emulator/model/TapeFonts.h"
 
+using namespace zel;
 using namespace zel::emu;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,6 +3,7 @@
 // its commands run. Operations are named after the driver methods they serve
 // and take and give the fields of those methods by property name.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -113,10 +114,16 @@ class TDeviceModel {
   void PrintDocumentHeader(const std::string& title);
   void PrintDocumentFooter(const TFnDocument& doc);
   void PrintLine(const std::string& text, int font = 1);
+  void RestartLocked();
   // printing helpers (ModelPrint.cpp, lock held)
   const TTapeFont* FontLocked(int number) const;
   TFontLookup FontLookupLocked() const;
   void WriteTapePictureLocked();
+  // A line on the stations of PrintFlags, through the print buffer.
+  void PrintOnStations(const std::string& text, int font, bool wide, std::int64_t flags);
+  void FlushDelayedLocked();
+  void RestartPrinterLocked();  // what a restart drops: open documents, test run, transfers
+  bool TestRunningLocked() const;
 
   // status and identity (ModelStatus.cpp)
   static void AddStatusOps(TOpRows&);
@@ -204,6 +211,28 @@ class TDeviceModel {
   std::uint8_t CutCheck(const TFieldValues&, TFieldValues&);
   std::uint8_t GetFontMetrics(const TFieldValues&, TFieldValues&);
   std::uint8_t FinishDocument(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintWideString(const TFieldValues&, TFieldValues&);
+  // documents, attributes, the buffer, the test run, the journal (ModelPrintDocs.cpp)
+  std::uint8_t PrintDocumentTitle(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintCliche(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintTrailer(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintAttribute(const TFieldValues&, TFieldValues&);
+  std::uint8_t OpenNonfiscalDocument(const TFieldValues&, TFieldValues&);
+  std::uint8_t CloseNonFiscalDocument(const TFieldValues&, TFieldValues&);
+  std::uint8_t ClearPrintBuffer(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadPrintBufferLineNumber(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadPrintBufferLine(const TFieldValues&, TFieldValues&);
+  std::uint8_t Test(const TFieldValues&, TFieldValues&);
+  std::uint8_t InterruptTest(const TFieldValues&, TFieldValues&);
+  std::uint8_t JournalOperation(const TFieldValues&, TFieldValues&);
+  // user fonts and the firmware transfer (ModelFirmware.cpp)
+  std::uint8_t LoadFontBlock(const TFieldValues&, TFieldValues&);
+  std::uint8_t LoadFontEnd(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadFontHash(const TFieldValues&, TFieldValues&);
+  std::uint8_t ResetFont(const TFieldValues&, TFieldValues&);
+  std::uint8_t FirmwareBegin(const TFieldValues&, TFieldValues&);
+  std::uint8_t FirmwareBlock(const TFieldValues&, TFieldValues&);
+  std::uint8_t FirmwareEnd(const TFieldValues&, TFieldValues&);
 
   std::uint8_t BuildRegistration(const TFieldValues& in, TFieldValues& out, bool reregistration);
   std::uint8_t CloseShift(TFieldValues& out);
@@ -215,6 +244,23 @@ class TDeviceModel {
   TPaperTape journal_;
   std::string tapePicture_;                // PNG of the receipt tape; "" for none
   std::optional<TTapeFont> userFont_;      // loaded font 9
+  // text printing: the print buffer, documents, the test run, transfers in progress
+  struct TBufferedLine {
+    std::string text;
+    int font = 1;
+    bool wide = false;
+    std::int64_t flags = 1;  // PrintFlags
+    bool printed = false;
+  };
+  std::deque<TBufferedLine> printBuffer_;
+  int throughNumber_ = 0;             // the last document title's through number
+  bool nonfiscalOpen_ = false;
+  std::int64_t testEndMs_ = 0;        // host time the test run ends; 0: none
+  std::string fontLoad_;              // a user font file being received
+  int fontNextBlock_ = -1;            // -1: no load running
+  std::string firmware_;              // a firmware image being received
+  std::size_t firmwareSize_ = 0;
+  int firmwareNextBlock_ = -1;        // -1: no transfer running
   std::function<std::int64_t()> hostMs_;
   std::uint8_t busyCode_ = 0;
   std::vector<std::string> busyOps_;

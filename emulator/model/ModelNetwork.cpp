@@ -5,6 +5,10 @@ namespace zel::emu {
 
 void TDeviceModel::Restart() {
   std::lock_guard lock(mutex_);
+  RestartLocked();
+}
+
+void TDeviceModel::RestartLocked() {
   // A restart drops what is in preparation, not what is stored.
   s_.receipt = {};
   s_.fn.openDocument = 0;
@@ -12,6 +16,7 @@ void TDeviceModel::Restart() {
   net_.restartPending = false;
   net_.restartedAtMs = hostMs_();
   ++net_.restarts;
+  RestartPrinterLocked();
 }
 
 void TDeviceModel::SetDhcpDelay(int ms) {

@@ -33,6 +33,7 @@ class TPaperTape {
   // The kept items drawn onto a picture `width` dots wide.
   TBitmap Render(int width, const TFontLookup& fonts) const;
   bool Empty() const { return items_.empty(); }
+  void Clear() { items_.clear(); }
   std::vector<TTapeItem> Items() const { return {items_.begin(), items_.end()}; }
   // Text of the kept lines as the file shows them.
   std::string Text() const;

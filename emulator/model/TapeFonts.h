@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/FontFile.h"
+
 namespace zel::emu {
 
 struct TTapeFont {
@@ -27,10 +29,7 @@ struct TTapeFont {
 // Fonts 1..9 in order (index 0 is font 1); generated.
 const std::vector<TTapeFont>& BuiltInFonts();
 
-// Font file: "ZSPF", version 1, cell width 1..32, cell height 1..64, a zero
-// byte, then 256 glyphs. Nothing (and why in error) for anything else.
-inline constexpr int kMaxFontWidth = 32;
-inline constexpr int kMaxFontHeight = 64;
+// A font file (catalogue/FontFile.h); nothing (and why in error) for anything else.
 std::optional<TTapeFont> ParseFontFile(const std::string& bytes, std::string* error = nullptr);
 // The file of a font, as ParseFontFile reads it.
 std::string FontFileBytes(const TTapeFont& font);

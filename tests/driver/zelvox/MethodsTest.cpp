@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/Crc.h"
 #include "common/Hex.h"
 #include "driver/CommandsDoc.h"
 #include "driver/DriverDialogs.h"
@@ -58,8 +59,11 @@ class VirtualRegisterTest : public ::testing::Test {
   // "@PendingTag:N" / "@DocumentTag:N": tag N of the document in preparation or
   // of the last one closed (…Hex: as hex pairs); "@Tape": the last printed
   // line; "@TapeEnd": the last three tape items as the tape file shows them;
-  // "@Dialogs": the windows opened so far.
+  // "@Journal": the number of journal tape items; "@Font9": font 9's cell as
+  // "WxH"; "@Dialogs": the windows opened so far.
   std::string Recorded(const std::string& what) {
+    if (what == "@Journal") return std::to_string(model.Tape(emu::TDeviceModel::EStation::Journal).size());
+    if (what == "@Font9") return std::to_string(model.Font(9)->Width) + "x" + std::to_string(model.Font(9)->Height);
     if (what == "@Tape") {
       const auto tape = model.Tape();
       return tape.empty() ? "" : tape.back().text;
@@ -91,8 +95,17 @@ class VirtualRegisterTest : public ::testing::Test {
     return kind.ends_with("Hex") ? StrToHex(it->second) : it->second;
   }
 
+  // "{dir}": the test's own folder; "{smallfont}": the font file the build
+  // ships, "{smallfonthash}" its CRC-32 as eight hex digits.
   std::string Expand(std::string value) const {
     if (const auto at = value.find("{dir}"); at != std::string::npos) value.replace(at, 5, config.Path());
+    if (value == "{smallfont}") return ZEL_SMALL_FONT;
+    if (value == "{smallfonthash}") {
+      const std::string font = test::ReadFile(ZEL_SMALL_FONT);
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%08X", Crc32(reinterpret_cast<const std::uint8_t*>(font.data()), font.size()));
+      return hex;
+    }
     return value;
   }
 
@@ -112,7 +125,7 @@ class VirtualRegisterTest : public ::testing::Test {
         else if (want[0] == '~')
           EXPECT_NE(got.find(want + 1), std::string::npos) << name << ": " << got;
         else
-          EXPECT_EQ(got, want) << name;
+          EXPECT_EQ(got, Expand(want)) << name;
       }
     }
   }

@@ -20,6 +20,14 @@
 #include "testbench/core/pages/tables/DumpPage.h"
 #include "testbench/core/pages/tables/TablePage.h"
 #include "testbench/fiscal/FNPage.h"
+// text printing, fonts and firmware pages
+#include "testbench/print/firmware/FirmwareUpdatePage.h"
+#include "testbench/print/text/DocumentPages.h"
+#include "testbench/print/text/FontPage.h"
+#include "testbench/print/text/PrintBufferPage.h"
+#include "testbench/print/text/PrintTestPage.h"
+#include "testbench/print/text/PrintTextPage.h"
+#include "testbench/print/text/TestEncodingPage.h"
 #include "tests/support/qt/QtWait.h"
 
 namespace {
@@ -72,6 +80,16 @@ int main(int argc, char** argv) {
        [] { return new TfmReadDump; },
        {"btnDownload"},
        [](TPage* p) { p->findChild<QComboBox*>("cbDeviceCode")->setCurrentIndex(4); }},
+      // text printing, fonts and firmware: what they print is on the register's tape picture
+      {"print-text", [] { return new TfmPrintText; }, {"btnPrintWideString", "btnPrint"}, {}},
+      {"print-header", [] { return new TfmPrintHeader; }, {"btnPrintDocumentTitle", "btnPrintCliche"}, {}},
+      {"print-attribute", [] { return new TfmPrintAttribute; }, {"btnPrintAttribute"}, {}},
+      {"print-buffer", [] { return new TfmPrintBuffer; }, {"btnReadPrintBuffer"}, {}},
+      {"print-test", [] { return new TfmPrintTest; }, {"btnFontTest", "btnSpeedTest"}, {}},
+      {"print-operations", [] { return new TfmPrintOperations; }, {"btnCutCheck"}, {}},
+      {"test-encoding", [] { return new TfmTestEncoding; }, {"btnCodePage"}, {}},
+      {"font", [] { return new TfmFont; }, {"btnAllFonts"}, {}},
+      {"firmware", [] { return new TfmFirmwareUpdate; }, {}, {}},
   };
   int failures = 0;
   for (const TShot& s : shots) {

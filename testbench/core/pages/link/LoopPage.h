@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/NotifyThread.h"
+#include "testbench/core/OtherPages.h"
 #include "testbench/core/Pages.h"
 
 class QAction;
@@ -70,8 +71,7 @@ class TLoopPage : public TPage {
   std::unique_ptr<TNotifyThread> FThread;
   QTimer* FTimer;
   std::chrono::steady_clock::time_point FStart;
-  std::vector<QPointer<QWidget>> FDisabled;
-  std::vector<QPointer<QAction>> FDisabledActions;
+  TOtherPagesOff FOthers;
 };
 
 }  // namespace zel::tb

@@ -1,0 +1,108 @@
+// The firmware update (docs/firmware-update.md): the image file is checked,
+// then sent over the driver's link in blocks on a thread of its own while
+// UpdateFirmwareStatus is 1 and UpdateFirmwareStatusMessage shows the
+// progress; the register checks the image, takes its version and restarts.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "catalogue/FirmwareImage.h"
+#include "common/Text.h"
+#include "driver/FirmwareJob.h"
+#include "driver/Zelvox.h"
+#include "driver/ZelvoxInternal.h"
+
+namespace zel {
+
+namespace {
+
+constexpr std::size_t kFirmwareBlock = 128;
+enum EUpdateStatus : std::int64_t { kIdle = 0, kRunning = 1, kDone = 2, kFailed = 3, kCancelled = 4 };
+enum EUpdateMethod : std::int64_t { kDfu = 0, kXmodem = 1 };
+
+// A USB interface in DFU mode (class 0xFE, subclass 1) is plugged in.
+bool DfuDevicePresent() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/sys/bus/usb/devices", ec)) {
+    auto read = [&](const char* name) {
+      std::ifstream f(entry.path() / name);
+      std::string v;
+      f >> v;
+      return v;
+    };
+    if (read("bInterfaceClass") == "fe" && read("bInterfaceSubClass") == "01") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int TZelvox::DoUpdateFirmware() {
+  if (FProps.GetInt(TPropId::UpdateFirmwareStatus) == kRunning)
+    RaiseCode(kOtherFailure, Tr("Обновление прошивки уже выполняется"));
+  if (FFirmware && FFirmware->Thread.joinable()) FFirmware->Thread.join();  // the last one, finished
+  const std::string path = FProps.GetText(TPropId::FileName);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) RaiseCode(kBadValue, Tr("Файл прошивки не найден") + ": " + path);
+  const Bytes image{std::istreambuf_iterator<char>(file), {}};
+  std::string why;
+  if (!ParseFirmwareImage(image, &why)) RaiseCode(kBadValue, Tr("Неверный файл прошивки") + ": " + path + " (" + why + ")");
+  switch (FProps.GetInt(TPropId::UpdateFirmwareMethod)) {
+    case kDfu:
+      // Only the transfer over the register's link is ours; a DFU device is the boot loader's.
+      RaiseCode(kOtherFailure, Tr(DfuDevicePresent() ? "Прошивка по DFU не поддерживается, выберите XMODEM"
+                                                     : "Устройство DFU не найдено: подключите аппарат по USB или выберите XMODEM"));
+    case kXmodem: break;
+    default: RaiseCode(kBadValue, "UpdateFirmwareMethod");
+  }
+  if (const int error = Run("FirmwareBegin", {{"DataSize", static_cast<std::int64_t>(image.size())}})) return error;
+  FProps.SetInt(TPropId::UpdateFirmwareStatus, kRunning);
+  FProps.SetText(TPropId::UpdateFirmwareStatusMessage, Tr("Передача прошивки") + ": 0%");
+  FFirmware = std::make_unique<TFirmwareJob>();
+  FFirmware->Thread = std::thread(&TZelvox::FirmwareTransfer, this, image);
+  return 0;
+}
+
+// The transfer thread: one block per turn of the instance's lock, so that
+// status reads and other calls go on between blocks.
+void TZelvox::FirmwareTransfer(Bytes image) {
+  auto finish = [this](EUpdateStatus status, const std::string& message) {
+    std::lock_guard lock(FLock);
+    FProps.SetText(TPropId::UpdateFirmwareStatusMessage, message);
+    FProps.SetInt(TPropId::UpdateFirmwareStatus, status);
+  };
+  const std::size_t blocks = (image.size() + kFirmwareBlock - 1) / kFirmwareBlock;
+  try {
+    for (std::size_t n = 0; n <= blocks; ++n) {
+      if (FFirmware->Cancel) return finish(kCancelled, Tr("Обновление прошивки прервано"));
+      std::lock_guard lock(FLock);
+      int error;
+      if (n < blocks) {
+        const auto from = image.begin() + static_cast<std::ptrdiff_t>(n * kFirmwareBlock);
+        const auto to = n + 1 < blocks ? from + kFirmwareBlock : image.end();
+        error = Run("FirmwareBlock", {{"BlockNumber", static_cast<std::int64_t>(n)}, {"BlockData", Bytes(from, to)}});
+        FProps.SetText(TPropId::UpdateFirmwareStatusMessage,
+                       Tr("Передача прошивки") + ": " + std::to_string((n + 1) * 100 / blocks) + "%");
+      } else {
+        error = Run("FirmwareEnd");
+      }
+      if (error) return finish(kFailed, Tr(ErrorText(error)) + " (" + std::to_string(error) + ")");
+    }
+  } catch (const std::exception& e) {
+    return finish(kFailed, e.what());
+  }
+  finish(kDone, Tr("Прошивка обновлена"));
+}
+
+int TZelvox::DoCancelFirmwareUpdate() {
+  if (FFirmware) FFirmware->Cancel = true;
+  return 0;
+}
+
+void TZelvox::StopFirmwareUpdate() {
+  if (!FFirmware) return;
+  FFirmware->Cancel = true;
+  if (FFirmware->Thread.joinable()) FFirmware->Thread.join();
+}
+
+}  // namespace zel

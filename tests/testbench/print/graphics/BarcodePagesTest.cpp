@@ -158,6 +158,15 @@ TEST_F(BarcodePagesTest, AllPrinterSamplesRunUntilOneFails) {
   EXPECT_EQ(Count("PrintBarcodeUsingPrinter"), 2);
   EXPECT_EQ(Count("PrintString"), 4);
   EXPECT_EQ(Images().size(), 1u);
+  // Every other sample prints.
+  TDriver& d = Driver();
+  for (const TPrinterBarcodeSample& sample : PrinterBarcodeSamples()) {
+    if (sample.Type == 1) continue;
+    SCOPED_TRACE(sample.Label);
+    d.put_BarcodeType(sample.Type);
+    d.put_BarCode(sample.Data);
+    EXPECT_EQ(d.PrintBarcodeUsingPrinter(), 0) << d.get_ResultCodeDescription();
+  }
 }
 
 TEST_F(BarcodePagesTest, TwoDFileDataLoadsInBlocksAndPrintsDataMatrix) {

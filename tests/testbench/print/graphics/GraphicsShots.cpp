@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
       {"barcode-aztec", [] { return new TfmPrintBarcode; },
        [](TPage* p) {
          Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(11);
+         Child<QSpinBox>(p, "edtBarWidth")->setValue(5);
          Child<QCheckBox>(p, "chbCut")->setChecked(false);
        },
        {"btnPrintBarcodeGraph"}, "barcode-aztec"},

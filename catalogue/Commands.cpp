@@ -15,7 +15,8 @@ std::vector<TCommandDef> BuildCommands() {
                     rows::AddClockRows, rows::AddReceiptRows, rows::AddFnRows, rows::AddDumpRows,
                     rows::AddDocumentRows,
                     rows::AddMarkingRows,
-                    rows::AddServiceRows})
+                    rows::AddServiceRows,
+                    rows::AddGraphicsRows})
     add(c);
   return c;
 }

@@ -89,6 +89,9 @@ const std::vector<TErrorText>& DeviceErrors() {
         {93, "Таблица или поле не определены", "no such table or field"},
         {107, "Нет чековой ленты", "no receipt paper"},
         {115, "Команда не поддерживается в данном режиме", "command not allowed in this mode"},
+        // graphics and barcodes
+        {197, "Данные не могут быть закодированы штрихкодом этого типа", "the symbology cannot hold the data"},
+        {198, "Тип штрихкода не печатается этой командой", "the barcode type is not printed by this command"},
     };
     all.insert(all.end(), own.begin(), own.end());
     return all;

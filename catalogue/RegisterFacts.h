@@ -34,6 +34,9 @@ enum EResult : std::uint8_t {
   kNoSuchTable = 93,          // no such table, row or field
   kNoReceiptPaper = 107,
   kNotInThisMode = 115,       // command not allowed in this mode
+  // graphics and barcodes
+  kBarcodeData = 197,         // the symbology cannot hold these data
+  kBarcodeMethod = 198,       // the barcode type is not printed by this command
 };
 
 // 80 and 75: the printer is busy, the same command may be sent again.

@@ -122,6 +122,16 @@ class TZelvox {
   static void AddMarkingHandlers(THandlerRows& rows); // ZelvoxMarking.cpp
   static void AddReceiptHandlers(THandlerRows& rows);  // ZelvoxReceipts.cpp
   int DoFNOperation();                                 // receipts: the position with its fraction fields
+  // graphics and barcodes (ZelvoxGraphics.cpp)
+  static void AddGraphicsHandlers(THandlerRows& rows);
+  int DoPrintLine();
+  int DoLoadBlockData();
+  int DoWideLoadLineData();
+  int DoLoadAndPrint2DBarcode();
+  int DoLoadImage();
+  int LoadNarrowLines(std::int64_t first, const Bytes& lines);
+  int ReadModelParamInt(int number, std::int64_t& value);
+  Bytes NewerData(TPropId hex, TPropId raw) const;
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();

@@ -36,5 +36,7 @@ void AddDocumentRows(TRows& c);
 void AddMarkingRows(TRows& c);  // marking codes
 // service, fiscal memory, tax inspector, EKLZ and SKNO
 void AddServiceRows(TRows& c);
+// graphics and barcodes
+void AddGraphicsRows(TRows& c);
 
 }  // namespace zel::rows

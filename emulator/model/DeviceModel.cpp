@@ -26,7 +26,8 @@ const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
     for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddCorrectionOps, AddFiscalOps, AddFnFigureOps,
                       AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
                       AddMarkingOps,
-                      AddFiscalMemoryOps, AddTaxUnitOps})
+                      AddFiscalMemoryOps, AddTaxUnitOps,
+                      AddGraphicsOps})
       add(all);
     for (auto r = all.begin(); r != all.end(); ++r)
       if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))

@@ -12,6 +12,8 @@
 
 #include "catalogue/RegisterFacts.h"
 #include "emulator/model/DeviceState.h"
+#include "emulator/model/BarcodeRender.h"    // graphics
+#include "emulator/model/GraphicsMemory.h"  // graphics
 #include "emulator/model/FieldValues.h"
 #include "emulator/model/NetworkRuntime.h"
 #include "emulator/model/PaperTape.h"
@@ -382,6 +384,27 @@ class TDeviceModel {
     Bytes image;
     int nextBlock = 1;
   } dump_;
+  // graphics memory, dot lines and barcodes (ModelGraphics.cpp)
+  static void AddGraphicsOps(TOpRows&);
+  std::uint8_t LoadLineData(const TFieldValues&, TFieldValues&);
+  std::uint8_t LoadLineDataEx(const TFieldValues&, TFieldValues&);
+  std::uint8_t LoadGraphics512(const TFieldValues&, TFieldValues&);
+  std::uint8_t Draw(const TFieldValues&, TFieldValues&);
+  std::uint8_t DrawEx(const TFieldValues&, TFieldValues&);
+  std::uint8_t DrawScale(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintGraphics512(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintLineOp(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintBarCode(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintBarcodeLine(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintBarcodeGraph(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintBarcodeUsingPrinter(const TFieldValues&, TFieldValues&);
+  std::uint8_t LoadBlockData(const TFieldValues&, TFieldValues&);
+  std::uint8_t Print2DBarcode(const TFieldValues&, TFieldValues&);
+  std::uint8_t DrawLines(const std::vector<Bytes>& buffer, int bytes, const TFieldValues& in, int lastAllowed);
+  std::uint8_t PrintLinearBarcode(const TFieldValues& in, bool asLines);
+  std::uint8_t PutSymbol(const TBarcodeSpec& spec, int alignment, const TFieldValues& in);
+  void PutOnTapes(TDotPicture picture, const TFieldValues& in);
+  TGraphicsMemory graphics_;
 };
 
 // Deterministic fiscal sign of a document of storage `fnSerial`.

@@ -27,6 +27,7 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {CapAltProtocol, 1}, {CapWrapNonFiscalString, 1}, {CapWrapWithFontNonFiscapString, 1},
       {CapWrapFiscalString, 1}, {CapWrapWithFontFiscalString, 1}, {CapLastPrintResult, 1},
       {CapLoadBlockGraphics, 1}, {CapErrorDescription, 1}, {MaxCmdLength, 255}, {CapPrintFlagsGraphics, 1},
+      {MaxLineWidth, 72},  // graphics: a dot line of the whole 576-dot head
       {CapFN, 1}, {FSTableNumber, table::kFiscal}, {OFDTableNumber, table::kOfd},
       {VendingTableNumber, VendingTable(id.cashCore)},
   };

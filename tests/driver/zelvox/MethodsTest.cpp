@@ -38,7 +38,8 @@ const std::vector<const std::vector<Step>*> kAllTables = {
     &kLinkSteps,
     &kMarkingSteps, &kScannerSteps,
     &kReceiptSteps,  // receipts
-    &kServiceSteps, &kFiscalMemorySteps, &kBelarusSteps, &kTajikistanSteps};  // service
+    &kServiceSteps, &kFiscalMemorySteps, &kBelarusSteps, &kTajikistanSteps,  // service
+    &kGraphicsSteps};  // graphics and barcodes
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -84,6 +85,12 @@ class VirtualRegisterTest : public ::testing::Test {
       return end;
     }
     if (what == "@Dialogs") return dialogs.Shown;
+    if (what == "@TapeItem") {  // the last tape item in the tape file's form, without its line break
+      const auto tape = model.Tape();
+      if (tape.empty()) return "";
+      const std::string text = emu::FormatTapeItem(tape.back());
+      return text.substr(0, text.find('\n'));
+    }
     const auto colon = what.find(':');
     const std::string kind = what.substr(0, colon);
     const int tag = std::stoi(what.substr(colon + 1));
@@ -303,6 +310,30 @@ TEST_F(VirtualRegisterTest, MarkingScannerOnItsOwnLine) {
   CreateComLink(1, line.SlavePath);
   served.Start();
   RunSteps(kScannerSteps);
+}
+
+TEST_F(VirtualRegisterTest, GraphicsAndBarcodesReachTheTape) {
+  // 16x3 1-bit bitmap, bottom-up: the top row black, the others white.
+  Bytes bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 16, 0, 0, 0, 3, 0, 0, 0, 1, 0, 1, 0};
+  bmp.resize(62, 0);
+  bmp[54] = bmp[55] = bmp[56] = 0xFF;  // colour 0 white, colour 1 black
+  for (int row = 0; row < 3; ++row) {
+    const std::uint8_t v = row == 2 ? 0xFF : 0x00;
+    bmp.insert(bmp.end(), {v, v, 0, 0});
+  }
+  std::ofstream(config.Path() + "/logo.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                                    static_cast<std::streamsize>(bmp.size()));
+  RunSteps(kGraphicsSteps);
+  // The picture's top row is centred on the 320 dots: bytes 18 and 19 of line 20.
+  drv.put_FirstLineNumber(20);
+  drv.put_LastLineNumber(21);
+  ASSERT_EQ(drv.DrawEx(), 0);
+  const auto tape = model.Tape();
+  const auto& picture = *tape.back().image;
+  for (int x = 0; x < 320; ++x) {
+    EXPECT_EQ(picture.Pixel(x, 0), x >= 152 && x < 168) << x;
+    EXPECT_FALSE(picture.Pixel(x, 1)) << x;
+  }
 }
 
 // A method that becomes real gets a row in the tables above; the command

@@ -32,5 +32,6 @@ extern const std::vector<Step> kServiceSteps;
 extern const std::vector<Step> kFiscalMemorySteps;
 extern const std::vector<Step> kBelarusSteps;
 extern const std::vector<Step> kTajikistanSteps;
+extern const std::vector<Step> kGraphicsSteps;        // GraphicsSteps.cpp
 
 }  // namespace zel::steps

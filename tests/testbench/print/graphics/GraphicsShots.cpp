@@ -1,0 +1,160 @@
+// zeltb-graphics-shots: the graphics pages against the in-process virtual
+// register, their main buttons pressed; saves a picture of each page and of
+// what each printed on the tape into <folder>:
+//   zeltb-graphics-shots <folder>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFont>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "emulator/model/CommandHandler.h"
+#include "emulator/model/DeviceModel.h"
+#include "qtkit/Dialogs.h"
+#include "testbench/core/Driver.h"
+#include "testbench/print/graphics/Picture.h"
+#include "testbench/print/graphics/pages/Barcode2DPage.h"
+#include "testbench/print/graphics/pages/BarcodePage.h"
+#include "testbench/print/graphics/pages/BarcodePrinterPage.h"
+#include "testbench/print/graphics/pages/Image2Page.h"
+#include "testbench/print/graphics/pages/ImagePage.h"
+#include "testbench/print/graphics/pages/LinePage.h"
+#include "testbench/print/graphics/pages/Pdf417Page.h"
+
+namespace {
+
+using namespace zel;
+using namespace zel::tb;
+
+struct TShot {
+  const char* File;
+  std::function<TPage*()> Make;
+  std::function<void(TPage*)> Before;
+  std::vector<const char*> Buttons;
+  const char* Tape;  // name of the tape picture of the last image printed, or nullptr
+};
+
+void Press(TPage* page, const char* name) {
+  if (auto* b = page->findChild<QPushButton*>(name)) b->click();
+  else std::fprintf(stderr, "no button %s\n", name);
+  QApplication::processEvents();
+}
+
+QImage Logo() {
+  QImage img(300, 120, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setPen(QPen(Qt::black, 6));
+  p.drawEllipse(10, 10, 100, 100);
+  p.setFont(QFont("Sans", 30, QFont::Bold));
+  p.drawText(QRect(120, 10, 180, 100), Qt::AlignCenter, "Zelvox");
+  return img;
+}
+
+QImage ToImage(const emu::TBitmap& b) {
+  QImage img(b.Width, b.Height, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  for (int y = 0; y < b.Height; ++y)
+    for (int x = 0; x < b.Width; ++x)
+      if (b.Pixel(x, y)) img.setPixel(x, y, qRgb(0, 0, 0));
+  return img;
+}
+
+template <class W>
+W* Child(TPage* p, const char* name) {
+  return p->findChild<W*>(name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: zeltb-graphics-shots <folder>\n");
+    return 2;
+  }
+  dialogs::SetScripted(true);
+  emu::TDeviceModel model;
+  emu::TCommandHandler handler(model);
+  Driver().SetInProcessDevice([&](const Bytes& c) { return handler.Handle(c); });
+  const QString folder = argv[1];
+  const QString bmp = folder + "/zelvoxtst-graphics-logo.bmp";
+  ThresholdMono(Logo()).save(bmp, "BMP");
+  const std::vector<TShot> shots = {
+      {"image", [] { return new TfmPrintImage; },
+       [](TPage* p) {
+         static_cast<TfmPrintImage*>(p)->SetPicture(Logo());
+         Child<QSpinBox>(p, "edtLastLine")->setValue(120);
+       },
+       {"btnMonochrome1", "btnLoadImageEx", "btnDrawEx"}, "picture"},
+      {"image2", [] { return new TfmPrintImage2; },
+       [&](TPage* p) { Child<QLineEdit>(p, "edtFileName")->setText(bmp); },
+       {"btnLoadFromFile", "btnDraw"}, nullptr},
+      {"line", [] { return new TfmPrintLine; },
+       [](TPage* p) { Child<QLineEdit>(p, "edtLineData")->setText("FF 00 F0 0F AA 55 FF 00 F0 0F AA 55"); },
+       {"btnPrintLine"}, "dotline"},
+      {"barcode", [] { return new TfmPrintBarcode; },
+       [](TPage* p) {
+         Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(4);
+         Child<QComboBox>(p, "cbPrintBarcodeText")->setCurrentIndex(1);
+         Child<QCheckBox>(p, "chbCut")->setChecked(false);
+       },
+       {"btnPrintBarcodeLine"}, "barcode"},
+      {"barcode-aztec", [] { return new TfmPrintBarcode; },
+       [](TPage* p) {
+         Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(11);
+         Child<QSpinBox>(p, "edtBarWidth")->setValue(5);
+         Child<QCheckBox>(p, "chbCut")->setChecked(false);
+       },
+       {"btnPrintBarcodeGraph"}, "barcode-aztec"},
+      {"barcode2", [] { return new TfmPrintBarcodePrinter; },
+       [](TPage* p) {
+         Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(10);  // GS1 DataBar
+         Child<QLineEdit>(p, "edtBarcode")->setText("1234567890123");
+         Child<QSpinBox>(p, "edtHRIPosition")->setValue(2);
+         Child<QCheckBox>(p, "chbCut")->setChecked(false);
+         Child<QCheckBox>(p, "chbMaxWidth")->setChecked(false);
+       },
+       {"btnPrintBarcodeUsingPrinter"}, "barcode2"},
+      {"2d", [] { return new Tfm2DBarcode; },
+       [](TPage* p) {
+         Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(3);
+         Child<QCheckBox>(p, "chbCut")->setChecked(false);
+       },
+       {"btnPrintString"}, "2d-qr"},
+      {"pdf417", [] { return new TfmPDF417; },
+       [](TPage* p) {
+         static_cast<TfmPDF417*>(p)->SetData(Bytes{'P', 'D', 'F', '4', '1', '7', ' ', 'd', 'a', 't', 'a'});
+         Child<QCheckBox>(p, "chbCut")->setChecked(false);
+       },
+       {"btnPrint"}, "pdf417"},
+  };
+  int failures = 0;
+  for (const TShot& s : shots) {
+    std::unique_ptr<TPage> page(s.Make());
+    page->resize(960, 720);
+    page->show();
+    QApplication::processEvents();
+    if (s.Before) s.Before(page.get());
+    for (const char* b : s.Buttons) Press(page.get(), b);
+    std::printf("%s: result %d %s\n", s.File, static_cast<int>(Driver().get_ResultCode()),
+                Driver().get_ResultCodeDescription().c_str());
+    if (Driver().get_ResultCode() != 0) ++failures;
+    if (!page->grab().save(folder + "/zelvoxtst-graphics-" + s.File + ".png")) ++failures;
+    if (!s.Tape) continue;
+    std::shared_ptr<const emu::TBitmap> last;
+    for (const auto& item : model.Tape())
+      if (item.kind == emu::TTapeItem::kImage) last = item.image;
+    if (!last || !ToImage(*last).save(folder + "/tape-graphics-" + s.Tape + ".png")) ++failures;
+  }
+  QFile::remove(bmp);
+  FreeDriver();
+  return failures ? 1 : 0;
+}

@@ -20,6 +20,19 @@ void TFairMutex::lock() {
   waiter.Wake.wait(lock, [&] { return waiter.Granted; });  // owner and depth set by the hand-over
 }
 
+bool TFairMutex::try_lock() {
+  std::lock_guard lock(FCS);
+  const auto self = std::this_thread::get_id();
+  if (FDepth > 0 && FOwner == self) {
+    ++FDepth;
+    return true;
+  }
+  if (FDepth > 0 || !FQueue.empty()) return false;
+  FOwner = self;
+  FDepth = 1;
+  return true;
+}
+
 void TFairMutex::unlock() {
   std::unique_lock lock(FCS);
   if (--FDepth > 0) return;

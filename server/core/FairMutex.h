@@ -19,6 +19,9 @@ class TFairMutex {
 
   void lock();
   void unlock();
+  // Takes the lock only when it is free (or already this thread's) and
+  // nobody waits for it; never queues.
+  bool try_lock();
   std::size_t Waiting();  // threads queued for the lock
 
  private:

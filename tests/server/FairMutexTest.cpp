@@ -64,5 +64,23 @@ TEST(FairMutex, ReleasingAndAskingAgainQueuesBehindTheOthers) {
   for (std::size_t i = 0; i < owners.size(); ++i) ASSERT_EQ(owners[i], static_cast<int>(i % 2)) << "turn " << i;
 }
 
+// try_lock never queues: it fails while another thread owns the lock, and
+// the owner itself may take it again.
+TEST(FairMutex, TryLockFailsWhileAnotherThreadOwnsIt) {
+  TFairMutex lock;
+  ASSERT_TRUE(lock.try_lock());
+  EXPECT_TRUE(lock.try_lock());
+  bool other = true;
+  std::thread([&] { other = lock.try_lock(); }).join();
+  EXPECT_FALSE(other);
+  lock.unlock();
+  lock.unlock();
+  std::thread([&] {
+    other = lock.try_lock();
+    if (other) lock.unlock();
+  }).join();
+  EXPECT_TRUE(other);
+}
+
 }  // namespace
 }  // namespace zel

@@ -6,6 +6,7 @@
 
 #include "common/Translate.h"
 #include "fiscal/MarkingCodeTables.h"
+#include "fiscal/ReceiptCodes.h"
 
 namespace zel::tb {
 
@@ -25,7 +26,7 @@ std::string CodeText(const QPlainTextEdit* memo) {
 
 int MeasureUnitCode(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= kMeasureUnits.size()) return 0;
-  return std::stoi(kMeasureUnits[static_cast<std::size_t>(index)]);
+  return static_cast<int>(kMeasureUnits[static_cast<std::size_t>(index)].Code);
 }
 
 }  // namespace zel::tb

@@ -11,6 +11,7 @@
 #include "fiscal/Gs1Parser.h"
 #include "fiscal/GsMarks.h"
 #include "fiscal/MarkingCodeTables.h"
+#include "fiscal/ReceiptCodes.h"
 #include "fiscal/NotificationRead.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Controls.h"
@@ -49,7 +50,7 @@ TfmFNKTN2::TfmFNKTN2() {
   b.Row();
   QStringList statuses, units;
   for (const char* s : kItemStatuses) statuses << QTr(s);
-  for (const char* u : kMeasureUnits) units << QTr(u);
+  for (const auto& u : kMeasureUnits) units << QTr(u.Text);
   FItemStatus = b.Combo("cbItemStatus", QTr("Планируемый статус товара:"), statuses);
   FMeasureUnit = b.Combo("cbMeasureUnit", QTr("Мера количества:"), units);
   b.End();

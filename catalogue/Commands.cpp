@@ -13,7 +13,7 @@ std::vector<TCommandDef> BuildCommands() {
   std::vector<TCommandDef> c;
   for (auto* add : {rows::AddStatusRows, rows::AddPrintingRows, rows::AddRegisterRows, rows::AddTableRows,
                     rows::AddClockRows, rows::AddReceiptRows, rows::AddFnRows, rows::AddDumpRows,
-                    rows::AddDocumentRows})
+                    rows::AddDocumentRows, rows::AddReportRows})
     add(c);
   return c;
 }

@@ -33,5 +33,7 @@ void AddReceiptRows(TRows& c);
 void AddFnRows(TRows& c);
 void AddDumpRows(TRows& c);
 void AddDocumentRows(TRows& c);
+// reports, the Z report buffer, wares, loader
+void AddReportRows(TRows& c);
 
 }  // namespace zel::rows

@@ -2,6 +2,7 @@
 // The virtual register: its whole state behind one lock, and the operations
 // its commands run. Operations are named after the driver methods they serve
 // and take and give the fields of those methods by property name.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "emulator/model/FieldValues.h"
 #include "emulator/model/NetworkRuntime.h"
 #include "emulator/model/PaperTape.h"
+#include "emulator/model/Registers.h"
 
 namespace zel::emu {
 
@@ -53,6 +55,13 @@ class TDeviceModel {
   void SetHostClock(std::function<std::int64_t()> nowMs);
   // Tape lines are appended to path as well.
   void SetTapeFile(const std::string& path);
+
+  // reports and registers: operation registers past count answer 51; the
+  // key update result and status the short status reports (254, 0 at first).
+  void SetOperationRegisterCount(int count);
+  void SetKeyUpdate(int resultCode, int status);
+  // The sums of a ware of the ware base (see TWare::regs).
+  void SetWareRegisters(std::int64_t code, const std::array<std::int64_t, 8>& sums);
 
   // Read-outs.
   int Mode();
@@ -216,6 +225,28 @@ class TDeviceModel {
   // the QR code text of a receipt (ModelReceiptQr.cpp)
   static void AddReceiptQrOps(TOpRows&);
   std::uint8_t FNReadFiscalBarcode(const TFieldValues&, TFieldValues&);
+  // reports, the Z report buffer, loader (ModelReports.cpp); wares (ModelWares.cpp)
+  static void AddReportOps(TOpRows&);
+  static void AddWareOps(TOpRows&);
+  std::uint8_t ReportAllowed(const TFieldValues& in) const;
+  void EndReport();
+  std::uint8_t PrintDepartmentReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintTaxReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintCashierReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintHourlyReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintOperationReg(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintZReportInBuffer(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintZReportFromBuffer(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadLoaderVersion(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadWare(const TFieldValues&, TFieldValues&);
+  std::uint8_t UpdateWare(const TFieldValues&, TFieldValues&);
+  std::uint8_t RemoveWare(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetWareBaseCashRegs(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintWareReport(const TFieldValues&, TFieldValues&);
+  int opRegisterCount_ = kOperationRegisterCount;
+  int keyUpdateResult_ = 254;
+  int keyUpdateStatus_ = 0;
+
   struct TDump {
     int deviceCode = -1;  // -1: no dump running
     Bytes image;

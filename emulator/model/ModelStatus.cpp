@@ -82,8 +82,8 @@ std::uint8_t TDeviceModel::GetShortECRStatus(const TFieldValues&, TFieldValues& 
   out.Set("FMResultCode", 0);
   out.Set("EKLZResultCode", 0);
   out.Set("LastPrintResult", 0);
-  out.Set("UpdateKeysResultCode", 254);  // no update needed
-  out.Set("UpdateKeysStatus", 0);
+  out.Set("UpdateKeysResultCode", keyUpdateResult_);  // 254: no update needed
+  out.Set("UpdateKeysStatus", keyUpdateStatus_);
   return kOk;
 }
 

@@ -28,7 +28,8 @@ using namespace steps;
 // Every step table; the coverage test below reads them all.
 const std::vector<const std::vector<Step>*> kAllTables = {
     &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
-    &kLinkSteps};
+    &kLinkSteps,
+    &kReportSteps};  // reports, wares, loader
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -226,6 +227,9 @@ TEST_F(VirtualRegisterTest, LinkWindowsAndLogicalDevices) {
   EXPECT_EQ(other.get_LDName(), "Касса 1А");
   EXPECT_EQ(other.get_LDCount(), 1);
 }
+
+// Reports, the Z report buffer, the ware base and the loader.
+TEST_F(VirtualRegisterTest, ReportsWaresAndLoader) { RunSteps(kReportSteps); }
 
 // A method that becomes real gets a row in the tables above; the command
 // reference lists as "not real yet" exactly the methods the driver does not run.

@@ -22,6 +22,8 @@ const std::vector<TErrorText>& LinkErrors() {
       {-16, "Превышено время ожидания закрытия чека", "the receipt stayed open for ConnectionTimeout"},
       {-18, "Порт заблокирован", "the port is locked by another client of the device server"},
       {-41, "Документов больше нет", "end of the document walk"},
+      {-42, "Ошибка базы чеков", "the receipt database cannot be opened or read, or belongs to another FN"},
+      {-43, "Документ не найден в базе чеков", "no such document in the receipt database"},
   };
   return kLink;
 }

@@ -33,6 +33,9 @@ enum DriverCode : int {
   kDeviceNotFound = -15,
   kReceiptWaitTimeout = -16,
   kEndOfDocuments = -41,
+  // receipt database
+  kReceiptDbError = -42,   // the database cannot be opened or read, or is another FN's
+  kNotInReceiptDb = -43,   // no such document in the database
 };
 
 const std::vector<TErrorText>& LinkErrors();    // negative codes

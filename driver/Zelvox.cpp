@@ -173,6 +173,7 @@ int TZelvox::Invoke(TMethodId id) {
     code = kOtherFailure;
     text = Tr(ErrorText(kOtherFailure)) + ": " + e.what();
   }
+  if (code == 0) NoteDocument(id);  // the receipt database
   if (text.empty()) text = FCallText.empty() ? Tr(ErrorText(code)) : FCallText;
   SetResult(code, text);
   return code;
@@ -382,7 +383,7 @@ TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
   static const auto kHandlers = [] {
     THandlerRows rows;
     for (auto* add : {AddLinkHandlers, AddDeviceHandlers, AddStatusHandlers, AddTableHandlers, AddPrintHandlers,
-                      AddTagHandlers, AddDialogHandlers})
+                      AddTagHandlers, AddDialogHandlers, AddReportHandlers})
       add(rows);
     std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
     for (const auto& r : rows) {

@@ -20,6 +20,9 @@
 
 namespace zel {
 
+struct TDbDocument;
+class TReceiptDb;
+
 class TZelvox {
  public:
   TZelvox();
@@ -119,6 +122,7 @@ class TZelvox {
   static void AddPrintHandlers(THandlerRows& rows);   // ZelvoxPrint.cpp
   static void AddTagHandlers(THandlerRows& rows);     // ZelvoxTags.cpp
   static void AddDialogHandlers(THandlerRows& rows);  // DriverDialogs.cpp
+  // AddReportHandlers: ZelvoxReports.cpp (below)
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();
@@ -163,6 +167,30 @@ class TZelvox {
   int RunWhileBusy(const char* method, const TFieldMap& overrides);
   int ReadFieldStruct(std::int64_t table, std::int64_t field);
   static THandler HandlerOf(TMethodId id);  // nullptr: a catalogue row, or not real
+
+  // receipt database (ZelvoxReports.cpp)
+  static void AddReportHandlers(THandlerRows& rows);
+  int DoDBFindDocument();
+  int DoDBPrintDocument();
+  int DoDBQueryDocumentsInSession();
+  int DoDBGetNextDocument();
+  int DoDBPrintNextDocument();
+  // After each successful call: notes receipt lines, records closed documents.
+  void NoteDocument(TMethodId id);
+  void RecordDocument(bool shiftOpening);
+  // One command whose answer does not go into the properties.
+  TFieldMap Query(const char* method, const TFieldMap& overrides);
+  std::string ReceiptDbSerial();
+  std::unique_ptr<TReceiptDb> OpenReceiptDb(const std::string& serial, bool create);
+  int FindDbDocument(TDbDocument& out);
+  int NextDbDocument(TDbDocument& out);
+  void ShowDbDocument(const TDbDocument& d);
+  int PrintDbText(const std::string& text);
+  std::string FReceiptText;   // lines of the receipt in preparation
+  std::string FLastDbError;   // why the last document could not be recorded
+  std::vector<std::int64_t> FDbWalk;
+  std::size_t FDbWalkAt = 0;
+  std::string FDbWalkFolder, FDbWalkSerial;
 
   mutable std::recursive_mutex FLock;
   TPropertyStore FProps;

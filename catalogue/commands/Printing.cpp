@@ -15,6 +15,8 @@ void AddPrintingRows(TRows& c) {
        "Print width in dots, character width and height of a font, number of fonts; 51 for an unknown font"},
       {"FeedDocument", 0x29, {kPwd, U("PrintFlags", 1), U("StringQuantity", 1)}, {kOp}, "Feeds n lines"},
       {"ContinuePrint", 0xB0, {kPwd}, {kOp}, "Continues printing after the paper was replaced"},
+      {"FinishDocument", 0xA4, {kPwd, U("FinishDocumentMode", 1)}, {kOp},
+       "Ends a document: mode 1 prints the trailer (table 4, rows 1 to 4) first, then the tape is fed and cut"},
   });
 }
 

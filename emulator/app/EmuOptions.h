@@ -29,6 +29,7 @@ struct TEmuOptions {
   std::string firmwareDate;  // ISO date; empty: the model's own
   std::string stateFile;
   std::string tapeFile;
+  std::string tapePng;  // the tape picture
   double ofdPace = 1.0;
   bool ofdHold = false;
   int ofdError = 0;

@@ -92,6 +92,7 @@ void TEmuServer::Start() {
   model_.SetDhcpDelay(options_.dhcpDelayMs);
   model_.SetRestartRequired(options_.restartRequired);
   if (!options_.tapeFile.empty()) model_.SetTapeFile(options_.tapeFile);
+  if (!options_.tapePng.empty()) model_.SetTapePicture(options_.tapePng);
   if (!options_.stateFile.empty()) {
     keeper_ = std::make_unique<TStateKeeper>(model_, options_.stateFile);
     keeper_->Load();

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     }
   }
   server.Stop();
+  server.Model().WriteTapePicture();
   std::cout << "stopped" << std::endl;
   return 0;
 }

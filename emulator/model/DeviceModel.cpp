@@ -40,6 +40,7 @@ TDeviceModel::TDeviceModel(TIdentity identity) : hostMs_(SystemMs) {
   FillDefaults();
   s_.fn.expiry = NowLocked() + 3LL * 365 * 24 * 3600;
   ofdLastMs_ = hostMs_();
+  tape_.SetOnCut([this] { WriteTapePictureLocked(); });  // printing: the tape picture after each cut
 }
 
 void TDeviceModel::FillDefaults() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ class TDeviceModel {
   void SetHostClock(std::function<std::int64_t()> nowMs);
   // Tape lines are appended to path as well.
   void SetTapeFile(const std::string& path);
+  // The receipt tape's picture is written to path (PNG) after every cut and by
+  // WriteTapePicture; the journal's, once printed on, beside it as
+  // <path without .png>-journal.png. Write failures are reported on stderr.
+  void SetTapePicture(const std::string& path);
+  void WriteTapePicture();
 
   // reports and registers: operation registers past count answer 51; the
   // key update result and status the short status reports (254, 0 at first).
@@ -65,7 +71,13 @@ class TDeviceModel {
 
   // Read-outs.
   int Mode();
-  std::vector<TTapeItem> Tape();
+  std::vector<TTapeItem> Tape();  // the receipt station
+  enum class EStation { Receipt, Journal };
+  std::vector<TTapeItem> Tape(EStation station);
+  // A station's tape drawn as it would print, PrintWidth dots wide.
+  TBitmap RenderTape(EStation station = EStation::Receipt);
+  // The font a number prints with (a loaded user font is font 9); nullptr for an unknown number.
+  std::optional<TTapeFont> Font(int number);
   std::size_t UnsentDocuments();
   bool CashCore();  // model parameter 28: the tables are laid out as on cash-core models
 
@@ -108,6 +120,10 @@ class TDeviceModel {
   void PrintDocumentHeader(const std::string& title);
   void PrintDocumentFooter(const TFnDocument& doc);
   void PrintLine(const std::string& text, int font = 1);
+  // printing helpers (ModelPrint.cpp, lock held)
+  const TTapeFont* FontLocked(int number) const;
+  TFontLookup FontLookupLocked() const;
+  void WriteTapePictureLocked();
 
   // status and identity (ModelStatus.cpp)
   static void AddStatusOps(TOpRows&);
@@ -194,6 +210,7 @@ class TDeviceModel {
   std::uint8_t FeedDocument(const TFieldValues&, TFieldValues&);
   std::uint8_t CutCheck(const TFieldValues&, TFieldValues&);
   std::uint8_t GetFontMetrics(const TFieldValues&, TFieldValues&);
+  std::uint8_t FinishDocument(const TFieldValues&, TFieldValues&);
 
   std::uint8_t BuildRegistration(const TFieldValues& in, TFieldValues& out, bool reregistration);
   std::uint8_t CloseShift(TFieldValues& out);
@@ -202,6 +219,9 @@ class TDeviceModel {
   std::mutex mutex_;
   TDeviceState s_;
   TPaperTape tape_;
+  TPaperTape journal_;
+  std::string tapePicture_;                // PNG of the receipt tape; "" for none
+  std::optional<TTapeFont> userFont_;      // loaded font 9
   std::function<std::int64_t()> hostMs_;
   std::uint8_t busyCode_ = 0;
   std::vector<std::string> busyOps_;

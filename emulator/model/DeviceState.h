@@ -3,6 +3,7 @@
 // TDeviceModel. It is what the state file saves and loads.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,17 @@ struct TFiscalStorage {
   std::vector<std::vector<std::int64_t>> totals = std::vector<std::vector<std::int64_t>>(5, std::vector<std::int64_t>(16, 0));
 };
 
-// The paper tape: each printed line, feed and cut.
+struct TBitmap;
+
+// The paper tape: each printed line, feed, cut and picture (see TapeRender.h).
 struct TTapeItem {
-  enum EKind { kText, kFeed, kCut } kind = kText;
+  enum EKind { kText, kFeed, kCut, kImage } kind = kText;
   int font = 1;
   std::string text;
   int count = 1;           // lines fed
+  bool wide = false;       // text: double width and height
+  bool partial = false;    // cut: the middle of the tape left uncut
+  std::shared_ptr<const TBitmap> image;  // kImage: its rows, from the left edge
 };
 
 struct TReceipt {

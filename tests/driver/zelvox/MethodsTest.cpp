@@ -5,6 +5,7 @@
 // file per area; a test keeps them complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -56,11 +57,18 @@ class VirtualRegisterTest : public ::testing::Test {
 
   // "@PendingTag:N" / "@DocumentTag:N": tag N of the document in preparation or
   // of the last one closed (…Hex: as hex pairs); "@Tape": the last printed
-  // line; "@Dialogs": the windows opened so far.
+  // line; "@TapeEnd": the last three tape items as the tape file shows them;
+  // "@Dialogs": the windows opened so far.
   std::string Recorded(const std::string& what) {
     if (what == "@Tape") {
       const auto tape = model.Tape();
       return tape.empty() ? "" : tape.back().text;
+    }
+    if (what == "@TapeEnd") {
+      const auto tape = model.Tape();
+      std::string end;
+      for (auto i = tape.size() > 3 ? tape.end() - 3 : tape.begin(); i != tape.end(); ++i) end += emu::FormatTapeItem(*i);
+      return end;
     }
     if (what == "@Dialogs") return dialogs.Shown;
     const auto colon = what.find(':');
@@ -189,7 +197,7 @@ TEST_F(VirtualRegisterTest, PrintingReachesTheTape) {
   EXPECT_EQ(texts[1], "Крупно");
   // The wrapped text: "А", an empty line, then the long line in pieces that
   // end at a blank, none longer than the font's line.
-  const std::size_t first = 2;
+  const auto first = static_cast<std::size_t>(std::find(texts.begin(), texts.end(), "А") - texts.begin());
   EXPECT_EQ(texts[first], "А");
   EXPECT_EQ(texts[first + 1], "");
   std::string joined;

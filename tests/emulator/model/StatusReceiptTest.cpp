@@ -98,7 +98,7 @@ TEST_F(StatusReceiptTest, PrintingKeepsFontsFeedsAndCutsAndClipsLongLines) {
   ASSERT_EQ(Call("PrintStringWithFont", {{"FontType", std::int64_t{2}}, {"StringForPrinting", std::string(50, 'a')}}).error, 0);
   ASSERT_EQ(Call("FeedDocument", {{"StringQuantity", std::int64_t{2}}}).error, 0);
   ASSERT_EQ(Call("CutCheck").error, 0);
-  EXPECT_EQ(Call("PrintStringWithFont", {{"FontType", std::int64_t{9}}}).error, 51);
+  EXPECT_EQ(Call("PrintStringWithFont", {{"FontType", std::int64_t{10}}}).error, 51);  // fonts 1 to 9
   const TReply m = Call("GetFontMetrics", {{"FontType", std::int64_t{2}}});
   const auto width = m.Int("PrintWidth") / m.Int("CharWidth");
   EXPECT_EQ(TapeText(), "{font 2} " + std::string(static_cast<std::size_t>(width), 'a') + "\n\n\n" + std::string(40, '-') + "8<\n");

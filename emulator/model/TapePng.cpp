@@ -1,0 +1,53 @@
+#include "emulator/model/TapePng.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace zel::emu {
+
+namespace {
+struct TPngWrite {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~TPngWrite() { png_destroy_write_struct(&png, &info); }
+};
+}  // namespace
+
+void WritePng(const TBitmap& bitmap, const std::string& path) {
+  const std::string temp = path + ".part";
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temp.c_str(), "wb"), &std::fclose);
+  if (!file) throw std::runtime_error("cannot write the tape picture " + path);
+  bool ok = false;
+  {
+    TPngWrite w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (w.png) w.info = png_create_info_struct(w.png);
+    if (w.png && w.info && setjmp(png_jmpbuf(w.png)) == 0) {
+      png_init_io(w.png, file.get());
+      // A picture needs at least one row: an empty tape is one white row.
+      const int height = bitmap.Height > 0 ? bitmap.Height : 1;
+      png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(bitmap.Width > 0 ? bitmap.Width : 1),
+                   static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      png_write_info(w.png, w.info);
+      png_set_invert_mono(w.png);  // our 1 is black, PNG gray 1 is white
+      const TBitmap blank(bitmap.Width > 0 ? bitmap.Width : 1, 1);
+      for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = bitmap.Height > 0 ? bitmap.Row(y) : blank.Row(0);
+        png_write_row(w.png, const_cast<png_bytep>(row));
+      }
+      png_write_end(w.png, nullptr);
+      ok = true;
+    }
+  }
+  ok = std::fclose(file.release()) == 0 && ok;
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    throw std::runtime_error("cannot write the tape picture " + path);
+  }
+}
+
+}  // namespace zel::emu

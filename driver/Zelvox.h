@@ -83,6 +83,10 @@ class TZelvox {
   // writes, calls and reads runs without another thread's calls in between.
   std::unique_lock<std::recursive_mutex> ScopedLock() const { return std::unique_lock(FLock); }
 
+  // receipt database: puts back the result of an earlier call, for a program
+  // whose walk failed and that ended the printout with another call since.
+  void RestoreResult(int code, const std::string& text) { SetResult(code, text); }
+
  private:
   using THandler = int (TZelvox::*)();
 

@@ -134,9 +134,10 @@ std::uint8_t TDeviceModel::PrintZReportFromBuffer(const TFieldValues& in, TField
   if (s_.zReportBuffer.empty()) return kFnNoData;
   for (const TTapeItem& item : s_.zReportBuffer) {
     switch (item.kind) {
-      case TTapeItem::kText: tape_.Print(item.text, item.font); break;
+      case TTapeItem::kText: tape_.Print(item.text, item.font, item.wide); break;
       case TTapeItem::kFeed: tape_.Feed(item.count); break;
-      case TTapeItem::kCut: tape_.Cut(); break;
+      case TTapeItem::kCut: tape_.Cut(item.partial); break;
+      case TTapeItem::kImage: tape_.Image(item.image); break;
     }
   }
   s_.zReportBuffer.clear();

@@ -383,7 +383,8 @@ TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
   static const auto kHandlers = [] {
     THandlerRows rows;
     for (auto* add : {AddLinkHandlers, AddDeviceHandlers, AddStatusHandlers, AddTableHandlers, AddPrintHandlers,
-                      AddTagHandlers, AddDialogHandlers, AddReportHandlers})
+                      AddTagHandlers, AddDialogHandlers, AddReportHandlers,
+                      AddPeripheralHandlers})
       add(rows);
     std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
     for (const auto& r : rows) {

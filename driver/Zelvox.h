@@ -190,6 +190,13 @@ class TZelvox {
   int NextDbDocument(TDbDocument& out);
   void ShowDbDocument(const TDbDocument& d);
   int PrintDbText(const std::string& text);
+  // device server and token (ZelvoxPeripheral.cpp)
+  static void AddPeripheralHandlers(THandlerRows& rows);
+  int DoServerConnect();
+  int DoServerDisconnect();
+  int DoAdminUnlockPort();
+  int DoAdminUnlockPorts();
+  int DoGenerateMonoToken();
   std::string FReceiptText;   // lines of the receipt in preparation
   std::string FLastDbError;   // why the last document could not be recorded
   std::vector<std::int64_t> FDbWalk;

@@ -25,7 +25,7 @@ const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
     TOpRows all;
     for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddFiscalOps, AddFnFigureOps,
                       AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
-                      AddReportOps, AddWareOps})
+                      AddReportOps, AddWareOps, AddPeripheralOps})
       add(all);
     for (auto r = all.begin(); r != all.end(); ++r)
       if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))

@@ -263,6 +263,14 @@ class TDeviceModel {
   std::uint8_t RemoveWare(const TFieldValues&, TFieldValues&);
   std::uint8_t GetWareBaseCashRegs(const TFieldValues&, TFieldValues&);
   std::uint8_t PrintWareReport(const TFieldValues&, TFieldValues&);
+  // presenter and IBM status (ModelPeripheral.cpp)
+  static void AddPeripheralOps(TOpRows&);
+  std::uint8_t OutputReceipt(const TFieldValues&, TFieldValues&);
+  std::uint8_t OpenScreen(const TFieldValues&, TFieldValues&);
+  std::uint8_t CloseScreen(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetShortIBMStatus(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetIBMStatus(const TFieldValues&, TFieldValues&);
+  void IBMStatusOut(TFieldValues& out) const;
   int opRegisterCount_ = kOperationRegisterCount;
   int keyUpdateResult_ = 254;
   int keyUpdateStatus_ = 0;

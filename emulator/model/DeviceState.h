@@ -130,6 +130,8 @@ struct TDeviceState {
   std::map<std::int64_t, TWare> wares;
   std::vector<TTapeItem> zReportBuffer;  // a shift-closing report not yet printed
   std::string loaderVersion = "1.06";
+  // presenter: paper at its entrance and exit, the shutter
+  bool presenterIn = false, presenterOut = false, screenOpen = false;
 };
 
 }  // namespace zel::emu

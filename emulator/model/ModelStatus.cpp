@@ -25,7 +25,8 @@ void SetParamValue(const TModelParam& p, TFieldValues& out) {
 int TDeviceModel::EcrFlags() const {
   return 1 << 1    // receipt roll present
          | 1 << 7  // receipt roll optical sensor sees paper
-         | 1 << 9; // receipt roll lever closed
+         | 1 << 9  // receipt roll lever closed
+         | (s_.presenterIn ? 1 << 12 : 0) | (s_.presenterOut ? 1 << 13 : 0);  // presenter sensors
 }
 
 int TDeviceModel::FmFlags() const {

@@ -30,7 +30,7 @@ using namespace steps;
 const std::vector<const std::vector<Step>*> kAllTables = {
     &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
     &kLinkSteps,
-    &kReportSteps};  // reports, wares, loader
+    &kReportSteps, &kPeripheralSteps, &kReceiptDbSteps};  // reports, wares, loader, peripherals
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -238,6 +238,12 @@ TEST_F(VirtualRegisterTest, LinkWindowsAndLogicalDevices) {
 
 // Reports, the Z report buffer, the ware base and the loader.
 TEST_F(VirtualRegisterTest, ReportsWaresAndLoader) { RunSteps(kReportSteps); }
+TEST_F(VirtualRegisterTest, PresenterIbmStatusTokenAndServerMethods) { RunSteps(kPeripheralSteps); }
+TEST_F(VirtualRegisterTest, ReceiptDatabaseOfTheFiscalLife) {
+  ASSERT_TRUE(drv.SetPropertyText("DBFilePath", Expand("{dir}/receipts")));
+  RunSteps(kLifeSteps);
+  RunSteps(kReceiptDbSteps);
+}
 
 // A method that becomes real gets a row in the tables above; the command
 // reference lists as "not real yet" exactly the methods the driver does not run.

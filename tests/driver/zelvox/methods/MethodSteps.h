@@ -26,5 +26,7 @@ extern const std::vector<Step> kTlvEncoderSteps;      // TagSteps.cpp
 extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
 // reports, wares, loader
 extern const std::vector<Step> kReportSteps;          // ReportSteps.cpp
+extern const std::vector<Step> kPeripheralSteps;      // ReportSteps.cpp
+extern const std::vector<Step> kReceiptDbSteps;       // ReportSteps.cpp, after kLifeSteps
 
 }  // namespace zel::steps

@@ -106,6 +106,33 @@ TEST_F(RegisterPagesTest, StopEndsTheListWithItsLine) {
   EXPECT_FALSE(Button("btnStop")->isEnabled());
 }
 
+// While a list lets events run, the window's other pages are off and only the
+// list's stop button is on; afterwards all comes back.
+TEST_F(RegisterPagesTest, AListRunsWithTheOtherPagesOff) {
+  QWidget window;
+  auto* list = new TfmWorkTotalizer;
+  auto* other = new TfmLoader;
+  list->setParent(&window);
+  other->setParent(&window);
+  window.show();
+  bool otherOff = false, stopOn = false, readAllOff = false;
+  hook = [&](const Bytes& c) {
+    if (c.size() > 5 && c[0] == kGetOperationReg && c[5] == 5) {
+      otherOff = !other->isEnabled();
+      stopOn = list->findChild<QPushButton*>("btnStop")->isEnabled();
+      readAllOff = !list->findChild<QPushButton*>("btnReadAll")->isEnabled();
+    }
+    return Bytes{};
+  };
+  list->findChild<QPushButton*>("btnReadAll")->click();
+  EXPECT_TRUE(otherOff);
+  EXPECT_TRUE(stopOn);
+  EXPECT_TRUE(readAllOff);
+  EXPECT_TRUE(other->isEnabled());
+  EXPECT_FALSE(list->findChild<QPushButton*>("btnStop")->isEnabled());
+  EXPECT_TRUE(list->findChild<QPushButton*>("btnReadAll")->isEnabled());
+}
+
 TEST_F(RegisterPagesTest, OneRegisterAndAFailedReadEmptiesBothFields) {
   Open<TfmTotalizers>();
   auto* number = page->findChild<QSpinBox*>("seRegisterNumber");

@@ -28,6 +28,8 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {CapLoadBlockGraphics, 1}, {CapErrorDescription, 1}, {MaxCmdLength, 255}, {CapPrintFlagsGraphics, 1},
       {CapFN, 1}, {FSTableNumber, table::kFiscal}, {OFDTableNumber, table::kOfd},
       {VendingTableNumber, VendingTable(id.cashCore)},
+      // the receipt presenter and its paper sensors
+      {CapPresenter, 1}, {CapPresenterCommands, 1}, {CapPrsPaperInSensor, 1}, {CapPrsPaperOutSensor, 1},
   };
   std::vector<TModelParam> params;
   for (const TModelParamDef& def : kModelParams) {

@@ -30,6 +30,7 @@ const std::vector<Step> kReportSteps = {
 // The presenter, the IBM status, the token, and the device server's methods
 // refused on a link that is not the server's.
 const std::vector<Step> kPeripheralSteps = {
+    {"ReadModelParamValue", {{"ModelParamNumber", "17"}}, 0, {{"ModelParamValue", "1"}}},  // CapPresenter
     {"OutputReceipt", {{"ReceiptOutputType", "1"}}, 0, {}},
     {"GetECRStatus", {}, 0, {{"PresenterIn", "0"}, {"PresenterOut", "1"}}},
     {"OutputReceipt", {{"ReceiptOutputType", "0"}}, 0, {}},

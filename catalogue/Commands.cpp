@@ -16,7 +16,8 @@ std::vector<TCommandDef> BuildCommands() {
                     rows::AddDocumentRows,
                     rows::AddMarkingRows,
                     rows::AddServiceRows,
-                    rows::AddGraphicsRows})
+                    rows::AddGraphicsRows,
+                    rows::AddReportRows})
     add(c);
   return c;
 }

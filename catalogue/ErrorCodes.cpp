@@ -25,6 +25,8 @@ const std::vector<TErrorText>& LinkErrors() {
       {-19, "Нет доступа к серверу ККТ: ключ доступа не подходит или не задан",
        "the device server wants its access key: the driver's key file is missing or holds another key"},
       {-41, "Документов больше нет", "end of the document walk"},
+      {-42, "Ошибка базы чеков", "the receipt database cannot be opened or read, or belongs to another FN"},
+      {-43, "Документ не найден в базе чеков", "no such document in the receipt database"},
   };
   return kLink;
 }

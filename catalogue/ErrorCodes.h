@@ -34,6 +34,9 @@ enum DriverCode : int {
   kReceiptWaitTimeout = -16,
   kServerAccessDenied = -19,  // the device server refused the access key (or its absence)
   kEndOfDocuments = -41,
+  // receipt database
+  kReceiptDbError = -42,   // the database cannot be opened or read, or is another FN's
+  kNotInReceiptDb = -43,   // no such document in the database
 };
 
 const std::vector<TErrorText>& LinkErrors();    // negative codes

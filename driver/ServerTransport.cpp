@@ -237,4 +237,14 @@ void TServerTransport::Lock() {
 
 void TServerTransport::Unlock() { Check(Call("UnlockPort", TJson::Array({}), FSettings.Timeout)); }
 
+void TServerTransport::AdminUnlockPort(int comNumber) {
+  if (!IsOpen()) Open();
+  Check(Call("AdminUnlockPort", TJson::Array({comNumber}), FSettings.Timeout));
+}
+
+void TServerTransport::AdminUnlockPorts() {
+  if (!IsOpen()) Open();
+  Check(Call("AdminUnlockPorts", TJson::Array({}), FSettings.Timeout));
+}
+
 }  // namespace zel

@@ -56,6 +56,9 @@ class TServerTransport : public ITransport {
   Bytes Send(const Bytes& command, int timeoutMs) override;
   void Lock() override;
   void Unlock() override;
+  // Administrator: frees another client's lock of a port, or of every port.
+  void AdminUnlockPort(int comNumber);
+  void AdminUnlockPorts();
 
  private:
   // One request and its answer's result; raises -9 when the server cannot be

@@ -175,6 +175,7 @@ int TZelvox::Invoke(TMethodId id) {
     code = kOtherFailure;
     text = Tr(ErrorText(kOtherFailure)) + ": " + e.what();
   }
+  if (code == 0) NoteDocument(id);  // the receipt database
   if (text.empty()) text = FCallText.empty() ? Tr(ErrorText(code)) : FCallText;
   SetResult(code, text);
   return code;
@@ -391,7 +392,8 @@ TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
     for (auto* add : {AddLinkHandlers, AddDeviceHandlers, AddStatusHandlers, AddTableHandlers, AddPrintHandlers,
                       AddTagHandlers, AddDialogHandlers, AddMarkingHandlers,
                       AddReceiptHandlers,  // receipts
-                      AddGraphicsHandlers})  // graphics and barcodes
+                      AddGraphicsHandlers,  // graphics and barcodes
+                      AddReportHandlers, AddPeripheralHandlers})
       add(rows);
     std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
     for (const auto& r : rows) {

@@ -20,6 +20,9 @@
 
 namespace zel {
 
+struct TDbDocument;
+class TReceiptDb;
+
 class TZelvox {
  public:
   TZelvox();
@@ -80,6 +83,10 @@ class TZelvox {
   // writes, calls and reads runs without another thread's calls in between.
   std::unique_lock<std::recursive_mutex> ScopedLock() const { return std::unique_lock(FLock); }
 
+  // receipt database: puts back the result of an earlier call, for a program
+  // whose walk failed and that ended the printout with another call since.
+  void RestoreResult(int code, const std::string& text) { SetResult(code, text); }
+
  private:
   using THandler = int (TZelvox::*)();
 
@@ -132,6 +139,7 @@ class TZelvox {
   int LoadNarrowLines(std::int64_t first, const Bytes& lines);
   int ReadModelParamInt(int number, std::int64_t& value);
   Bytes NewerData(TPropId hex, TPropId raw) const;
+  // AddReportHandlers: ZelvoxReports.cpp (below)
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();
@@ -204,6 +212,37 @@ class TZelvox {
   int RunWhileBusy(const char* method, const TFieldMap& overrides);
   int ReadFieldStruct(std::int64_t table, std::int64_t field);
   static THandler HandlerOf(TMethodId id);  // nullptr: a catalogue row, or not real
+
+  // receipt database (ZelvoxReports.cpp)
+  static void AddReportHandlers(THandlerRows& rows);
+  int DoDBFindDocument();
+  int DoDBPrintDocument();
+  int DoDBQueryDocumentsInSession();
+  int DoDBGetNextDocument();
+  int DoDBPrintNextDocument();
+  // After each successful call: notes receipt lines, records closed documents.
+  void NoteDocument(TMethodId id);
+  void RecordDocument(bool shiftOpening);
+  // One command whose answer does not go into the properties.
+  TFieldMap Query(const char* method, const TFieldMap& overrides);
+  std::string ReceiptDbSerial();
+  std::unique_ptr<TReceiptDb> OpenReceiptDb(const std::string& serial, bool create);
+  int FindDbDocument(TDbDocument& out);
+  int NextDbDocument(TDbDocument& out);
+  void ShowDbDocument(const TDbDocument& d);
+  int PrintDbText(const std::string& text);
+  // device server and token (ZelvoxPeripheral.cpp)
+  static void AddPeripheralHandlers(THandlerRows& rows);
+  int DoServerConnect();
+  int DoServerDisconnect();
+  int DoAdminUnlockPort();
+  int DoAdminUnlockPorts();
+  int DoGenerateMonoToken();
+  std::string FReceiptText;   // lines of the receipt in preparation
+  std::string FLastDbError;   // why the last document could not be recorded
+  std::vector<std::int64_t> FDbWalk;
+  std::size_t FDbWalkAt = 0;
+  std::string FDbWalkFolder, FDbWalkSerial;
 
   mutable std::recursive_mutex FLock;
   TPropertyStore FProps;

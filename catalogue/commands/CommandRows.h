@@ -38,5 +38,7 @@ void AddMarkingRows(TRows& c);  // marking codes
 void AddServiceRows(TRows& c);
 // graphics and barcodes
 void AddGraphicsRows(TRows& c);
+// reports, the Z report buffer, wares, loader
+void AddReportRows(TRows& c);
 
 }  // namespace zel::rows

@@ -27,7 +27,8 @@ const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
                       AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
                       AddMarkingOps,
                       AddFiscalMemoryOps, AddTaxUnitOps,
-                      AddGraphicsOps})
+                      AddGraphicsOps,
+                      AddReportOps, AddWareOps, AddPeripheralOps})
       add(all);
     for (auto r = all.begin(); r != all.end(); ++r)
       if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))
@@ -169,7 +170,8 @@ void TDeviceModel::Restore(const TDeviceState& state) {
       for (int f = 1; f <= static_cast<int>(t.fields.size()); ++f)
         if (!s_.tables[t.number][r].count(f)) s_.tables[t.number][r][f] = DefaultCell(t.number, r, f, cc);
   s_.cashRegisters.resize(kCashRegisterCount, 0);
-  s_.operationRegisters.resize(kOperationRegisterCount, 0);
+  // Registers past the usual count stay (a register may be set up with more).
+  s_.operationRegisters.resize(std::max<std::size_t>(s_.operationRegisters.size(), kOperationRegisterCount), 0);
   s_.fn.totals.resize(5);
   for (auto& kind : s_.fn.totals) kind.resize(16, 0);
   s_.exchange.resize(3);

@@ -2,6 +2,7 @@
 // The virtual register: its whole state behind one lock, and the operations
 // its commands run. Operations are named after the driver methods they serve
 // and take and give the fields of those methods by property name.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "emulator/model/FieldValues.h"
 #include "emulator/model/NetworkRuntime.h"
 #include "emulator/model/PaperTape.h"
+#include "emulator/model/Registers.h"
 
 namespace zel::emu {
 
@@ -68,6 +70,13 @@ class TDeviceModel {
   // <path without .png>-journal.png. Write failures are reported on stderr.
   void SetTapePicture(const std::string& path);
   void WriteTapePicture();
+
+  // reports and registers: operation registers past count answer 51; the
+  // key update result and status the short status reports (254, 0 at first).
+  void SetOperationRegisterCount(int count);
+  void SetKeyUpdate(int resultCode, int status);
+  // The sums of a ware of the ware base (see TWare::regs).
+  void SetWareRegisters(std::int64_t code, const std::array<std::int64_t, 8>& sums);
 
   // Read-outs.
   int Mode();
@@ -378,6 +387,35 @@ class TDeviceModel {
   std::uint8_t ReadRNMTj(const TFieldValues&, TFieldValues&);
   std::int64_t drawerOpenUntilMs_ = 0;
   std::int64_t rebootAtMs_ = -1;  // host time the lines drop for a reboot; -1 none
+  // reports, the Z report buffer, loader (ModelReports.cpp); wares (ModelWares.cpp)
+  static void AddReportOps(TOpRows&);
+  static void AddWareOps(TOpRows&);
+  std::uint8_t ReportAllowed(const TFieldValues& in) const;
+  void EndReport();
+  std::uint8_t PrintDepartmentReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintTaxReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintCashierReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintHourlyReport(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintOperationReg(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintZReportInBuffer(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintZReportFromBuffer(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadLoaderVersion(const TFieldValues&, TFieldValues&);
+  std::uint8_t ReadWare(const TFieldValues&, TFieldValues&);
+  std::uint8_t UpdateWare(const TFieldValues&, TFieldValues&);
+  std::uint8_t RemoveWare(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetWareBaseCashRegs(const TFieldValues&, TFieldValues&);
+  std::uint8_t PrintWareReport(const TFieldValues&, TFieldValues&);
+  // presenter and IBM status (ModelPeripheral.cpp)
+  static void AddPeripheralOps(TOpRows&);
+  std::uint8_t OutputReceipt(const TFieldValues&, TFieldValues&);
+  std::uint8_t OpenScreen(const TFieldValues&, TFieldValues&);
+  std::uint8_t CloseScreen(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetShortIBMStatus(const TFieldValues&, TFieldValues&);
+  std::uint8_t GetIBMStatus(const TFieldValues&, TFieldValues&);
+  void IBMStatusOut(TFieldValues& out) const;
+  int opRegisterCount_ = kOperationRegisterCount;
+  int keyUpdateResult_ = 254;
+  int keyUpdateStatus_ = 0;
 
   struct TDump {
     int deviceCode = -1;  // -1: no dump running

@@ -114,6 +114,17 @@ struct TExchangeParams {
   int timeout = 150;    // ms
 };
 
+// reports and wares: a ware of the ware base
+struct TWare {
+  int department = 1;
+  std::int64_t price = 0;  // kopecks
+  int tax[4] = {};         // tax groups, 0 none
+  std::string name;
+  // sums, kopecks: sale, purchase, sale return, purchase return in the open
+  // receipt, then the same in the shift
+  std::int64_t regs[8] = {};
+};
+
 struct TDeviceState {
   TIdentity identity;
   std::int64_t clockOffset = 0;   // device time minus host time, seconds
@@ -127,6 +138,12 @@ struct TDeviceState {
   bool okpKeysUpdated = false;
   std::vector<TExchangeParams> exchange = std::vector<TExchangeParams>(3);   // the marking-code check keys were fetched
   TServiceState service;  // service: fiscal memory, EKLZ/SKNO, SD card, keys
+  // reports and wares
+  std::map<std::int64_t, TWare> wares;
+  std::vector<TTapeItem> zReportBuffer;  // a shift-closing report not yet printed
+  std::string loaderVersion = "1.06";
+  // presenter: paper at its entrance and exit, the shutter
+  bool presenterIn = false, presenterOut = false, screenOpen = false;
 };
 
 }  // namespace zel::emu

@@ -30,6 +30,8 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {MaxLineWidth, 72},  // graphics: a dot line of the whole 576-dot head
       {CapFN, 1}, {FSTableNumber, table::kFiscal}, {OFDTableNumber, table::kOfd},
       {VendingTableNumber, VendingTable(id.cashCore)},
+      // the receipt presenter and its paper sensors
+      {CapPresenter, 1}, {CapPresenterCommands, 1}, {CapPrsPaperInSensor, 1}, {CapPrsPaperOutSensor, 1},
   };
   // service: what the model variant changes
   const TVariantDef& variant = VariantDef(id.variant);

@@ -26,7 +26,8 @@ int TDeviceModel::EcrFlags() const {
   return 1 << 1    // receipt roll present
          | 1 << 7  // receipt roll optical sensor sees paper
          | 1 << 9  // receipt roll lever closed
-         | (hostMs_() < drawerOpenUntilMs_ ? 1 << 11 : 0);  // service: the drawer stands open
+         | (hostMs_() < drawerOpenUntilMs_ ? 1 << 11 : 0)  // service: the drawer stands open
+         | (s_.presenterIn ? 1 << 12 : 0) | (s_.presenterOut ? 1 << 13 : 0);  // presenter sensors
 }
 
 int TDeviceModel::FmFlags() const {
@@ -84,8 +85,8 @@ std::uint8_t TDeviceModel::GetShortECRStatus(const TFieldValues&, TFieldValues& 
   out.Set("FMResultCode", 0);
   out.Set("EKLZResultCode", 0);
   out.Set("LastPrintResult", 0);
-  out.Set("UpdateKeysResultCode", 254);  // no update needed
-  out.Set("UpdateKeysStatus", 0);
+  out.Set("UpdateKeysResultCode", keyUpdateResult_);  // 254: no update needed
+  out.Set("UpdateKeysStatus", keyUpdateStatus_);
   return kOk;
 }
 

@@ -126,16 +126,20 @@ std::uint8_t TDeviceModel::GetCashReg(const TFieldValues& in, TFieldValues& out)
 
 std::uint8_t TDeviceModel::GetCashRegEx(const TFieldValues& in, TFieldValues& out) {
   const std::int64_t n = in.Int("RegisterNumber", -1) - kCashRegisterExFirst;
-  if (n < 0 || n >= kCashRegisterExCount) return kBadParameter;
-  out.Set("ContentsOfCashRegister", s_.fn.totals[static_cast<std::size_t>(n / 16)][static_cast<std::size_t>(n % 16)]);
+  if (n < 0 || n > kCashRegisterExLast - kCashRegisterExFirst) return kBadParameter;
+  // The non-resettable totals come first; the registers after them hold nothing yet.
+  out.Set("ContentsOfCashRegister",
+          n < kCashRegisterExCount ? s_.fn.totals[static_cast<std::size_t>(n / 16)][static_cast<std::size_t>(n % 16)]
+                                   : std::int64_t{0});
   out.Set("NameCashRegEx", CashRegisterExName(static_cast<int>(n + kCashRegisterExFirst)));
   return kOk;
 }
 
 std::uint8_t TDeviceModel::GetOperationReg(const TFieldValues& in, TFieldValues& out) {
   const std::int64_t n = in.Int("RegisterNumber", -1);
-  if (n < 0 || n >= kOperationRegisterCount) return kBadParameter;
-  out.Set("ContentsOfOperationRegister", s_.operationRegisters[static_cast<std::size_t>(n)]);
+  if (n < 0 || n >= opRegisterCount_) return kBadParameter;
+  const std::size_t i = static_cast<std::size_t>(n);
+  out.Set("ContentsOfOperationRegister", i < s_.operationRegisters.size() ? s_.operationRegisters[i] : 0);
   out.Set("NameOperationReg", OperationRegisterName(static_cast<int>(n)));
   return kOk;
 }

@@ -27,6 +27,9 @@ inline constexpr int kOpShiftOpens = 8;
 // operation kind (sale, sale return, purchase, purchase return, correction).
 inline constexpr int kCashRegisterExFirst = 4096;
 inline constexpr int kCashRegisterExCount = 5 * 16;
+// The extended registers go on to this number; past the totals they count
+// receipts and operations (the quantity registers) or hold sums.
+inline constexpr int kCashRegisterExLast = 4522;
 
 std::string CashRegisterName(int number);
 std::string CashRegisterExName(int number);

@@ -39,7 +39,8 @@ const std::vector<const std::vector<Step>*> kAllTables = {
     &kMarkingSteps, &kScannerSteps,
     &kReceiptSteps,  // receipts
     &kServiceSteps, &kFiscalMemorySteps, &kBelarusSteps, &kTajikistanSteps,  // service
-    &kGraphicsSteps};  // graphics and barcodes
+    &kGraphicsSteps,  // graphics and barcodes
+    &kReportSteps, &kPeripheralSteps, &kReceiptDbSteps};  // reports, wares, loader, peripherals
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -334,6 +335,15 @@ TEST_F(VirtualRegisterTest, GraphicsAndBarcodesReachTheTape) {
     EXPECT_EQ(picture.Pixel(x, 0), x >= 152 && x < 168) << x;
     EXPECT_FALSE(picture.Pixel(x, 1)) << x;
   }
+}
+
+// Reports, the Z report buffer, the ware base and the loader.
+TEST_F(VirtualRegisterTest, ReportsWaresAndLoader) { RunSteps(kReportSteps); }
+TEST_F(VirtualRegisterTest, PresenterIbmStatusTokenAndServerMethods) { RunSteps(kPeripheralSteps); }
+TEST_F(VirtualRegisterTest, ReceiptDatabaseOfTheFiscalLife) {
+  ASSERT_TRUE(drv.SetPropertyText("DBFilePath", Expand("{dir}/receipts")));
+  RunSteps(kLifeSteps);
+  RunSteps(kReceiptDbSteps);
 }
 
 // A method that becomes real gets a row in the tables above; the command

@@ -32,6 +32,17 @@
 #include "testbench/print/text/PrintTestPage.h"
 #include "testbench/print/text/PrintTextPage.h"
 #include "testbench/print/text/TestEncodingPage.h"
+// reports, registers, receipt database and peripheral pages
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include "testbench/peripheral/devices/PeripheralPages.h"
+#include "testbench/peripheral/netmonitor/TillwatchPage.h"
+#include "testbench/peripheral/receiptdb/DBPages.h"
+#include "testbench/peripheral/server/PrintServerPage.h"
+#include "testbench/print/reports/DeviceParamPages.h"
+#include "testbench/print/reports/ReportsPage.h"
+#include "testbench/print/reports/TotalizerPages.h"
 #include "tests/support/qt/QtWait.h"
 
 namespace {
@@ -102,6 +113,57 @@ int main(int argc, char** argv) {
       {"test-encoding", [] { return new TfmTestEncoding; }, {"btnCodePage"}, {}},
       {"font", [] { return new TfmFont; }, {"btnAllFonts"}, {}},
       {"firmware", [] { return new TfmFirmwareUpdate; }, {}, {}},
+      // reports, registers, receipt database and peripheral pages (a register in its fiscal mode)
+      {"reports", [] { return new TfmReports; }, {"btnOpenSession", "btnCalculationStateReport"}, {}},
+      {"totalizers",
+       [] { return new TfmTotalizers; },
+       {"btnGetCashReg"},
+       [](TPage* p) { p->findChild<QSpinBox*>("seRegisterNumber")->setValue(241); }},
+      {"cashtotalizer", [] { return new TfmCashTotalizer; }, {"btnReadCashRegisters"}, {}},
+      {"worktotalizer", [] { return new TfmWorkTotalizer; }, {"btnReadAll"}, {}},
+      {"wares",
+       [] { return new TfmWares; },
+       {"btnUpdateWare", "btnGetWareBaseCashRegs"},
+       [](TPage* p) {
+         p->findChild<QLineEdit*>("edtText")->setText("Кефир 1%");
+         p->findChild<QLineEdit*>("edtPrice")->setText("55.90");
+       }},
+      {"loader", [] { return new TfmLoader; }, {"btnReadLoaderVersion"}, {}},
+      {"minimizeef",
+       [] { return new TfmMinimizeEF; },
+       {"btnRead"},
+       [](TPage* p) {
+         for (const char* box : {"chbBit0", "chbBit2", "chbBit12"}) p->findChild<QCheckBox*>(box)->click();
+       }},
+      {"db",
+       [] { return new TfmDB; },
+       {"btnFind"},
+       [](TPage* p) {
+         TDriver& d = Driver();
+         d.SetPropertyText("CheckType", "1");
+         d.SetPropertyText("Price", "12.34");
+         d.SetPropertyText("Quantity", "1");
+         d.SetPropertyText("Summ1Enabled", "0");
+         d.put_StringForPrinting("Батон нарезной");
+         d.FNOperation();
+         d.SetPropertyText("Summ1", "20");
+         d.put_StringForPrinting("");
+         d.FNCloseCheckEx();
+         p->findChild<QLineEdit*>("edtDocumentNumber")->setText(QString::number(d.get_DocumentNumber()));
+       }},
+      {"dbsession",
+       [] { return new TfmDBSession; },
+       {"btnSessionSums"},
+       [](TPage* p) { p->findChild<QLineEdit*>("edtSessionNumber")->setText(QString::number(Driver().get_SessionNumber())); }},
+      {"printserver", [] { return new TfmPrintServer; }, {}, {}},
+      {"tillwatch", [] { return new TfmTillwatch; }, {}, {}},
+      {"presenter", [] { return new TfmPresenter; }, {"btnHold", "btnStatus"}, {}},
+      {"ibmprinter", [] { return new TfmIBMPrinter; }, {"btnLongStatus"}, {}},
+      {"cashcore",
+       [] { return new TfmCashCore; },
+       {"btnReadErrorDescription"},
+       [](TPage* p) { p->findChild<QSpinBox*>("seErrorCode")->setValue(-41); }},
+      {"mono", [] { return new TfmMono; }, {"btnGenerateToken"}, {}},
   };
   int failures = 0;
   for (const TShot& s : shots) {

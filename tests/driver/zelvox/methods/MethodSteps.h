@@ -33,5 +33,9 @@ extern const std::vector<Step> kFiscalMemorySteps;
 extern const std::vector<Step> kBelarusSteps;
 extern const std::vector<Step> kTajikistanSteps;
 extern const std::vector<Step> kGraphicsSteps;        // GraphicsSteps.cpp
+// reports, wares, loader
+extern const std::vector<Step> kReportSteps;          // ReportSteps.cpp
+extern const std::vector<Step> kPeripheralSteps;      // ReportSteps.cpp
+extern const std::vector<Step> kReceiptDbSteps;       // ReportSteps.cpp, after kLifeSteps
 
 }  // namespace zel::steps

@@ -81,7 +81,12 @@ void TZelvox::NoteDocument(TMethodId id) {
       FReceiptText += line.str() + "\n";
       return;
     }
-    case TMethodId::FNCloseCheckEx: RecordDocument(false); break;
+    case TMethodId::FNCloseCheckEx:
+    case TMethodId::FNCloseCheckEx3:
+    case TMethodId::FNCloseCheckEx4:
+    case TMethodId::FNBuildCorrectionReceipt:
+    case TMethodId::FNBuildCorrectionReceipt2:
+    case TMethodId::FNBuildCorrectionReceipt3: RecordDocument(false); break;
     case TMethodId::OpenSession: RecordDocument(true); break;
     case TMethodId::CancelCheck:
     case TMethodId::SysAdminCancelCheck: break;

@@ -1,6 +1,5 @@
 #include "testbench/core/GuiLoop.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 
@@ -13,34 +12,13 @@ namespace {
 int gRunning = 0;
 }  // namespace
 
-TGuiLoop::TGuiLoop(TPage* page, QPushButton* stop) : FStop(stop) {
+TGuiLoop::TGuiLoop(TPage* page, QPushButton* stop) : FOthers(page), FStop(stop) {
   ++gRunning;
-  QWidget* window = page->window();
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    auto* p = dynamic_cast<TPage*>(w);
-    if (!p || p == page || p->isAncestorOf(page) || !p->isEnabled()) continue;
-    p->setEnabled(false);
-    FDisabled.emplace_back(p);
-  }
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->property(kDriverControl).toBool() || !w->isEnabled()) continue;
-    w->setEnabled(false);
-    FDisabled.emplace_back(w);
-  }
-  for (QAction* a : window->findChildren<QAction*>()) {
-    if (!a->property(kDriverControl).toBool() || !a->isEnabled()) continue;
-    a->setEnabled(false);
-    FDisabledActions.emplace_back(a);
-  }
   if (FStop) FStop->setEnabled(true);
 }
 
 TGuiLoop::~TGuiLoop() {
   if (FStop) FStop->setEnabled(false);
-  for (const QPointer<QWidget>& w : FDisabled)
-    if (w) w->setEnabled(true);
-  for (const QPointer<QAction>& a : FDisabledActions)
-    if (a) a->setEnabled(true);
   --gRunning;
 }
 

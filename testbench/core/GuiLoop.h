@@ -5,9 +5,9 @@
 // buttons only the stop button is on; so the events that run can only stop
 // the loop. Afterwards all comes back as it was.
 #include <QPointer>
-#include <vector>
 
-class QAction;
+#include "testbench/core/OtherPages.h"
+
 class QPushButton;
 class QWidget;
 
@@ -28,9 +28,8 @@ class TGuiLoop {
   static bool AnyRunning();
 
  private:
+  TOtherPagesOff FOthers;
   QPointer<QPushButton> FStop;
-  std::vector<QPointer<QWidget>> FDisabled;
-  std::vector<QPointer<QAction>> FDisabledActions;
 };
 
 // True while the driver instance is in use beyond the page asking: a loop of

@@ -1,28 +1,21 @@
 #include "testbench/print/PrintLoop.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
 
 namespace zel::tb {
 
-TGuiLoop::TGuiLoop(QWidget* page, QPushButton* stop, bool& stopFlag)
-    : FOthers(page), FStop(stop), FStopFlag(stopFlag) {
+TPrintLoop::TPrintLoop(TPage* page, QPushButton* stop, bool& stopFlag) : FLoop(page, stop), FStopFlag(stopFlag) {
   FStopFlag = false;
-  if (FStop) FStop->setEnabled(true);
 }
 
-TGuiLoop::~TGuiLoop() {
-  if (FStop) FStop->setEnabled(false);
-}
-
-bool TGuiLoop::Stopped() {
-  QApplication::processEvents();
+bool TPrintLoop::Stopped() {
+  FLoop.ProcessEvents();
   return FStopFlag;
 }
 
-void TGuiLoop::Wait(int ms) {
+void TPrintLoop::Wait(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();

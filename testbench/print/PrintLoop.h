@@ -4,22 +4,18 @@
 // window's other pages and driver controls go off; then the loop's stop
 // button comes on, and pending events run between steps so that it works.
 // Waits run the event loop on a timer; nothing sleeps on the GUI thread.
-#include <QPointer>
-
-#include "testbench/core/OtherPages.h"
+#include "testbench/core/GuiLoop.h"
 
 class QPushButton;
-class QWidget;
 
 namespace zel::tb {
 
-class TGuiLoop {
+class TPrintLoop {
  public:
   // stopFlag is cleared; the stop button sets it (connect it with ConnectStop).
-  TGuiLoop(QWidget* page, QPushButton* stop, bool& stopFlag);
-  ~TGuiLoop();
-  TGuiLoop(const TGuiLoop&) = delete;
-  TGuiLoop& operator=(const TGuiLoop&) = delete;
+  TPrintLoop(TPage* page, QPushButton* stop, bool& stopFlag);
+  TPrintLoop(const TPrintLoop&) = delete;
+  TPrintLoop& operator=(const TPrintLoop&) = delete;
 
   // Lets pending events run; true when the stop button was pressed.
   bool Stopped();
@@ -27,8 +23,7 @@ class TGuiLoop {
   void Wait(int ms);
 
  private:
-  TOtherPagesOff FOthers;
-  QPointer<QPushButton> FStop;
+  TGuiLoop FLoop;
   bool& FStopFlag;
 };
 

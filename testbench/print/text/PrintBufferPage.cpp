@@ -70,7 +70,7 @@ void TfmPrintBuffer::ReadAll() {
   Check(d.ReadPrintBufferLineNumber());
   const std::int64_t count = d.get_PrintBufferLineNumber();
   if (count <= 0) return;
-  TGuiLoop loop(this, FStop, FStopFlag);
+  TPrintLoop loop(this, FStop, FStopFlag);
   for (std::int64_t n = 0; n < count; ++n) {
     if (loop.Stopped()) break;
     d.put_LineNumber(n);

@@ -129,7 +129,7 @@ void TfmPrintTest::LockLoop() {
   clock.start();
   ShowFigures(0, 0, 1);
   try {
-    TGuiLoop loop(this, FStop, FStopFlag);
+    TPrintLoop loop(this, FStop, FStopFlag);
     while (!loop.Stopped()) {
       ++repetitions;
       bool locked = false;
@@ -169,7 +169,7 @@ void TfmPrintTest::SpeedTest() {
   d.put_UseJournalRibbon(false);
   QElapsedTimer clock;
   clock.start();
-  TGuiLoop loop(this, FStop, FStopFlag);
+  TPrintLoop loop(this, FStop, FStopFlag);
   for (int i = 1; i <= FSpeedLines->value(); ++i) {
     if (loop.Stopped()) break;
     d.put_StringForPrinting(Tr("Строка ") + std::to_string(i));

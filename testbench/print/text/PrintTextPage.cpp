@@ -92,7 +92,7 @@ void TfmPrintText::PrintText() {
   d.put_FontType(FFont->value());
   const QStringList lines = TextLines(FText->toPlainText());
   if (lines.isEmpty()) return;
-  TGuiLoop loop(this, FStop, FStopFlag);
+  TPrintLoop loop(this, FStop, FStopFlag);
   for (const QString& line : lines) {
     if (loop.Stopped()) break;
     d.put_StringForPrinting(line.toStdString());

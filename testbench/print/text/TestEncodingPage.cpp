@@ -63,7 +63,7 @@ void TfmTestEncoding::Print() {
   d.put_UseSlipCheck(false);
   const QStringList lines = TextLines(FText->toPlainText());
   if (lines.isEmpty()) return;
-  TGuiLoop loop(this, FStop, FStopFlag);
+  TPrintLoop loop(this, FStop, FStopFlag);
   for (const QString& line : lines) {
     if (loop.Stopped()) break;
     d.put_StringForPrinting(line.toStdString());

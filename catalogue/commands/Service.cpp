@@ -98,20 +98,20 @@ void AddServiceRows(TRows& c) {
       {"WriteRNMTj", 0x6E, {kPwd, TxtEnd("RNM")}, {}, "Writes the RNM (Tajikistan models)"},
       {"ReadRNMTj", 0x6F, {kPwd}, {TxtEnd("RNM")}, "Reads the RNM (Tajikistan models)"},
       // EKLZ; the SKNO of Belarus models answers the three code reports
-      {"GetEKLZCode1Report", 0xA0, {kPwd}, {U("SKNOError", 1), U("SKNOStatus", 2)},
+      {"GetEKLZCode1Report", 0x99, {kPwd}, {U("SKNOError", 1), U("SKNOStatus", 2)},
        "Error code and status word of the EKLZ (the SKNO on Belarus models)"},
-      {"GetEKLZCode2Report", 0xA1, {kPwd}, {D("Date"), T("Time"), U("SKNOStatus", 2)},
+      {"GetEKLZCode2Report", 0x9A, {kPwd}, {D("Date"), T("Time"), U("SKNOStatus", 2)},
        "Date and time of the EKLZ (the SKNO) and its status word"},
-      {"GetEKLZCode3Report", 0xA2, {kPwd}, {U("SKNOStatus", 2), Raw("SKNOIdentifier")},
+      {"GetEKLZCode3Report", 0x9B, {kPwd}, {U("SKNOStatus", 2), Raw("SKNOIdentifier")},
        "Status word and unique identifier of the EKLZ (the SKNO)"},
-      {"ReadEKLZActivizationParams", 0xA3, {kPwd, U("RegistrationNumber", 1)},
+      {"ReadEKLZActivizationParams", 0x9C, {kPwd, U("RegistrationNumber", 1)},
        {D("Date"), U("SessionNumber", 2), U("EKLZNumber", 5)},
        "tax: date, shift and EKLZ number of the activation at registration RegistrationNumber"},
-      {"GetShortReportInDatesRange", 0xA4, {kPwd, D("FirstSessionDate"), D("LastSessionDate")}, RangeAndSums(),
+      {"GetShortReportInDatesRange", 0x9D, {kPwd, D("FirstSessionDate"), D("LastSessionDate")}, RangeAndSums(),
        "tax: sums of the shift totals closed between the dates, and the range found"},
-      {"GetShortReportInSessionRange", 0xA5, {kPwd, U("FirstSessionNumber", 2), U("LastSessionNumber", 2)},
+      {"GetShortReportInSessionRange", 0x9E, {kPwd, U("FirstSessionNumber", 2), U("LastSessionNumber", 2)},
        RangeAndSums(), "tax: sums of the shift totals in the number range, and the range found"},
-      {"PrintOperationalTaxReport", 0xA6, {kPwd}, {}, "tax: prints the operational report of the open shift"},
+      {"PrintOperationalTaxReport", 0x9F, {kPwd}, {}, "tax: prints the operational report of the open shift"},
   });
 }
 

@@ -103,6 +103,7 @@ TEST_F(EndToEndTest, SilenceCancelsTheOpenReceiptOnTheDevice) {
 
 TEST_F(EndToEndTest, FiftyClientsOverFourPortsEachGetTheirOwnAnswers) {
   constexpr int kClients = 50, kCommands = 200, kPorts = 4;
+  FServer.SetMaxPerAddress(kClients);  // every client here is 127.0.0.1
   std::vector<std::unique_ptr<TPtyDevice>> devices;
   for (int p = 0; p < kPorts; ++p) devices.push_back(std::make_unique<TPtyDevice>(21 + p, p % 3));
   std::atomic<int> wrong{0}, failures{0};
@@ -111,6 +112,7 @@ TEST_F(EndToEndTest, FiftyClientsOverFourPortsEachGetTheirOwnAnswers) {
     threads.emplace_back([&, i] {
       try {
         TRpcClient c(FPort, 60000);
+        if (c.Code("Connect", "[" + std::to_string(i) + R"(,"till","SHOP"])") != 0) ++failures;
         c.Result("ProtocolType", "[" + std::to_string(i % kPorts % 3) + "]");
         if (c.Code("OpenPort", "[" + std::to_string(21 + i % kPorts) + ",6,200]") != 0) ++failures;
         for (int n = 0; n < kCommands; ++n) {

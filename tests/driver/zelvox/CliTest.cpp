@@ -37,7 +37,7 @@ TEST(Cli, FailuresAndBadArgumentsGiveNonZeroStatus) {
   };
   const std::vector<Case> cases = {
       {{"GetECRStatus", "Beep"}, 1, "GetECRStatus: (55) Команда не поддерживается в данной реализации ККТ"},
-      {{"LoadFont"}, 1, "LoadFont: (-7)"},
+      {{"DBFindDocument"}, 1, "DBFindDocument: (-42)"},  // no receipt database yet
       {{"ECRMode=x"}, 2, "cannot set ECRMode"},
       {{"Nonsense"}, 2, "unknown method or property: Nonsense"},
       {{}, 2, "usage:"},

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstring>
 
+#include "driver/MethodTable.h"
 #include "driver/Zelvox.h"
 #include "catalogue/Commands.h"
 
@@ -102,12 +105,15 @@ TEST(Properties, TypedAccessorsShareTheStoreAndVersionIsFixed) {
 }
 
 // Every field a command carries must be a property (or one of the few raw
-// fields the driver fills itself), and every command must back a declared method.
+// fields the driver fills itself), and every command must back a declared
+// method (or be one step of a method the driver runs in several commands).
 TEST(Properties, CatalogueNamesMatchTheDriver) {
-  const char* raw[] = {"FieldValue", "PrintFlags"};
+  const char* raw[] = {"FieldValue", "PrintFlags", "DataSize", "DataCrc", "FontHash", "CodeAndTLV", "CodeLength",
+                       "NotificationTime", "ItemCode", "ItemCodeData"};
+  const std::set<std::string> steps = {"LoadFontBlock", "LoadFontEnd", "FirmwareBegin", "FirmwareBlock", "FirmwareEnd"};
   for (const auto& cmd : Commands()) {
     TMethodId m;
-    EXPECT_TRUE(FindMethod(cmd.Method, m)) << cmd.Method;
+    EXPECT_TRUE(steps.count(cmd.Method) || FindMethod(cmd.Method, m)) << cmd.Method;
     for (const auto* list : {&cmd.Request, &cmd.Answer})
       for (const auto& f : *list) {
         TPropId p;
@@ -125,8 +131,13 @@ TEST(Properties, UnknownAndUnsupportedMethodsAnswerOwnCodes) {
   TZelvox drv;
   EXPECT_EQ(drv.Call("NoSuchMethod"), -13);
   EXPECT_EQ(drv.get_ResultCode(), -13);
-  EXPECT_EQ(drv.LoadFont(), -7);  // declared, not real yet
-  EXPECT_EQ(drv.get_ResultCodeDescription(), "Функция не поддерживается драйвером: LoadFont");
+  for (std::size_t i = 0; i < MethodDefs().size(); ++i)  // the first method declared but not real yet, if any
+    if (!TZelvox::IsReal(static_cast<TMethodId>(i))) {
+      const std::string name = MethodDefs()[i].Name;
+      EXPECT_EQ(drv.Call(name), -7);
+      EXPECT_EQ(drv.get_ResultCodeDescription(), "Функция не поддерживается драйвером: " + name);
+      break;
+    }
   drv.put_ErrorCode(93);
   EXPECT_EQ(drv.ReadErrorDescription(), 0);
   EXPECT_EQ(drv.get_ErrorDescription(), "Таблица или поле не определены");

@@ -57,7 +57,7 @@ const std::vector<Step> kPrintSteps = {
     {"Test", {{"RunningPeriod", "0"}}, 51, {}},
     // The journal: lines go there with UseJournalRibbon; printed on the receipt tape, then cleared.
     {"PrintString", {{"UseReceiptRibbon", "0"}, {"UseJournalRibbon", "1"}, {"StringForPrinting", "в журнал"}}, 0,
-     {{"@Tape", ""}}},
+     {{"@Tape", "ПРОГОН ПРЕРВАН"}}},  // the receipt tape keeps its last line
     {"JournalOperation", {{"UseReceiptRibbon", "1"}, {"UseJournalRibbon", "0"}, {"OperationType", "0"}}, 0,
      {{"@TapeEnd", "в журнал\n\n\n\n\n----------------------------------------8<\n"}}},
     {"JournalOperation", {{"OperationType", "1"}}, 0, {{"@Journal", "0"}}},

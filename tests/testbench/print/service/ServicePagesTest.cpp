@@ -22,7 +22,7 @@ namespace {
 
 // Command codes of the register.
 constexpr std::uint8_t kSetTime = 0x21, kSetDate = 0x22, kConfirmDate = 0x23, kSetSerial = 0x0E;
-constexpr std::uint8_t kSdBlock = 0x93, kRange = 0x64, kFiscalization = 0x65, kSknoDateTime = 0xA1;
+constexpr std::uint8_t kSdBlock = 0x93, kRange = 0x64, kFiscalization = 0x65, kSknoDateTime = 0x9A;
 constexpr int kFmRegistrations = 16;
 
 class ServicePageTest : public PageFixture {

@@ -37,7 +37,7 @@ TEST(Cli, FailuresAndBadArgumentsGiveNonZeroStatus) {
   };
   const std::vector<Case> cases = {
       {{"GetECRStatus", "Beep"}, 1, "GetECRStatus: (55) Команда не поддерживается в данной реализации ККТ"},
-      {{"DBFindDocument"}, 1, "DBFindDocument: (-42)"},  // no receipt database yet
+      {{"DBFindDocument"}, 1, "DBFindDocument: (-4)"},  // a driver error: the answer does not match
       {{"ECRMode=x"}, 2, "cannot set ECRMode"},
       {{"Nonsense"}, 2, "unknown method or property: Nonsense"},
       {{}, 2, "usage:"},

@@ -1,5 +1,6 @@
 // The marking-code scanner on a serial port of its own (MCScannerComNumber):
 // its status, key, key agreement and the last check result it shows.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -97,13 +98,24 @@ int TZelvox::DoMCScannerReadKey() {
 }
 
 // The scanner answers the data the agreement QR code carries; its length goes
-// to BarcodeDataLength and the data (hex) to BarcodeHex for the print.
+// to BarcodeDataLength and the data (hex) to BarcodeHex, and the data is
+// loaded into the register's 2D blocks from block 0 on, so that
+// Print2DBarcode from block 0 prints it.
 int TZelvox::DoMCScannerKeyAgreement() {
+  constexpr std::size_t kBlockSize = 64, kBlocks = 256;
   const std::optional<Bytes> key = TryHexToBytes(FProps.GetText(TPropId::MCScannerKeyHex));
   if (!key || key->size() != kScannerKeySize) RaiseCode(kBadValue, "MCScannerKeyHex");
   const Bytes data = ScannerCall(kScannerAgreeKey, *key, kScannerTimeoutMs);
+  if (data.size() > kBlockSize * kBlocks) RaiseCode(kBadValue, "BarcodeDataLength " + std::to_string(data.size()));
   FProps.SetInt(TPropId::BarcodeDataLength, static_cast<std::int64_t>(data.size()));
   FProps.SetText(TPropId::BarcodeHex, BytesToPackedHex(data, THexCase::Upper));
+  for (std::size_t at = 0; at < data.size(); at += kBlockSize) {
+    const Bytes block(data.begin() + static_cast<std::ptrdiff_t>(at),
+                      data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), at + kBlockSize)));
+    const auto number = static_cast<std::int64_t>(at / kBlockSize);
+    if (int error = Run("LoadBlockData", {{"BlockType", std::int64_t{0}}, {"BlockNumber", number}, {"BlockData", block}}))
+      return error;
+  }
   return 0;
 }
 

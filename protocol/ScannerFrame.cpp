@@ -7,11 +7,12 @@ namespace zel {
 
 Bytes EncodeScannerFrame(const Bytes& body) {
   if (body.empty() || body.size() > 255) throw std::invalid_argument("scanner frame body of " + std::to_string(body.size()) + " bytes");
-  Bytes frame{kScannerStart, static_cast<std::uint8_t>(body.size())};
+  Bytes frame(body.size() + 3);
+  frame[0] = kScannerStart;
+  frame[1] = static_cast<std::uint8_t>(body.size());
   std::uint8_t check = frame[1];
-  for (std::uint8_t b : body) check ^= b;
-  frame.insert(frame.end(), body.begin(), body.end());
-  frame.push_back(check);
+  for (std::size_t i = 0; i < body.size(); ++i) check ^= frame[2 + i] = body[i];
+  frame.back() = check;
   return frame;
 }
 

@@ -75,6 +75,11 @@ const std::vector<Step> kScannerSteps = {
     {"MCScannerKeyAgreement", {{"MCScannerKeyHex", "A0A1A2A3A4A5A6A7A8A9AAABACADAEAE"}}, -6, {}},  // not its key
     {"MCScannerKeyAgreement", {{"MCScannerKeyHex", "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF"}, {"BarcodeDataLength", "0"}}, 0,
      {{"BarcodeDataLength", "22"}, {"BarcodeHex", "~5A49444BA0A1"}}},
+    // the agreement data waits in the 2D blocks from block 0: the QR prints from there
+    {"Print2DBarcode",
+     {{"BarcodeType", "3"}, {"BarcodeStartBlockNumber", "0"}, {"BarcodeParameter1", "0"}, {"BarcodeParameter2", "0"},
+      {"BarcodeParameter3", "4"}, {"BarcodeParameter4", "0"}, {"BarcodeParameter5", "1"}, {"BarcodeAlignment", "1"}},
+     0, {{"@TapeItem", "~[image"}}},
     {"MCScannerSendMCStatus",
      {{"CheckItemLocalResult", "3"}, {"CheckItemLocalError", "0"}, {"KMServerErrorCode", "0"}, {"KMServerCheckingStatus", "15"}},
      0, {}},

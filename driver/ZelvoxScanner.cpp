@@ -55,8 +55,9 @@ std::int64_t Word(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] <<
 }  // namespace
 
 Bytes TZelvox::ScannerCall(std::uint8_t command, const Bytes& data, int timeoutMs) {
-  Bytes request{command};
-  request.insert(request.end(), data.begin(), data.end());
+  Bytes request(data.size() + 1);
+  request[0] = command;
+  std::copy(data.begin(), data.end(), request.begin() + 1);
   return ScannerExchange(static_cast<int>(FProps.GetInt(TPropId::MCScannerComNumber)), request, timeoutMs);
 }
 

@@ -20,7 +20,7 @@ void WritePng(const TBitmap& bitmap, const std::string& path) {
   const std::string temp = path + ".part";
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temp.c_str(), "wb"), &std::fclose);
   if (!file) throw std::runtime_error("cannot write the tape picture " + path);
-  bool ok = false;
+  volatile bool ok = false;  // set after setjmp: kept in memory across a longjmp
   // Made before setjmp: a libpng error jumps back over nothing that owns memory.
   const TBitmap blank(bitmap.Width > 0 ? bitmap.Width : 1, 1);
   {

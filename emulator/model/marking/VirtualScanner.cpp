@@ -12,8 +12,10 @@ TVirtualScanner::TVirtualScanner() {
 }
 
 Bytes TVirtualScanner::AgreementData(const Bytes& key) {
-  Bytes data{'Z', 'I', 'D', 'K'};
-  data.insert(data.end(), key.begin(), key.end());
+  Bytes data;  // built byte by byte: an insert after a literal start trips the optimiser's bounds warning
+  data.reserve(key.size() + 6);
+  for (const char c : {'Z', 'I', 'D', 'K'}) data.push_back(static_cast<std::uint8_t>(c));
+  for (const std::uint8_t b : key) data.push_back(b);
   const std::uint16_t crc = Crc16CcittFalse(data);
   data.push_back(static_cast<std::uint8_t>(crc & 0xFF));
   data.push_back(static_cast<std::uint8_t>(crc >> 8));

@@ -155,6 +155,7 @@ class TDeviceModel {
   static const std::vector<TCloseHook>& ReceiptCloseHooks();
   TFnDocument& CloseReceiptLocked(TReceiptContent content, int documentType);
   void UpdateWareRegisters(const TFnDocument& doc);  // close hook: department and operation registers
+  void MakeSaleNotification(const TFnDocument& doc);  // close hook (marking): the codes sold
   void PrintReceipt(const TFnDocument& doc, bool copy);  // as the mask of table 17 field 12 selects
   std::uint8_t OpenCheck(const TFieldValues&, TFieldValues&);
   std::uint8_t CancelCheck(const TFieldValues&, TFieldValues&);

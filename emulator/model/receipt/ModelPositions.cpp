@@ -5,6 +5,7 @@
 #include "catalogue/Cp1251.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
+#include "emulator/model/marking/MarkingModel.h"
 #include "emulator/model/receipt/ReceiptMath.h"
 #include "emulator/model/receipt/ReceiptText.h"
 #include "emulator/model/receipt/TagDictionary.h"
@@ -75,6 +76,7 @@ std::uint8_t TDeviceModel::FNOperation(const TFieldValues& in, TFieldValues&) {
   s_.receipt.content.total = s_.receipt.total;
   for (const std::string& line : PositionLines(p)) PrintLine(line);
   s_.receipt.content.positions.push_back(std::move(p));
+  TMarkingModel(s_.fn.marking).TakeCodeForPosition();  // marking: an accepted code goes with this position
   return kOk;
 }
 

@@ -3,6 +3,7 @@
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
+#include "emulator/model/marking/MarkingModel.h"
 #include "emulator/model/receipt/ReceiptMath.h"
 #include "emulator/model/receipt/ReceiptText.h"
 
@@ -19,6 +20,7 @@ const std::vector<TDeviceModel::TCloseHook>& TDeviceModel::ReceiptCloseHooks() {
   // One line per area that reacts to a closed receipt.
   static const std::vector<TCloseHook> hooks = {
       &TDeviceModel::UpdateWareRegisters,
+      &TDeviceModel::MakeSaleNotification,  // marking
   };
   return hooks;
 }
@@ -32,6 +34,12 @@ void TDeviceModel::UpdateWareRegisters(const TFnDocument& doc) {
   }
   if (!c.correction && c.sign == 1) s_.cashRegisters[reg::kCumulativeSales] += c.total;
   s_.operationRegisters[static_cast<std::size_t>(reg::kOpReceiptsBase + type)]++;
+}
+
+// marking: the codes sold with this receipt's positions make a sale notification
+void TDeviceModel::MakeSaleNotification(const TFnDocument& doc) {
+  TMarkingModel(s_.fn.marking).OnReceiptClosed(s_.fn.marking.receiptCodes, doc.number, doc.time, s_.fn.serial,
+                                               doc.operationType);
 }
 
 TFnDocument& TDeviceModel::CloseReceiptLocked(TReceiptContent content, int documentType) {

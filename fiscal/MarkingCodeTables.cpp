@@ -55,7 +55,7 @@ constexpr const char* kItemStatusesData[] = {
     "6. Мерный товар, реализован",
 };
 
-constexpr const char* kMeasureUnitsData[] = {
+constexpr const char* kMarkingMeasureUnitsData[] = {
     "0. шт. или ед.", "10. Грамм", "11. Килограмм", "12. Тонна", "20. Сантиметр", "21. Дециметр", "22. Метр",
     "30. Квадратный сантиметр", "31. Квадратный дециметр", "32. Квадратный метр", "40. Миллилитр", "41. Литр",
     "42. Кубический метр", "50. Киловатт час", "51. Гигакалория", "70. Сутки", "71. Час", "72. Минута",
@@ -156,7 +156,7 @@ const std::span<const TCodeText> kMarkingTypes{kMarkingTypesData};
 const std::span<const TCodeText> kProductCodeKinds{kProductCodeKindsData};
 const std::span<const TCodeText> kProductCodeHints{kProductCodeHintsData};
 const std::span<const char* const> kItemStatuses{kItemStatusesData};
-const std::span<const char* const> kMeasureUnits{kMeasureUnitsData};
+const std::span<const char* const> kMarkingMeasureUnits{kMarkingMeasureUnitsData};
 
 std::string CheckItemLocalResultToStr(std::int64_t v) {
   std::string text = QuotedLine(Bit(v, 0)

@@ -20,7 +20,7 @@ extern const std::span<const TCodeText> kProductCodeHints;
 // Planned item statuses (ItemStatus = index + 1).
 extern const std::span<const char* const> kItemStatuses;
 // Measure units of a position; the number before the point is the code.
-extern const std::span<const char* const> kMeasureUnits;
+extern const std::span<const char* const> kMarkingMeasureUnits;
 
 std::string CheckItemLocalResultToStr(std::int64_t v);  // one or two lines
 std::string CheckItemLocalErrorToStr(std::int64_t v);

@@ -24,8 +24,8 @@ std::string CodeText(const QPlainTextEdit* memo) {
 }
 
 int MeasureUnitCode(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= kMeasureUnits.size()) return 0;
-  return std::stoi(kMeasureUnits[static_cast<std::size_t>(index)]);
+  if (index < 0 || static_cast<std::size_t>(index) >= kMarkingMeasureUnits.size()) return 0;
+  return std::stoi(kMarkingMeasureUnits[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace zel::tb

@@ -49,7 +49,7 @@ TfmFNKTN2::TfmFNKTN2() {
   b.Row();
   QStringList statuses, units;
   for (const char* s : kItemStatuses) statuses << QTr(s);
-  for (const char* u : kMeasureUnits) units << QTr(u);
+  for (const char* u : kMarkingMeasureUnits) units << QTr(u);
   FItemStatus = b.Combo("cbItemStatus", QTr("Планируемый статус товара:"), statuses);
   FMeasureUnit = b.Combo("cbMeasureUnit", QTr("Мера количества:"), units);
   b.End();

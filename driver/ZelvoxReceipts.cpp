@@ -10,7 +10,9 @@ namespace zel {
 int TZelvox::DoFNOperation() {
   TFieldMap fraction{{"Numerator", std::int64_t{0}}, {"Denominator", std::int64_t{0}}};
   if (FProps.GetBool(TPropId::DivisionalQuantity)) {
-    for (auto [name, id] : {std::pair{"Numerator", TPropId::Numerator}, std::pair{"Denominator", TPropId::Denominator}}) {
+    const std::pair<const char*, TPropId> parts[] = {{"Numerator", TPropId::Numerator},
+                                                     {"Denominator", TPropId::Denominator}};
+    for (auto [name, id] : parts) {
       const std::optional<std::int64_t> v = ParseInt(Trim(FProps.GetText(id)));
       if (!v || *v <= 0 || *v > 0xFFFFFFFFLL) RaiseCode(kBadValue, name);
       fraction[name] = *v;

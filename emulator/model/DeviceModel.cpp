@@ -23,8 +23,8 @@ std::int64_t SystemMs() {
 const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
   static const TOpRows rows = [] {
     TOpRows all;
-    for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddCorrectionOps, AddFiscalOps, AddFnFigureOps,
-                      AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
+    for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddCorrectionOps, AddFiscalOps,
+                      AddFnFigureOps, AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
                       AddMarkingOps})
       add(all);
     for (auto r = all.begin(); r != all.end(); ++r)

@@ -75,8 +75,10 @@ TfmFNArchive::TfmFNArchive() {
   b.Row();
   FProgress = b.Progress("pbProgress");
   FPercent = b.Label("lblPercent", "0%");
+  b.Stretch();
   b.End();
   b.End();
+  b.Stretch();
   connect(FAll, &QCheckBox::toggled, this, [this] { UpdateForm(); });
   UpdateForm();
   ShowLoopState(false);

@@ -7,17 +7,6 @@
 
 namespace zel::tb {
 
-EServiceState ServiceStateOf(const QString& showOutput) {
-  QString load, active;
-  for (const QString& line : showOutput.split('\n')) {
-    const QString l = line.trimmed();
-    if (l.startsWith("LoadState=")) load = l.mid(10);
-    if (l.startsWith("ActiveState=")) active = l.mid(12);
-  }
-  if (load.isEmpty() || load == "not-found") return EServiceState::NotInstalled;
-  return active == "active" ? EServiceState::Running : EServiceState::Stopped;
-}
-
 EServiceState QueryServiceState(const QString& unit, int timeoutMs) {
   QProcess query;
   query.setProcessChannelMode(QProcess::SeparateChannels);
@@ -29,7 +18,7 @@ EServiceState QueryServiceState(const QString& unit, int timeoutMs) {
     return EServiceState::NotInstalled;
   }
   if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return EServiceState::NotInstalled;
-  return ServiceStateOf(QString::fromUtf8(query.readAllStandardOutput()));
+  return ServiceStateOf(query.readAllStandardOutput().toStdString());
 }
 
 QString ServiceStateText(EServiceState state) {

@@ -14,7 +14,8 @@ std::vector<TCommandDef> BuildCommands() {
   for (auto* add : {rows::AddStatusRows, rows::AddPrintingRows, rows::AddRegisterRows, rows::AddTableRows,
                     rows::AddClockRows, rows::AddReceiptRows, rows::AddFnRows, rows::AddDumpRows,
                     rows::AddDocumentRows,
-                    rows::AddMarkingRows})
+                    rows::AddMarkingRows,
+                    rows::AddFnDocumentRows})  // fndocs
     add(c);
   return c;
 }

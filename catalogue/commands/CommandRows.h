@@ -34,5 +34,6 @@ void AddFnRows(TRows& c);
 void AddDumpRows(TRows& c);
 void AddDocumentRows(TRows& c);
 void AddMarkingRows(TRows& c);  // marking codes
+void AddFnDocumentRows(TRows& c);  // fndocs: documents as TLV
 
 }  // namespace zel::rows

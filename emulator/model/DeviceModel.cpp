@@ -25,7 +25,8 @@ const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
     TOpRows all;
     for (auto* add : {AddStatusOps, AddTableOps, AddReceiptOps, AddSaleOps, AddCorrectionOps, AddFiscalOps,
                       AddFnFigureOps, AddServiceOps, AddPrintOps, AddDumpOps, AddReceiptQrOps,
-                      AddMarkingOps})
+                      AddMarkingOps,
+                      AddFnDocumentOps})  // fndocs
       add(all);
     for (auto r = all.begin(); r != all.end(); ++r)
       if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))

@@ -259,6 +259,15 @@ class TDeviceModel {
   std::uint8_t FNBeginReadNotifications(const TFieldValues&, TFieldValues&);
   std::uint8_t FNReadNotificationBlock(const TFieldValues&, TFieldValues&);
   std::uint8_t FNConfirmNotificationRead(const TFieldValues&, TFieldValues&);
+  // fndocs: documents read back as TLV records (ModelFnDocuments.cpp)
+  static void AddFnDocumentOps(TOpRows&);
+  std::uint8_t FNRequestFiscalDocumentTLV(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNReadFiscalDocumentTLV(const TFieldValues&, TFieldValues&);
+  struct TTlvRead {
+    std::vector<Bytes> records;  // the document's top-level records
+    std::size_t next = 0;
+    bool open = false;
+  } tlvRead_;
   struct TDump {
     int deviceCode = -1;  // -1: no dump running
     Bytes image;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "catalogue/RegisterFacts.h"
 #include "common/Hex.h"
 #include "common/Translate.h"
 #include "fiscal/DateTimeUtils.h"
@@ -51,6 +52,12 @@ TfmFNData::TfmFNData() {
   b.Button("btnFNSendTLVOperation", QTr("ПередатьTLV прив. к операции"), [this] { SendTLV(true); })
       ->setToolTip("FNSendTLVOperation");
   b.Button("btnSaveToFile", QTr("Сохранить в файл..."), [this] { SaveToFile(); });
+  b.End();
+  b.Row();
+  b.Button("btnFNRequestFiscalDocumentTLV", QTr("Запросить фиск. документ в TLV "), [this] { RequestDocumentTLV(); })
+      ->setToolTip("FNRequestFiscalDocumentTLV");
+  b.Button("btnFNReadFiscalDocumentTLV", QTr("Прочитать весь фиск. док. в TLV"), [this] { ReadDocumentTLV(); })
+      ->setToolTip("FNReadFiscalDocumentTLV");
   b.End();
   b.Label("lblTLV", QTr("Данные TLV (HEX):"));
   FMemo = b.Memo("Memo", false);
@@ -148,6 +155,38 @@ void TfmFNData::SendTLV(bool operation) {
   TDriver& d = Driver();
   d.put_TLVData(std::string(data->begin(), data->end()));
   Check(operation ? d.FNSendTLVOperation() : d.FNSendTLV());
+}
+
+std::int64_t TfmFNData::DocumentNumber() const {
+  bool ok = false;
+  const qlonglong v = FDocumentNumber->text().trimmed().toLongLong(&ok);
+  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr("№Док.") + "\"");
+  return v;
+}
+
+void TfmFNData::RequestDocumentTLV() {
+  TDriver& d = Driver();
+  d.put_DocumentNumber(DocumentNumber());
+  FMemo->clear();
+  Check(d.FNRequestFiscalDocumentTLV());
+  FMemo->appendPlainText(QTr("Тип документа") + ": " + QString::number(d.get_DocumentType()));
+  FMemo->appendPlainText(QTr("Длина док-та") + ": " + QString::number(d.get_DataLength()));
+}
+
+// Record after record until the storage has no more (8) or gives nothing.
+void TfmFNData::ReadDocumentTLV() {
+  TDriver& d = Driver();
+  d.put_DocumentNumber(DocumentNumber());
+  QString text = FMemo->toPlainText();
+  for (;;) {
+    const int rc = static_cast<int>(d.FNReadFiscalDocumentTLV());
+    if (rc == result::kFnNoData) break;
+    Check(rc);
+    const std::string block = d.get_TLVData();
+    if (block.empty()) break;
+    text += QString::fromStdString(BytesToHex(Bytes(block.begin(), block.end()))) + " ";
+  }
+  FMemo->setPlainText(text);
 }
 
 void TfmFNData::SaveToFile() {

@@ -44,6 +44,9 @@ class TfmFNData : public TLoopPage {
   void UpdateList();
   void ReadList(TDriver& d, int first, int last);  // the worker
   void SendTLV(bool operation);
+  void RequestDocumentTLV();
+  void ReadDocumentTLV();
+  std::int64_t DocumentNumber() const;
   void SaveToFile();
 
   QLineEdit* FDocumentNumber;

@@ -34,7 +34,8 @@ const std::vector<const std::vector<Step>*> kAllTables = {
     &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
     &kLinkSteps,
     &kMarkingSteps, &kScannerSteps,
-    &kReceiptSteps};  // receipts
+    &kReceiptSteps,  // receipts
+    &kFnDocumentsSteps};  // fndocs
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.

@@ -27,5 +27,6 @@ extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
 extern const std::vector<Step> kMarkingSteps;         // MarkingSteps.cpp
 extern const std::vector<Step> kScannerSteps;         // MarkingSteps.cpp
 extern const std::vector<Step> kReceiptSteps;         // ReceiptSteps.cpp
+extern const std::vector<Step> kFnDocumentsSteps;     // FnDocumentsSteps.cpp
 
 }  // namespace zel::steps

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -139,6 +140,27 @@ TEST_F(DataPageTest, MissingFirstDocumentGivesAnEmptyListAndButtonsBack) {
   EXPECT_EQ(List()->topLevelItemCount(), 0);
   EXPECT_TRUE(Button("btnSaveToFile")->isEnabled());
   EXPECT_TRUE(Button("btnUpdate")->isEnabled());
+}
+
+TEST_F(DataPageTest, ReceiptReadsBackAsTlvRecordsUntilTheEnd) {
+  page->findChild<QLineEdit*>("edtDocumentNumber")->setText("3");
+  Click("btnFNRequestFiscalDocumentTLV");
+  ASSERT_EQ(Driver().get_ResultCode(), 0);
+  EXPECT_TRUE(MemoText().startsWith("Тип документа: 3\nДлина док-та: ")) << MemoText().toStdString();
+  const int length = MemoText().section(": ", -1).toInt();
+  page->findChild<QPlainTextEdit*>("Memo")->clear();
+  sent.clear();
+  Click("btnFNReadFiscalDocumentTLV");
+  EXPECT_EQ(Driver().get_ResultCode(), 8) << "read until the storage has no more";
+  const QString hex = MemoText();
+  EXPECT_EQ(hex.split(' ', Qt::SkipEmptyParts).size(), length) << "every byte of the document";
+  EXPECT_TRUE(hex.startsWith("10 04 04 00 03 00 00 00 ")) << "1040: document 3";
+  EXPECT_TRUE(hex.contains("23 04 ")) << "1059: the position";
+  EXPECT_TRUE(hex.contains("37 04 02 00 E2 04 ")) << "1079: the price, 12.50" << hex.toStdString();
+  EXPECT_TRUE(hex.contains("FC 03 02 00 C4 09 ")) << "1020: the total, 25.00";
+  EXPECT_TRUE(hex.contains("07 04 02 00 C4 09 ")) << "1031: paid in cash";
+  EXPECT_TRUE(hex.contains("39 04 01 00 00 ")) << "1081: nothing cashless";
+  EXPECT_TRUE(hex.endsWith(" ")) << "each record followed by a blank";
 }
 
 TEST_F(DataPageTest, CancelledRangeReadsNothing) {

@@ -1,0 +1,18 @@
+// Documents read back as TLV records: a receipt's records one by one, 8 after
+// the last, and a number the storage does not hold.
+#include "tests/driver/zelvox/methods/MethodSteps.h"
+
+namespace zel::steps {
+
+const std::vector<Step> kFnDocumentsSteps = {
+    {"FNReadFiscalDocumentTLV", {}, 2, {}},  // no read started
+    {"FNBeginRegistrationReport", {{"ReportTypeInt", "0"}}, 0, {}},
+    {"FNBuildRegistrationReport",
+     {{"INN", "7707083893"}, {"KKTRegistrationNumber", "0000000001012345"}, {"TaxType", "1"}, {"WorkMode", "0"}},
+     0, {}},
+    {"FNRequestFiscalDocumentTLV", {{"DocumentNumber", "1"}}, 0, {{"DocumentType", "1"}}},
+    {"FNReadFiscalDocumentTLV", {}, 0, {{"TLVData", "10 04 04 00 01 00 00 00"}}},  // 1040: document 1
+    {"FNRequestFiscalDocumentTLV", {{"DocumentNumber", "9"}}, 8, {}},
+};
+
+}  // namespace zel::steps

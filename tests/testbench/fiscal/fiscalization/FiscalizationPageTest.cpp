@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include "catalogue/RegisterFacts.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/MainWindow.h"
 #include "testbench/fiscal/fiscalization/FNFiscalizationPage.h"
@@ -211,6 +212,27 @@ TEST_F(FiscalizationPageTest, TimeoutIsRaisedForTheReportOnlyAndAlwaysRestored) 
     EXPECT_EQ(Driver().get_ResultCode() != 0, c.fail);
     hook = nullptr;
     first = false;
+  }
+}
+
+// The change reasons go into field 22 of the FS table only when the device's
+// FFD version (table 17, field 17) is above 2.
+TEST_F(FiscalizationPageTest, ChangeReasonsAreWrittenOnlyAboveFfdVersion2) {
+  for (const int ffd : {2, 4}) {
+    SCOPED_TRACE(ffd);
+    TTableAccess tables = Driver().Tables();
+    tables.WriteInt(table::kOptions, 1, 17, ffd);
+    tables.WriteInt(cell::kReasonCodesEx, 0);
+    Click("btnFNBeginFiscalization");
+    Text("edtINN", "771234567890");
+    Text("edtKKTRegistrationNumber", "0000000001002292");
+    Text("edtTaxType", "1");
+    Text("edtReasonCodeEx", "5");
+    sent.clear();
+    Click(ffd == 2 ? "btnFNFiscalization" : "btnFNBuildReregistrationReport");
+    ASSERT_EQ(Driver().get_ResultCode(), 0) << MemoText().toStdString();
+    EXPECT_EQ(firstFamily.Snapshot().tables.at(table::kFiscal).at(1).at(22), ffd == 2 ? "0" : "5");
+    Ctl<QComboBox>("cbReportTypeInt")->setCurrentIndex(2);  // then a re-registration
   }
 }
 

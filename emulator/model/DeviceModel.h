@@ -56,6 +56,9 @@ class TDeviceModel {
   // Marking: the goods-tracking server answers (0), stays silent (255) or
   // refuses with error 32 and `reason`.
   void SetMarkingServerFault(int code, int reason = 0);
+  // fndocs: FNGetOSUSupportStatus answers this result (51 or 55: the firmware
+  // lacks the modes) instead of its status; 0 answers normally.
+  void SetOsuSupportAnswer(int code);
 
   // Read-outs.
   int Mode();
@@ -263,6 +266,7 @@ class TDeviceModel {
   static void AddFnDocumentOps(TOpRows&);
   std::uint8_t FNRequestFiscalDocumentTLV(const TFieldValues&, TFieldValues&);
   std::uint8_t FNReadFiscalDocumentTLV(const TFieldValues&, TFieldValues&);
+  int osuAnswer_ = 0;
   struct TTlvRead {
     std::vector<Bytes> records;  // the document's top-level records
     std::size_t next = 0;

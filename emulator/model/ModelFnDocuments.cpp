@@ -134,6 +134,11 @@ std::uint8_t TDeviceModel::FNReadFiscalDocumentTLV(const TFieldValues&, TFieldVa
   return kOk;
 }
 
+void TDeviceModel::SetOsuSupportAnswer(int code) {
+  std::lock_guard lock(mutex_);
+  osuAnswer_ = code;
+}
+
 // This file's rows of the operation table.
 void TDeviceModel::AddFnDocumentOps(TOpRows& ops) {
   using M = TDeviceModel;

@@ -158,10 +158,9 @@ TEST_F(FiscalizationPageTest, OSUQuestionCancelledMakesNoCallAndOkGoesOn) {
   EnterRegistration();
   Tick("chbWorkMode6");  // catering needs OSU
   std::uint8_t osuAnswer = 255;
-  int osuResult = 0;
   hook = [&](const Bytes& c) {
     if (!IsCommand(c, kGetOSU)) return Bytes{};
-    return osuResult ? Bytes{0xFF, kGetOSU, static_cast<std::uint8_t>(osuResult)} : Bytes{0xFF, kGetOSU, 0, osuAnswer};
+    return Bytes{0xFF, kGetOSU, 0, osuAnswer};
   };
   sent.clear();
   dialogs::PushAnswer(QMessageBox::Cancel);
@@ -171,8 +170,10 @@ TEST_F(FiscalizationPageTest, OSUQuestionCancelledMakesNoCallAndOkGoesOn) {
   ASSERT_FALSE(dialogs::Shown().empty());
   EXPECT_TRUE(dialogs::Shown().back().Text.startsWith("ФН не поддерживает ОСУ."));
 
-  // 55: the firmware question, even though the status would say 255
-  osuResult = 55;
+  // 55 from the register: the firmware question, even though the status would say 255
+  hook = nullptr;
+  firstFamily.SetOsuSupportAnswer(55);
+  Driver().put_FNOSUSupportStatus(255);
   dialogs::ClearShown();
   dialogs::PushAnswer(QMessageBox::Cancel);
   Click("btnFNFiscalization");

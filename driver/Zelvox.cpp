@@ -383,7 +383,8 @@ TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
     THandlerRows rows;
     for (auto* add : {AddLinkHandlers, AddDeviceHandlers, AddStatusHandlers, AddTableHandlers, AddPrintHandlers,
                       AddTagHandlers, AddDialogHandlers, AddMarkingHandlers,
-                      AddReceiptHandlers})  // receipts
+                      AddReceiptHandlers,  // receipts
+                      AddFnDocumentHandlers})  // fndocs
       add(rows);
     std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
     for (const auto& r : rows) {

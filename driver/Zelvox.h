@@ -122,6 +122,8 @@ class TZelvox {
   static void AddMarkingHandlers(THandlerRows& rows); // ZelvoxMarking.cpp
   static void AddReceiptHandlers(THandlerRows& rows);  // ZelvoxReceipts.cpp
   int DoFNOperation();                                 // receipts: the position with its fraction fields
+  static void AddFnDocumentHandlers(THandlerRows& rows);  // fndocs: ZelvoxFnDocuments.cpp
+  int DoFNGetDocumentAsString();
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();

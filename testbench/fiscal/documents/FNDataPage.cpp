@@ -58,6 +58,9 @@ TfmFNData::TfmFNData() {
       ->setToolTip("FNRequestFiscalDocumentTLV");
   b.Button("btnFNReadFiscalDocumentTLV", QTr("Прочитать весь фиск. док. в TLV"), [this] { ReadDocumentTLV(); })
       ->setToolTip("FNReadFiscalDocumentTLV");
+  b.Button("btnFNGetDocumentAsString", QTr("Прочитать фиск. документ"), [this] { ReadTLVDoc(); })
+      ->setToolTip("FNGetDocumentAsString");
+  b.Button("btnReadLastDocument", QTr("Прочитать последний документ"), [this] { ReadLastDocument(); });
   b.End();
   b.Label("lblTLV", QTr("Данные TLV (HEX):"));
   FMemo = b.Memo("Memo", false);
@@ -70,7 +73,9 @@ TfmFNData::TfmFNData() {
   FList->setHeaderLabels({QTr("№"), QTr("Дата"), QTr("Тип"), QTr("Сумма"), QTr("ФП")});
   FList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(FList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (item) FDocumentNumber->setText(item->text(0));
+    if (!item) return;
+    FDocumentNumber->setText(item->text(0));
+    Run([this] { ReadTLVDoc(); });
   });
   // the worker's progress, delivered on this page's thread
   TEventBus::Instance().Subscribe(kReadEventChannel, this,
@@ -187,6 +192,23 @@ void TfmFNData::ReadDocumentTLV() {
     text += QString::fromStdString(BytesToHex(Bytes(block.begin(), block.end()))) + " ";
   }
   FMemo->setPlainText(text);
+}
+
+// The document as text; nothing is shown when the driver could not read it.
+void TfmFNData::ReadTLVDoc() {
+  FMemo->clear();
+  TDriver& d = Driver();
+  d.put_RequestDocumentType(0);
+  d.put_ShowTagNumber(FShowTagNumber->isChecked());
+  d.put_DocumentNumber(DocumentNumber());
+  if (d.FNGetDocumentAsString() == 0) FMemo->setPlainText(QString::fromStdString(d.get_StringForPrinting()));
+}
+
+void TfmFNData::ReadLastDocument() {
+  TDriver& d = Driver();
+  Check(d.FNGetStatus());
+  FDocumentNumber->setText(QString::number(d.get_DocumentNumber()));
+  ReadTLVDoc();
 }
 
 void TfmFNData::SaveToFile() {

@@ -45,6 +45,8 @@ class TfmFNData : public TLoopPage {
   void ReadList(TDriver& d, int first, int last);  // the worker
   void SendTLV(bool operation);
   void RequestDocumentTLV();
+  void ReadTLVDoc();
+  void ReadLastDocument();
   void ReadDocumentTLV();
   std::int64_t DocumentNumber() const;
   void SaveToFile();

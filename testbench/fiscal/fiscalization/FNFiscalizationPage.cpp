@@ -201,6 +201,10 @@ TfmFNFiscalization::TfmFNFiscalization() : FOut(nullptr, kFNReportWidths) {
       ->setToolTip("FNGetFiscalizationResultByNumber");
   FTagNumber = b.Edit("edtTagNumber", QTr("Номер тега:"), nullptr, "0");
   b.End();
+  b.Row();
+  b.Button("btnReadRegistrationDoc", QTr("Запрос документа о регистрации"), [this] { ReadRegistrationDoc(); })
+      ->setToolTip("FNGetDocumentAsString");
+  b.End();
   FOut = TReportMemo(b.Memo("Memo"), kFNReportWidths);
 
   DigitsOnly(FINN, "[0-9]*");
@@ -363,6 +367,17 @@ void TfmFNFiscalization::GetFiscalizationResultByNumber() {
   FOut.Report().AddMemoLine(Tr("Запрос итогов фискализации ФН по номеру"));
   FOut.Report().AddSeparator();
   ShowResult(ResultOf(d));
+}
+
+// The registration document as text; nothing on a failure.
+void TfmFNFiscalization::ReadRegistrationDoc() {
+  const std::int64_t number = NumberOf(FRegistrationNumber, "Номер регистрации:");
+  FOut.Memo()->clear();
+  TDriver& d = Driver();
+  d.put_RequestDocumentType(1);
+  d.put_ShowTagNumber(true);
+  d.put_RegistrationNumber(number);
+  if (d.FNGetDocumentAsString() == 0) FOut.Memo()->setPlainText(QString::fromStdString(d.get_StringForPrinting()));
 }
 
 void TfmFNFiscalization::ChooseReasonCodes() {

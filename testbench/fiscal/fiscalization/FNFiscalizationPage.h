@@ -42,6 +42,7 @@ class TfmFNFiscalization : public TPage {
   void GetFiscalizationResult();
   void GetFiscalizationResultByNumber();
   void ChooseReasonCodes();
+  void ReadRegistrationDoc();
   void TaxSystemClick();
   void WorkModeClick();
 

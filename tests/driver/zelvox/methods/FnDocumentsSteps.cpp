@@ -13,6 +13,12 @@ const std::vector<Step> kFnDocumentsSteps = {
     {"FNRequestFiscalDocumentTLV", {{"DocumentNumber", "1"}}, 0, {{"DocumentType", "1"}}},
     {"FNReadFiscalDocumentTLV", {}, 0, {{"TLVData", "10 04 04 00 01 00 00 00"}}},  // 1040: document 1
     {"FNRequestFiscalDocumentTLV", {{"DocumentNumber", "9"}}, 8, {}},
+    // as text: by number, and the first registration
+    {"FNGetDocumentAsString", {{"RequestDocumentType", "0"}, {"DocumentNumber", "1"}, {"ShowTagNumber", "1"}}, 0,
+     {{"StringForPrinting", "~(1018) ИНН пользователя: 7707083893"}}},
+    {"FNGetDocumentAsString", {{"RequestDocumentType", "1"}, {"RegistrationNumber", "1"}, {"ShowTagNumber", "0"}}, 0,
+     {{"StringForPrinting", "~Рег. номер ККТ: 0000000001012345"}}},
+    {"FNGetDocumentAsString", {{"RequestDocumentType", "0"}, {"DocumentNumber", "9"}}, 8, {{"StringForPrinting", ""}}},
 };
 
 }  // namespace zel::steps

@@ -1,6 +1,7 @@
 // "Данные": the document list of a range, read by its worker, against the in-process virtual register.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,6 +162,23 @@ TEST_F(DataPageTest, ReceiptReadsBackAsTlvRecordsUntilTheEnd) {
   EXPECT_TRUE(hex.contains("07 04 02 00 C4 09 ")) << "1031: paid in cash";
   EXPECT_TRUE(hex.contains("39 04 01 00 00 ")) << "1081: nothing cashless";
   EXPECT_TRUE(hex.endsWith(" ")) << "each record followed by a blank";
+}
+
+TEST_F(DataPageTest, DocumentsAsTextAndNothingWhenTheReadFails) {
+  Choose(0, 0);
+  Click("btnUpdate");
+  QTRY_VERIFY_WITH_TIMEOUT(!data->Reading(), 20000);
+  EXPECT_TRUE(MemoText().contains("(1040) Номер ФД: 1\n")) << "the selected first row: " << MemoText().toStdString();
+  List()->setCurrentItem(List()->topLevelItem(2));
+  EXPECT_TRUE(MemoText().contains("(1059) Предмет расчета:\n")) << MemoText().toStdString();
+  EXPECT_TRUE(MemoText().contains("(1031) Наличными: 25.00")) << MemoText().toStdString();
+  page->findChild<QCheckBox*>("chbShowTagNumber")->setChecked(false);
+  Click("btnReadLastDocument");
+  EXPECT_EQ(page->findChild<QLineEdit*>("edtDocumentNumber")->text(), "5");
+  EXPECT_TRUE(MemoText().startsWith("Номер ФД: 5\n")) << MemoText().toStdString();
+  hook = [](const Bytes& c) { return c.size() > 1 && c[0] == 0xFF && c[1] == 0x3B ? Bytes{0xFF, 0x3B, 0x02} : Bytes{}; };
+  Click("btnFNGetDocumentAsString");
+  EXPECT_EQ(MemoText(), "") << "no stale text after a failed read";
 }
 
 TEST_F(DataPageTest, CancelledRangeReadsNothing) {

@@ -237,6 +237,20 @@ TEST_F(FiscalizationPageTest, ChangeReasonsAreWrittenOnlyAboveFfdVersion2) {
   }
 }
 
+TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextOrNothing) {
+  Click("btnFNBeginFiscalization");
+  EnterRegistration();
+  Click("btnFNFiscalization");
+  ASSERT_EQ(Driver().get_ResultCode(), 0);
+  Text("edtRegistrationNumber", "1");
+  Click("btnReadRegistrationDoc");
+  EXPECT_TRUE(MemoText().contains("(1018) ИНН пользователя: 771234567890")) << MemoText().toStdString();
+  EXPECT_TRUE(MemoText().contains("(1037) Рег. номер ККТ: 0000000001002292")) << MemoText().toStdString();
+  Text("edtRegistrationNumber", "2");
+  Click("btnReadRegistrationDoc");
+  EXPECT_EQ(MemoText(), "") << "no such registration: nothing, not the last text";
+}
+
 TEST_F(FiscalizationPageTest, ReasonDialogOnlyWritesBackAfterOk) {
   Text("edtReasonCodeEx", "4");
   dialogs::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });

@@ -1,0 +1,36 @@
+// FN documents with logic: a document as text, read record by record.
+#include "catalogue/RegisterFacts.h"
+#include "driver/Zelvox.h"
+#include "driver/ZelvoxInternal.h"
+#include "fiscal/DocumentText.h"
+
+namespace zel {
+
+// RequestDocumentType 0: document DocumentNumber; 1: the registration
+// RegistrationNumber (1 = the first). StringForPrinting gets the text, with
+// tag numbers when ShowTagNumber is set; on a failure it is left empty.
+int TZelvox::DoFNGetDocumentAsString() {
+  PutS(TPropId::StringForPrinting, "");
+  if (GetI(TPropId::RequestDocumentType) == 1)
+    if (const int rc = Run("FNGetFiscalizationResultByNumber"); rc != 0) return rc;
+  if (const int rc = Run("FNRequestFiscalDocumentTLV"); rc != 0) return rc;
+  std::vector<Bytes> records;
+  for (;;) {
+    const int rc = Run("FNReadFiscalDocumentTLV");
+    if (rc == result::kFnNoData) break;
+    if (rc != 0) return rc;
+    const std::string record = GetS(TPropId::TLVData);
+    if (record.empty()) break;
+    records.emplace_back(record.begin(), record.end());
+  }
+  PutS(TPropId::StringForPrinting, DocumentText(records, GetI(TPropId::ShowTagNumber) != 0));
+  return 0;
+}
+
+void TZelvox::AddFnDocumentHandlers(THandlerRows& rows) {
+  rows.insert(rows.end(), {
+      {TMethodId::FNGetDocumentAsString, &TZelvox::DoFNGetDocumentAsString},
+  });
+}
+
+}  // namespace zel

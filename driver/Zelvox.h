@@ -124,6 +124,7 @@ class TZelvox {
   int DoFNOperation();                                 // receipts: the position with its fraction fields
   static void AddFnDocumentHandlers(THandlerRows& rows);  // fndocs: ZelvoxFnDocuments.cpp
   int DoFNGetDocumentAsString();
+  int DoFNPrintDocument();
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();

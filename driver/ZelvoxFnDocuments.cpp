@@ -1,5 +1,6 @@
 // FN documents with logic: a document as text, read record by record.
 #include "catalogue/RegisterFacts.h"
+#include "common/Text.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
 #include "fiscal/DocumentText.h"
@@ -27,9 +28,24 @@ int TZelvox::DoFNGetDocumentAsString() {
   return 0;
 }
 
+// The document as text, printed line by line (long lines wrapped); the text
+// stays in StringForPrinting.
+int TZelvox::DoFNPrintDocument() {
+  if (const int rc = DoFNGetDocumentAsString(); rc != 0) return rc;
+  const std::string text = GetS(TPropId::StringForPrinting);
+  int rc = 0;
+  for (const std::string& line : SplitLines(text)) {
+    PutS(TPropId::StringForPrinting, line.empty() ? " " : line);
+    if ((rc = DoPrintStringWithWrap()) != 0) break;
+  }
+  PutS(TPropId::StringForPrinting, text);
+  return rc;
+}
+
 void TZelvox::AddFnDocumentHandlers(THandlerRows& rows) {
   rows.insert(rows.end(), {
       {TMethodId::FNGetDocumentAsString, &TZelvox::DoFNGetDocumentAsString},
+      {TMethodId::FNPrintDocument, &TZelvox::DoFNPrintDocument},
   });
 }
 

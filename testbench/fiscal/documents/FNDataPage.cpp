@@ -62,6 +62,11 @@ TfmFNData::TfmFNData() {
       ->setToolTip("FNGetDocumentAsString");
   b.Button("btnReadLastDocument", QTr("Прочитать последний документ"), [this] { ReadLastDocument(); });
   b.End();
+  b.Row();
+  b.Button("btnFNPrintDocument", QTr("Прочитать и распечатать ФД"), [this] { PrintDocument(false); })
+      ->setToolTip("FNPrintDocument");
+  b.Button("btnPrintLastDocument", QTr("Распечатать последний документ"), [this] { PrintDocument(true); });
+  b.End();
   b.Label("lblTLV", QTr("Данные TLV (HEX):"));
   FMemo = b.Memo("Memo", false);
   b.Row();
@@ -209,6 +214,22 @@ void TfmFNData::ReadLastDocument() {
   Check(d.FNGetStatus());
   FDocumentNumber->setText(QString::number(d.get_DocumentNumber()));
   ReadTLVDoc();
+}
+
+void TfmFNData::PrintDocument(bool last) {
+  TDriver& d = Driver();
+  std::int64_t number = 0;
+  if (last) {
+    Check(d.FNGetStatus());
+    number = d.get_DocumentNumber();
+  } else {
+    number = DocumentNumber();
+  }
+  FMemo->clear();
+  d.put_RequestDocumentType(0);
+  d.put_ShowTagNumber(FShowTagNumber->isChecked());
+  d.put_DocumentNumber(number);
+  if (d.FNPrintDocument() == 0) FMemo->setPlainText(QString::fromStdString(d.get_StringForPrinting()));
 }
 
 void TfmFNData::SaveToFile() {

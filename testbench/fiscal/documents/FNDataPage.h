@@ -47,6 +47,7 @@ class TfmFNData : public TLoopPage {
   void RequestDocumentTLV();
   void ReadTLVDoc();
   void ReadLastDocument();
+  void PrintDocument(bool last);
   void ReadDocumentTLV();
   std::int64_t DocumentNumber() const;
   void SaveToFile();

@@ -19,6 +19,8 @@ const std::vector<Step> kFnDocumentsSteps = {
     {"FNGetDocumentAsString", {{"RequestDocumentType", "1"}, {"RegistrationNumber", "1"}, {"ShowTagNumber", "0"}}, 0,
      {{"StringForPrinting", "~Рег. номер ККТ: 0000000001012345"}}},
     {"FNGetDocumentAsString", {{"RequestDocumentType", "0"}, {"DocumentNumber", "9"}}, 8, {{"StringForPrinting", ""}}},
+    {"FNPrintDocument", {{"RequestDocumentType", "0"}, {"DocumentNumber", "1"}, {"ShowTagNumber", "0"}}, 0,
+     {{"@Tape", "~: 0"}, {"StringForPrinting", "~Номер ФД: 1\n"}}},
 };
 
 }  // namespace zel::steps

@@ -176,9 +176,16 @@ TEST_F(DataPageTest, DocumentsAsTextAndNothingWhenTheReadFails) {
   Click("btnReadLastDocument");
   EXPECT_EQ(page->findChild<QLineEdit*>("edtDocumentNumber")->text(), "5");
   EXPECT_TRUE(MemoText().startsWith("Номер ФД: 5\n")) << MemoText().toStdString();
+  Click("btnPrintLastDocument");
+  EXPECT_TRUE(MemoText().startsWith("Номер ФД: 5\n")) << MemoText().toStdString();
+  const auto tape = model.Tape();
+  ASSERT_FALSE(tape.empty());
+  EXPECT_TRUE(tape.back().text.find(": ") != std::string::npos) << "the document's last line printed";
   hook = [](const Bytes& c) { return c.size() > 1 && c[0] == 0xFF && c[1] == 0x3B ? Bytes{0xFF, 0x3B, 0x02} : Bytes{}; };
   Click("btnFNGetDocumentAsString");
   EXPECT_EQ(MemoText(), "") << "no stale text after a failed read";
+  Click("btnFNPrintDocument");
+  EXPECT_EQ(MemoText(), "");
 }
 
 TEST_F(DataPageTest, CancelledRangeReadsNothing) {

@@ -125,6 +125,7 @@ class TZelvox {
   static void AddFnDocumentHandlers(THandlerRows& rows);  // fndocs: ZelvoxFnDocuments.cpp
   int DoFNGetDocumentAsString();
   int DoFNPrintDocument();
+  int DoFNRequestRegistrationTLV();
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();

@@ -42,10 +42,31 @@ int TZelvox::DoFNPrintDocument() {
   return rc;
 }
 
+// Tag TagNumber of the registration RegistrationNumber: its whole record
+// (tag, length, value) in TLVData; 8 when the document has no such tag.
+int TZelvox::DoFNRequestRegistrationTLV() {
+  const std::int64_t wanted = GetI(TPropId::TagNumber);
+  if (const int rc = Run("FNGetFiscalizationResultByNumber"); rc != 0) return rc;
+  if (const int rc = Run("FNRequestFiscalDocumentTLV"); rc != 0) return rc;
+  std::string found;
+  for (;;) {
+    const int rc = Run("FNReadFiscalDocumentTLV");
+    if (rc == result::kFnNoData) break;
+    if (rc != 0) return rc;
+    const std::string record = GetS(TPropId::TLVData);
+    if (record.size() < 4) break;
+    const int tag = static_cast<unsigned char>(record[0]) | static_cast<unsigned char>(record[1]) << 8;
+    if (tag == wanted && found.empty()) found = record;
+  }
+  PutS(TPropId::TLVData, found);
+  return found.empty() ? result::kFnNoData : 0;
+}
+
 void TZelvox::AddFnDocumentHandlers(THandlerRows& rows) {
   rows.insert(rows.end(), {
       {TMethodId::FNGetDocumentAsString, &TZelvox::DoFNGetDocumentAsString},
       {TMethodId::FNPrintDocument, &TZelvox::DoFNPrintDocument},
+      {TMethodId::FNRequestRegistrationTLV, &TZelvox::DoFNRequestRegistrationTLV},
   });
 }
 

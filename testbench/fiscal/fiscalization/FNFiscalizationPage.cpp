@@ -13,6 +13,7 @@
 
 #include "catalogue/RegisterFacts.h"
 #include "common/BinUtils.h"
+#include "common/Hex.h"
 #include "common/Text.h"
 #include "common/Translate.h"
 #include "fiscal/DateTimeUtils.h"
@@ -204,6 +205,8 @@ TfmFNFiscalization::TfmFNFiscalization() : FOut(nullptr, kFNReportWidths) {
   b.Row();
   b.Button("btnReadRegistrationDoc", QTr("Запрос документа о регистрации"), [this] { ReadRegistrationDoc(); })
       ->setToolTip("FNGetDocumentAsString");
+  b.Button("btnReadRegistrationTag", QTr("Запрос тега документа о регистрации"), [this] { ReadRegistrationTag(); })
+      ->setToolTip("FNRequestRegistrationTLV");
   b.End();
   FOut = TReportMemo(b.Memo("Memo"), kFNReportWidths);
 
@@ -378,6 +381,19 @@ void TfmFNFiscalization::ReadRegistrationDoc() {
   d.put_ShowTagNumber(true);
   d.put_RegistrationNumber(number);
   if (d.FNGetDocumentAsString() == 0) FOut.Memo()->setPlainText(QString::fromStdString(d.get_StringForPrinting()));
+}
+
+// One tag of the registration document in hex; nothing on a failure.
+void TfmFNFiscalization::ReadRegistrationTag() {
+  const std::int64_t tag = NumberOf(FTagNumber, "Номер тега:");
+  const std::int64_t number = NumberOf(FRegistrationNumber, "Номер регистрации:");
+  FOut.Memo()->clear();
+  TDriver& d = Driver();
+  d.put_TagNumber(tag);
+  d.put_RegistrationNumber(number);
+  if (d.FNRequestRegistrationTLV() != 0) return;
+  const std::string data = d.get_TLVData();
+  FOut.Memo()->setPlainText(QString::fromStdString(BytesToHex(Bytes(data.begin(), data.end()))));
 }
 
 void TfmFNFiscalization::ChooseReasonCodes() {

@@ -43,6 +43,7 @@ class TfmFNFiscalization : public TPage {
   void GetFiscalizationResultByNumber();
   void ChooseReasonCodes();
   void ReadRegistrationDoc();
+  void ReadRegistrationTag();
   void TaxSystemClick();
   void WorkModeClick();
 

@@ -19,6 +19,9 @@ const std::vector<Step> kFnDocumentsSteps = {
     {"FNGetDocumentAsString", {{"RequestDocumentType", "1"}, {"RegistrationNumber", "1"}, {"ShowTagNumber", "0"}}, 0,
      {{"StringForPrinting", "~Рег. номер ККТ: 0000000001012345"}}},
     {"FNGetDocumentAsString", {{"RequestDocumentType", "0"}, {"DocumentNumber", "9"}}, 8, {{"StringForPrinting", ""}}},
+    {"FNRequestRegistrationTLV", {{"RegistrationNumber", "1"}, {"TagNumber", "1062"}}, 0,
+     {{"TLVData", "26 04 01 00 01"}}},  // 1062: the tax system
+    {"FNRequestRegistrationTLV", {{"RegistrationNumber", "1"}, {"TagNumber", "1008"}}, 8, {}},
     {"FNPrintDocument", {{"RequestDocumentType", "0"}, {"DocumentNumber", "1"}, {"ShowTagNumber", "0"}}, 0,
      {{"@Tape", "~: 0"}, {"StringForPrinting", "~Номер ФД: 1\n"}}},
 };

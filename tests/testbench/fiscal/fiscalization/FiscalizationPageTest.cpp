@@ -249,6 +249,13 @@ TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextOrNothing) {
   Text("edtRegistrationNumber", "2");
   Click("btnReadRegistrationDoc");
   EXPECT_EQ(MemoText(), "") << "no such registration: nothing, not the last text";
+  Text("edtRegistrationNumber", "1");
+  Text("edtTagNumber", "1062");
+  Click("btnReadRegistrationTag");
+  EXPECT_EQ(MemoText(), "26 04 01 00 21") << "1062: tax systems 33";
+  Text("edtTagNumber", "1008");
+  Click("btnReadRegistrationTag");
+  EXPECT_EQ(MemoText(), "") << "no such tag: nothing, not the last bytes";
 }
 
 TEST_F(FiscalizationPageTest, ReasonDialogOnlyWritesBackAfterOk) {

@@ -17,7 +17,8 @@ std::vector<TCommandDef> BuildCommands() {
                     rows::AddMarkingRows,
                     rows::AddServiceRows,
                     rows::AddGraphicsRows,
-                    rows::AddReportRows})
+                    rows::AddReportRows,
+                    rows::AddFnDocumentRows})
     add(c);
   return c;
 }

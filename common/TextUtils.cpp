@@ -56,4 +56,35 @@ std::string Str866To1251(std::string_view cp866) {
   return out;
 }
 
+std::string Utf8To866(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+    bool ok = length != 0 && i + length <= utf8.size();
+    for (std::size_t k = 1; ok && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    i += length;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    char byte = '?';
+    for (std::size_t b = 0; b < 128; ++b)
+      if (kCp866High[b] == cp) byte = static_cast<char>(0x80 + b);
+    out += byte;
+  }
+  return out;
+}
+
 }  // namespace zel

@@ -19,5 +19,8 @@ std::string AddLeadingZeros(std::string_view s, int n);
 // Device text in code page 866 as UTF-8. Printable pseudo-graphics keep their
 // shapes; bytes below 0x80 pass unchanged.
 std::string Str866To1251(std::string_view cp866);
+// UTF-8 text in code page 866, one byte per character; a character the code
+// page lacks, or a malformed byte, becomes '?'.
+std::string Utf8To866(std::string_view utf8);
 
 }  // namespace zel

@@ -393,7 +393,8 @@ TZelvox::THandler TZelvox::HandlerOf(TMethodId id) {
                       AddTagHandlers, AddDialogHandlers, AddMarkingHandlers,
                       AddReceiptHandlers,  // receipts
                       AddGraphicsHandlers,  // graphics and barcodes
-                      AddReportHandlers, AddPeripheralHandlers})
+                      AddReportHandlers, AddPeripheralHandlers,
+                      AddFnDocumentHandlers})
       add(rows);
     std::array<THandler, static_cast<std::size_t>(TMethodId::Count)> byId{};
     for (const auto& r : rows) {

@@ -140,6 +140,10 @@ class TZelvox {
   int ReadModelParamInt(int number, std::int64_t& value);
   Bytes NewerData(TPropId hex, TPropId raw) const;
   // AddReportHandlers: ZelvoxReports.cpp (below)
+  static void AddFnDocumentHandlers(THandlerRows& rows);  // fndocs: ZelvoxFnDocuments.cpp
+  int DoFNGetDocumentAsString();
+  int DoFNPrintDocument();
+  int DoFNRequestRegistrationTLV();
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();

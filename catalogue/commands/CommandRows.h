@@ -40,5 +40,6 @@ void AddServiceRows(TRows& c);
 void AddGraphicsRows(TRows& c);
 // reports, the Z report buffer, wares, loader
 void AddReportRows(TRows& c);
+void AddFnDocumentRows(TRows& c);  // fndocs: documents as TLV
 
 }  // namespace zel::rows

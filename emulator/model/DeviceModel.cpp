@@ -28,7 +28,8 @@ const TDeviceModel::TOpRows& TDeviceModel::OpTable() {
                       AddMarkingOps,
                       AddFiscalMemoryOps, AddTaxUnitOps,
                       AddGraphicsOps,
-                      AddReportOps, AddWareOps, AddPeripheralOps})
+                      AddReportOps, AddWareOps, AddPeripheralOps,
+                      AddFnDocumentOps})
       add(all);
     for (auto r = all.begin(); r != all.end(); ++r)
       if (std::any_of(all.begin(), r, [&](const TOpRow& o) { return std::string_view(o.name) == r->name; }))

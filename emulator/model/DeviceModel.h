@@ -62,6 +62,9 @@ class TDeviceModel {
   // Marking: the goods-tracking server answers (0), stays silent (255) or
   // refuses with error 32 and `reason`.
   void SetMarkingServerFault(int code, int reason = 0);
+  // fndocs: FNGetOSUSupportStatus answers this result (51 or 55: the firmware
+  // lacks the modes) instead of its status; 0 answers normally.
+  void SetOsuSupportAnswer(int code);
 
   // service: true once, a moment after RebootKKT was answered; the program then drops its lines and brings them back.
   bool TakeRebootRequest();
@@ -418,6 +421,16 @@ class TDeviceModel {
   int keyUpdateResult_ = 254;
   int keyUpdateStatus_ = 0;
 
+  // fndocs: documents read back as TLV records (ModelFnDocuments.cpp)
+  static void AddFnDocumentOps(TOpRows&);
+  std::uint8_t FNRequestFiscalDocumentTLV(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNReadFiscalDocumentTLV(const TFieldValues&, TFieldValues&);
+  int osuAnswer_ = 0;
+  struct TTlvRead {
+    std::vector<Bytes> records;  // the document's top-level records
+    std::size_t next = 0;
+    bool open = false;
+  } tlvRead_;
   struct TDump {
     int deviceCode = -1;  // -1: no dump running
     Bytes image;

@@ -86,6 +86,7 @@ std::uint8_t TDeviceModel::FNGetInfoExchangeStatus(const TFieldValues&, TFieldVa
 }
 
 std::uint8_t TDeviceModel::FNGetOSUSupportStatus(const TFieldValues&, TFieldValues& out) {
+  if (osuAnswer_ != 0) return static_cast<std::uint8_t>(osuAnswer_);  // fndocs: older firmware
   out.Set("FNOSUSupportStatus", 0);  // supported, not active
   return kOk;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "qtkit/Dialogs.h"
+#include "qtkit/ReasonCodes.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Caption.h"
 #include "testbench/core/ControlValues.h"
@@ -58,11 +59,30 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   CreatePages();
   InitializePages();
   LoadParams();
+  CreateSharedDialogs();
 
   dialogs::SetApplicationTitle(ProgramTitle());
   UpdateCaption();
   UpdateLanguage();
   RunGuarded(this, [this] { ShowPassword(); });
+}
+
+// The dialogs pages open, made once at start: the change-reason dialog keeps
+// its boxes under the settings key with the form's name.
+void TfmMain::CreateSharedDialogs() {
+  const auto store = [](bool save) {
+    return [save](QWidget* dialog) {
+      QSettings settings(ParamsFile(), QSettings::IniFormat);
+      settings.beginGroup(ParamsGroup);
+      if (save) {
+        SaveControls(dialog, settings);
+        settings.sync();
+      } else {
+        LoadControls(dialog, settings);
+      }
+    };
+  };
+  CreateReasonCodesDialog(this).KeepControls(store(false), store(true));
 }
 
 TfmMain::~TfmMain() {

@@ -48,6 +48,7 @@ class TfmMain : public QMainWindow {
   void CreatePages();
   void InitializePages();
   void LoadParams();
+  void CreateSharedDialogs();
   void SaveParams();
   void UpdateLanguage();
   void UpdateListWidth();

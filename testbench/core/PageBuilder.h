@@ -66,6 +66,13 @@ class TPageBuilder {
   QLabel* Label(const char* name, const QString& text = {});
   // A memo in a fixed-pitch font without word wrap, taking the free height.
   QPlainTextEdit* Memo(const char* name, bool readOnly = true);
+  // A control of the page's own kind, named and placed like the others (fndocs).
+  template <class W>
+  W* Add(W* w, const char* name, const QString& label = {}) {
+    Bind(w, name, nullptr);
+    Place(w, label);
+    return w;
+  }
   // A button whose handler runs through TPage::Run.
   QPushButton* Button(const char* name, const QString& caption, std::function<void()> handler);
   // Writes the bound inputs, calls the driver method, checks its result and

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   zel::SetTextDomain("Tamarex");
   zel::InstallDriverDialogs();
   zel::wiz::TfmMain window;
+  zel::CreateReasonCodesDialog(&window);  // made at start, reused by the pages
   window.show();
   return QApplication::exec();
 }

@@ -40,7 +40,8 @@ const std::vector<const std::vector<Step>*> kAllTables = {
     &kReceiptSteps,  // receipts
     &kServiceSteps, &kFiscalMemorySteps, &kBelarusSteps, &kTajikistanSteps,  // service
     &kGraphicsSteps,  // graphics and barcodes
-    &kReportSteps, &kPeripheralSteps, &kReceiptDbSteps};  // reports, wares, loader, peripherals
+    &kReportSteps, &kPeripheralSteps, &kReceiptDbSteps,
+    &kFnDocumentsSteps};  // fndocs  // reports, wares, loader, peripherals
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
 #include "qtkit/Dialogs.h"
+#include "qtkit/ReasonCodes.h"
 #include "testbench/core/Caption.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/Language.h"
@@ -163,6 +165,21 @@ TEST_F(MainWindowTest, ValuesSurviveARestartUnderTheirChainNames) {
   EXPECT_EQ(InPrintText<QComboBox>("cbFont")->currentIndex(), 1);
   EXPECT_EQ(Driver().get_Password(), 1234);
   EXPECT_EQ(window->width(), 900);
+}
+
+// The change-reason dialog is made with the window and keeps its boxes under
+// the settings key with the form's name.
+TEST_F(MainWindowTest, ReasonDialogIsMadeAtStartAndKeepsItsBoxes) {
+  const char* const kBox = "fmReasonCodes.sbReasonCodes.pnlReasons.cbReason31";
+  Start();
+  auto* made = window->findChild<QDialog*>("fmReasonCodes");
+  ASSERT_NE(made, nullptr);
+  TfmReasonCodes& dialog = ReasonCodesDialog(window.get());
+  EXPECT_EQ(&dialog, made) << "the one made at start";
+  dialog.SetCode(0x80000002u);
+  Restart();
+  EXPECT_TRUE(Stored(kBox).toBool());
+  EXPECT_EQ(ReasonCodesDialog(window.get()).GetCode(), 0x80000002u);
 }
 
 TEST_F(MainWindowTest, PasswordPasteIsCheckedAndOddTextsLeaveThePassword) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "wizard/flow/registration/GateTexts.h"
-#include "wizard/flow/registration/ReasonCodes.h"
+#include "fiscal/ReasonCodes.h"
 
 namespace zel::wiz {
 namespace {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "qtkit/Dialogs.h"
+#include "qtkit/ReasonCodes.h"
 #include "tests/wizard/flow/RecordingRegister.h"
 #include "tests/wizard/support/RegisterSetUp.h"
 #include "tests/wizard/support/WizardWindowTest.h"

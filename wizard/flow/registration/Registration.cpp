@@ -7,7 +7,7 @@
 #include "driver/DateTimeConv.h"
 #include "driver/Zelvox.h"
 #include "wizard/flow/registration/DriverCheck.h"
-#include "wizard/flow/registration/ReasonCodes.h"
+#include "fiscal/ReasonCodes.h"
 
 namespace zel::wiz {
 

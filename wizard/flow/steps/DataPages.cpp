@@ -8,17 +8,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
-#include <QWheelEvent>
 
 #include "driver/Zelvox.h"
 #include "qtkit/Abort.h"
 #include "qtkit/Dialogs.h"
+#include "qtkit/ReasonCodes.h"
 #include "wizard/flow/core/RegChecks.h"
 #include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/registration/DriverCheck.h"
 #include "wizard/flow/registration/GateTexts.h"
-#include "wizard/flow/registration/ReasonCodes.h"
+#include "fiscal/ReasonCodes.h"
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/HostPages.h"
 #include "wizard/flow/steps/PageKit.h"
@@ -290,12 +289,9 @@ void TfmWorkMode::UpdateAutomat() {
 }
 
 void TfmWorkMode::ChooseReasonCodes() {
-  TfmReasonCodes dialog(this);
   std::uint32_t value = 0;
   ParseReasonCodes(S(edtReasonCodes->text()), value);
-  dialog.SetCode(value);
-  const bool ok = dialogs::ExecDialog(dialog) == QDialog::Accepted;
-  if (ok) edtReasonCodes->setText(QString::number(dialog.GetCode()));
+  if (EditReasonCodes(this, value, value)) edtReasonCodes->setText(QString::number(value));
 }
 
 void TfmWorkMode::Enter() {
@@ -365,61 +361,6 @@ void TfmWorkMode::Next() {
   r.Agent = static_cast<std::uint8_t>(GetBits(FAgent, kAgentBits));
   r.ReasonCodesEx = reasons;
   GoTo<TfmFiscalizationBefore>();
-}
-
-// ---- change reasons dialog ----
-
-namespace {
-// Scrolls horizontally with Shift held.
-class TReasonScroll : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-
- protected:
-  void wheelEvent(QWheelEvent* e) override {
-    if (e->modifiers() & Qt::ShiftModifier) {
-      QWheelEvent turned(e->position(), e->globalPosition(), e->pixelDelta().transposed(), e->angleDelta().transposed(),
-                         e->buttons(), Qt::NoModifier, e->phase(), e->inverted());
-      QScrollArea::wheelEvent(&turned);
-      return;
-    }
-    QScrollArea::wheelEvent(e);
-  }
-};
-}  // namespace
-
-TfmReasonCodes::TfmReasonCodes(QWidget* parent) : QDialog(parent) {
-  setObjectName("fmReasonCodes");
-  setWindowTitle(QTr("Коды причин изменения сведений о ККТ"));
-  auto* root = new QVBoxLayout(this);
-  auto* scroll = new TReasonScroll(this);
-  scroll->setObjectName("sbReasonCodes");
-  auto* inner = new QWidget(scroll);
-  auto* list = new QVBoxLayout(inner);
-  for (const auto& code : ReasonCodes()) {
-    auto* box = new QCheckBox(QTr(code.Caption), inner);
-    box->setObjectName(QString("cbReason%1").arg(code.Bit));
-    list->addWidget(box);
-    FBoxes.emplace_back(code.Bit, box);
-  }
-  scroll->setWidget(inner);
-  root->addWidget(scroll);
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("btnOK");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  root->addWidget(ok);
-  resize(640, 420);
-}
-
-void TfmReasonCodes::SetCode(std::uint32_t value) {
-  for (auto& [bit, box] : FBoxes) box->setChecked((value >> bit) & 1u);
-}
-
-std::uint32_t TfmReasonCodes::GetCode() const {
-  std::uint32_t v = 0;
-  for (const auto& [bit, box] : FBoxes)
-    if (box->isChecked()) v |= 1u << bit;
-  return v;
 }
 
 }  // namespace zel::wiz

@@ -98,16 +98,4 @@ class TfmWorkMode : public TParamPage {
   QPushButton* btnReasonCodes;
 };
 
-// The extended change reasons, one box per reason; a box's tag is its bit.
-class TfmReasonCodes : public QDialog {
-  Q_OBJECT
- public:
-  explicit TfmReasonCodes(QWidget* parent = nullptr);
-  void SetCode(std::uint32_t value);
-  std::uint32_t GetCode() const;
-
- private:
-  std::vector<std::pair<int, QCheckBox*>> FBoxes;
-};
-
 }  // namespace zel::wiz

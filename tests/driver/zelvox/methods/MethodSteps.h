@@ -37,5 +37,6 @@ extern const std::vector<Step> kGraphicsSteps;        // GraphicsSteps.cpp
 extern const std::vector<Step> kReportSteps;          // ReportSteps.cpp
 extern const std::vector<Step> kPeripheralSteps;      // ReportSteps.cpp
 extern const std::vector<Step> kReceiptDbSteps;       // ReportSteps.cpp, after kLifeSteps
+extern const std::vector<Step> kFnDocumentsSteps;     // FnDocumentsSteps.cpp
 
 }  // namespace zel::steps

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zel::wiz {
+namespace zel {
 
 struct TReasonCode {
   int Bit;
@@ -19,4 +19,4 @@ std::uint32_t DefinedReasonBits();
 // 0..4294967295 made only of defined bits.
 bool ParseReasonCodes(const std::string& text, std::uint32_t& value);
 
-}  // namespace zel::wiz
+}  // namespace zel

@@ -1,8 +1,8 @@
-#include "wizard/flow/registration/ReasonCodes.h"
+#include "fiscal/ReasonCodes.h"
 
 #include "common/Text.h"
 
-namespace zel::wiz {
+namespace zel {
 
 const std::vector<TReasonCode>& ReasonCodes() {
   static const std::vector<TReasonCode> codes = {
@@ -70,4 +70,4 @@ bool ParseReasonCodes(const std::string& text, std::uint32_t& value) {
   return true;
 }
 
-}  // namespace zel::wiz
+}  // namespace zel

@@ -1,0 +1,240 @@
+#include "testbench/fiscal/documents/FNArchivePage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <cmath>
+#include <stdexcept>
+
+#include "catalogue/RegisterFacts.h"
+#include "common/Text.h"
+#include "common/Translate.h"
+#include "qtkit/Dialogs.h"
+#include "qtkit/QtText.h"
+#include "testbench/core/Driver.h"
+#include "testbench/core/PageBuilder.h"
+#include "testbench/core/PageCatalogue.h"
+
+namespace zel::tb {
+namespace {
+
+[[maybe_unused]] const bool kRegistered = [] {
+  RegisterPageFactory("TfmFNArchive", [] { return static_cast<TPage*>(new TfmFNArchive); });
+  return true;
+}();
+
+constexpr int kModelWithFfdInField4 = 19;
+constexpr int kModelWithFfdInTable17 = 37;
+
+std::int64_t NumberOf(QLineEdit* edit, const char* field) {
+  bool ok = false;
+  const qlonglong v = edit->text().trimmed().toLongLong(&ok);
+  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr(field) + "\"");
+  return v;
+}
+
+// Reads one whole notification under the driver's lock.
+int ReadNext(TDriver& d, TWholeNotification& out) {
+  const TDriver::TLock lock = d.Lock();
+  return ReadWholeNotification(
+      [&d](TNotificationBlockRead& block) {
+        const int r = static_cast<int>(d.FNReadNotificationBlock());
+        if (r != 0) return r;
+        block.Number = static_cast<std::uint32_t>(d.get_NotificationNumber());
+        block.Offset = static_cast<std::size_t>(d.get_DataOffset());
+        block.Size = static_cast<std::size_t>(d.get_NotificationSize());
+        const std::string data = d.get_DataBlock();
+        block.Data.assign(data.begin(), data.end());
+        return 0;
+      },
+      out);
+}
+
+}  // namespace
+
+TfmFNArchive::TfmFNArchive() {
+  TPageBuilder b(this);
+  b.Group("grpNotifications", QTr("Отчет о реализации маркированного товара (ФФД 1.2)"));
+  FFirst = b.Edit("edtFirstNotification", QTr("Номер первого увед.:"), nullptr, "1");
+  FCount = b.Edit("edtNotificationCount", QTr("Кол-во уведомлений:"), nullptr, "1");
+  for (QLineEdit* e : {FFirst, FCount})
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+  FAll = b.CheckBox("chbAllNotifications", QTr("Выгрузить все уведомления"));
+  FAll->setChecked(true);
+  b.Row();
+  b.Button("btnQueryNotificationCount", QTr("Запросить кол-во уведомлений"), [this] { QueryNotificationCount(); })
+      ->setToolTip("FNBeginReadNotifications");
+  LoopButton(b, "btnExportNotifications", QTr("Выгрузить уведомления в файл..."), [this] { ExportNotifications(); });
+  FStop = LoopButton(b, "btnStop", QTr("Прервать"), [this] { Abort(); });
+  b.End();
+  b.Row();
+  FProgress = b.Progress("pbProgress");
+  FPercent = b.Label("lblPercent", "0%");
+  b.Stretch();
+  b.End();
+  b.End();
+  b.Stretch();
+  connect(FAll, &QCheckBox::toggled, this, [this] { UpdateForm(); });
+  UpdateForm();
+  ShowLoopState(false);
+}
+
+TfmFNArchive::~TfmFNArchive() { StopAndWait(); }
+
+void TfmFNArchive::UpdateForm() {
+  FFirst->setEnabled(!FAll->isChecked());
+  FCount->setEnabled(!FAll->isChecked());
+}
+
+void TfmFNArchive::ShowLoopState(bool running) {
+  ForEachButton(this, [running](QPushButton* b) { b->setEnabled(!running); });
+  FStop->setEnabled(running);
+}
+
+void TfmFNArchive::ShowCounters() {
+  const std::int64_t count = FToExport;
+  const std::int64_t done = FRepCount + (FPhase == EPhase::Confirming ? count : 0);
+  const std::int64_t total = std::max<std::int64_t>(1, count * 2);
+  FProgress->setMaximum(static_cast<int>(total));
+  FProgress->setValue(static_cast<int>(std::min(done, total)));
+  FPercent->setText(QString::number(std::lround(100.0 * static_cast<double>(done) / static_cast<double>(total))) +
+                    "%");
+}
+
+void TfmFNArchive::QueryNotificationCount() {
+  TDriver& d = Driver();
+  Check(d.FNBeginReadNotifications());
+  FFirst->setText(QString::number(d.get_NotificationNumber()));
+  FCount->setText(QString::number(d.get_NotificationCount()));
+}
+
+int TfmFNArchive::FFDVersion(TDriver& d) {
+  TTableAccess tables = d.Tables();
+  const int model = static_cast<int>(d.GetModelID());
+  if (model == kModelWithFfdInField4) return static_cast<int>(tables.ReadInt(cell::kCashCoreFfd));
+  if (d.IsModelType2() && model != kModelWithFfdInTable17) return static_cast<int>(tables.ReadInt(cell::kCashCoreFfdWrite));
+  return static_cast<int>(tables.ReadInt(cell::kFfd));
+}
+
+void TfmFNArchive::ExportNotifications() {
+  if (Exporting()) return;
+  bool ready = false;
+  Run([&] {
+    FRange.All = FAll->isChecked();
+    FRange.First = FRange.All ? 1 : NumberOf(FFirst, "Номер первого увед.:");
+    FRange.Count = FRange.All ? 0 : NumberOf(FCount, "Кол-во уведомлений:");
+    TDriver& d = Driver();
+    TTableAccess tables = d.Tables();
+    FFNSerial = Trim(tables.ReadStr(cell::kFnSerial));
+    const int ffd = FFDVersion(d);
+    const std::string rnm = Trim(tables.ReadStr(cell::kRnm));
+    FArchive = std::make_unique<TFNNotificationArchive>(NotificationArchiveProgramName(ZEL_VERSION), rnm, FFNSerial,
+                                                        static_cast<std::uint32_t>(ffd));
+    ready = true;
+  });
+  if (!ready) return;
+  FError.clear();
+  FNothingToExport = false;
+  FToExport = 0;
+  FPhase = EPhase::Reading;
+  FPercent->setText("0%");
+  FProgress->setValue(0);
+  StartLoop([this](TDriver& d) { ReadPhase(d); });
+  ShowLoopState(true);
+}
+
+void TfmFNArchive::ReadPhase(TDriver& d) {
+  try {
+    std::int64_t first = 0, held = 0;
+    {
+      const TDriver::TLock lock = d.Lock();
+      const int rc = static_cast<int>(d.FNBeginReadNotifications());
+      if (rc != 0) {
+        FLastResult = rc;
+        FError = d.get_ResultCodeDescription();
+        return;
+      }
+      first = d.get_NotificationNumber();
+      held = d.get_NotificationCount();
+    }
+    const std::int64_t count = NotificationCountToExport(FRange, first, held);
+    if (count <= 0) {
+      FNothingToExport = true;
+      return;
+    }
+    FToExport = count;
+    const int rc = ReadNotifications(
+        *FArchive, FRange, count, [&d](TWholeNotification& w) { return ReadNext(d, w); },
+        [this] { return FStopFlag.load(); }, [this] { ++FRepCount; });
+    if (rc != 0) {
+      FLastResult = rc;
+      FError = d.get_ResultCodeDescription();
+    }
+  } catch (const std::exception& e) {
+    FError = e.what();
+  }
+}
+
+void TfmFNArchive::ConfirmPhase(TDriver& d) {
+  try {
+    const TNotifications& list = FArchive->Notifications();
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+      if (FStopFlag) throw std::runtime_error(Tr("Прервано пользователем"));
+      const TNotification& n = list.GetItem(i);
+      const TDriver::TLock lock = d.Lock();
+      d.put_NotificationNumber(n.Number());
+      d.put_CheckSum(n.CRC());
+      const int rc = static_cast<int>(d.FNConfirmNotificationRead());
+      if (rc != 0) {
+        FLastResult = rc;
+        FError = d.get_ResultCodeDescription();
+        return;
+      }
+      ++FRepCount;
+    }
+  } catch (const std::exception& e) {
+    FError = e.what();
+  }
+}
+
+void TfmFNArchive::LoopEnded() {
+  const EPhase phase = FPhase;
+  FPhase = EPhase::None;
+  ShowLoopState(false);
+  const auto fail = [this](const std::string& text) {
+    FArchive.reset();
+    dialogs::ShowError(this, QString::fromStdString(text));
+  };
+  if (!FError.empty()) return fail(FLastResult != 0 ? Tr("Ошибка") + " " + std::to_string(FLastResult) + ": " + FError
+                                                     : FError);
+  if (phase == EPhase::Reading) {
+    if (FNothingToExport) return fail(Tr("Нет уведомлений для выгрузки"));
+    if (!FArchive || FArchive->Notifications().Count() == 0) return FArchive.reset();
+    const TNotifications& list = FArchive->Notifications();
+    const QString proposed = QString::fromStdString(FFNSerial) + "_" + QString::number(list.GetItem(0).Number()) +
+                             "_" + QString::number(list.GetItem(list.Count() - 1).Number());
+    QString name = dialogs::SaveFileName(this, QTr("Сохранить"), "*.* (*)", proposed);
+    if (name.isEmpty()) return FArchive.reset();
+    if (QFileInfo(name).suffix().isEmpty()) name += ".crpt2";
+    try {
+      FArchive->SaveToFile(name.toStdString());
+    } catch (const std::exception& e) {
+      return fail(e.what());
+    }
+    const std::int64_t exported = static_cast<std::int64_t>(list.Count());
+    FPhase = EPhase::Confirming;
+    StartLoop([this](TDriver& d) { ConfirmPhase(d); });
+    FToExport = exported;  // StartLoop cleared the counters, not this
+    ShowLoopState(true);
+    return;
+  }
+  FArchive.reset();
+  dialogs::Message(this, QApplication::applicationName(), QTr("Файл успешно сохранен"));
+}
+
+}  // namespace zel::tb

@@ -1,0 +1,26 @@
+#pragma once
+// "ОФД": the information-exchange status, its extended report built from the
+// exchange log and settings tables, the unconfirmed document count, printing
+// and saving the report.
+#include "testbench/core/Pages.h"
+#include "testbench/core/pages/status/ReportMemo.h"
+
+class QLineEdit;
+
+namespace zel::tb {
+
+class TfmFNOFD : public TPage {
+ public:
+  TfmFNOFD();
+
+ private:
+  void GetInfoExchangeStatus(bool extended);
+  void AddExtendedReport();
+  void GetUnconfirmedDocCount();
+  void Print();
+
+  QLineEdit* FDocumentNumber;
+  TReportMemo FOut;
+};
+
+}  // namespace zel::tb

@@ -5,6 +5,7 @@
 
 #include "common/Translate.h"
 #include "driver/dialogs/DriverDialogsQt.h"
+#include "qtkit/ReasonCodes.h"
 #include "wizard/flow/ui/MainWindow.h"
 #include "wizard/flow/ui/Title.h"
 

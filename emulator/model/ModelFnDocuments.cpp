@@ -2,6 +2,8 @@
 // register makes is serialised here, in one place. Records are tag and length
 // (two bytes each, little-endian) and the value; a receipt position is the
 // structure 1059 holding its own records.
+#include <algorithm>
+
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 
@@ -21,10 +23,12 @@ void PutLe(Bytes& out, std::uint64_t v, int bytes) {
 }
 
 Bytes Record(int number, const Bytes& value) {
-  Bytes r;
-  PutLe(r, static_cast<std::uint64_t>(number), 2);
-  PutLe(r, value.size(), 2);
-  r.insert(r.end(), value.begin(), value.end());
+  Bytes r(value.size() + 4);  // sized at once: an insert after push_backs trips the optimiser's bounds warning
+  r[0] = static_cast<std::uint8_t>(number & 0xFF);
+  r[1] = static_cast<std::uint8_t>((number >> 8) & 0xFF);
+  r[2] = static_cast<std::uint8_t>(value.size() & 0xFF);
+  r[3] = static_cast<std::uint8_t>((value.size() >> 8) & 0xFF);
+  std::copy(value.begin(), value.end(), r.begin() + 4);
   return r;
 }
 Bytes Record(int number, const std::string& value) { return Record(number, Bytes(value.begin(), value.end())); }

@@ -238,6 +238,8 @@ TEST_F(HardeningTest, AClientGoneMidBatchGetsNoMoreCommandsSent) {
   } cases[] = {{"batch", true}, {"pipelined lines", false}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
+    // the previous case's last client (and its lock) gone first
+    ASSERT_TRUE(WaitFor([&] { return FServer.ConnectionCount() == 0; }, 10000));
     FFakes.Device(1).TakeCommands();
     const int before = Sends(1);
     SetDelay(1, 100);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/testbench/pages/ShowPage.h"
 #include "common/ComResolver.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
@@ -48,20 +49,7 @@ class EmuSessionTest : public ::testing::Test {
   }
 
   // Shows the page the way a user reaches it: its group, then its tab.
-  QWidget* Open(const char* objectName) {
-    QWidget* page = window->findChild<QWidget*>(objectName);
-    if (!page) return nullptr;
-    for (int i = 0; i < window->GroupCount(); ++i) {
-      TfmTabbedPage* group = window->Group(i);
-      if (!group || !group->isAncestorOf(page)) continue;
-      window->GroupList()->setCurrentRow(i);
-      QTabWidget* tabs = group->PageControl();
-      for (int t = 0; t < tabs->count(); ++t)
-        if (tabs->widget(t) == page || tabs->widget(t)->isAncestorOf(page)) tabs->setCurrentIndex(t);
-    }
-    QCoreApplication::processEvents();
-    return page->isVisible() ? page : nullptr;
-  }
+  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
   QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
 
   std::unique_ptr<test::TEmuProcess> emu;

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 
+#include "tests/testbench/pages/ShowPage.h"
 #include "catalogue/FirmwareImage.h"
 #include "common/ComResolver.h"
 #include "qtkit/Dialogs.h"
@@ -62,20 +63,7 @@ class TextEmuSessionTest : public ::testing::Test {
     for (const auto& f : {tape, picture, image}) std::remove(f.c_str());
   }
 
-  QWidget* Open(const char* objectName) {
-    QWidget* page = window->findChild<QWidget*>(objectName);
-    if (!page) return nullptr;
-    for (int i = 0; i < window->GroupCount(); ++i) {
-      TfmTabbedPage* group = window->Group(i);
-      if (!group || !group->isAncestorOf(page)) continue;
-      window->GroupList()->setCurrentRow(i);
-      QTabWidget* tabs = group->PageControl();
-      for (int t = 0; t < tabs->count(); ++t)
-        if (tabs->widget(t) == page || tabs->widget(t)->isAncestorOf(page)) tabs->setCurrentIndex(t);
-    }
-    QCoreApplication::processEvents();
-    return page->isVisible() ? page : nullptr;
-  }
+  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
   QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
 
   const std::string base = ::testing::TempDir() + "/text-e2e-" + std::to_string(::getpid());

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/testbench/pages/ShowPage.h"
 #include "common/ComResolver.h"
 #include "emulator/model/StateFile.h"
 #include "qtkit/Dialogs.h"
@@ -55,20 +56,7 @@ class ReceiptEmuTest : public ::testing::Test {
     emu.reset();
   }
 
-  QWidget* Open(const char* objectName) {
-    QWidget* page = window->findChild<QWidget*>(objectName);
-    if (!page) return nullptr;
-    for (int i = 0; i < window->GroupCount(); ++i) {
-      TfmTabbedPage* group = window->Group(i);
-      if (!group || !group->isAncestorOf(page)) continue;
-      window->GroupList()->setCurrentRow(i);
-      QTabWidget* tabs = group->PageControl();
-      for (int t = 0; t < tabs->count(); ++t)
-        if (tabs->widget(t) == page || tabs->widget(t)->isAncestorOf(page)) tabs->setCurrentIndex(t);
-    }
-    QCoreApplication::processEvents();
-    return page->isVisible() ? page : nullptr;
-  }
+  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
   void Press(QWidget* page, const char* name) {
     SCOPED_TRACE(name);
     auto* b = page->findChild<QPushButton*>(name);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/testbench/pages/ShowPage.h"
 #include "common/ComResolver.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
@@ -66,20 +67,7 @@ class GraphicsEmuTest : public ::testing::Test {
   QString TapeText() const { return dir.filePath("tape.txt"); }
   QString TapePng() const { return dir.filePath("tape.png"); }
 
-  QWidget* Open(const char* objectName) {
-    QWidget* page = window->findChild<QWidget*>(objectName);
-    if (!page) return nullptr;
-    for (int i = 0; i < window->GroupCount(); ++i) {
-      TfmTabbedPage* group = window->Group(i);
-      if (!group || !group->isAncestorOf(page)) continue;
-      window->GroupList()->setCurrentRow(i);
-      QTabWidget* tabs = group->PageControl();
-      for (int t = 0; t < tabs->count(); ++t)
-        if (tabs->widget(t) == page || tabs->widget(t)->isAncestorOf(page)) tabs->setCurrentIndex(t);
-    }
-    QCoreApplication::processEvents();
-    return page->isVisible() ? page : nullptr;
-  }
+  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
   QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
   void Press(QWidget* page, const char* button) {
     SCOPED_TRACE(button);

@@ -4,8 +4,11 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace zel {
@@ -29,6 +32,64 @@ std::string LastError() {
   char text[256];
   ERR_error_string_n(code, text, sizeof text);
   return text;
+}
+
+// A socket BIO whose sends never raise SIGPIPE: a peer that has gone turns
+// into a failed write, not a signal that ends whatever program hosts the
+// channel. OpenSSL's own socket BIO writes with plain write().
+intptr_t FdOf(BIO* bio) { return reinterpret_cast<intptr_t>(BIO_get_data(bio)); }
+
+int SocketWrite(BIO* bio, const char* data, std::size_t size, std::size_t* written) {
+  BIO_clear_retry_flags(bio);
+  for (;;) {
+    const ssize_t n = ::send(static_cast<int>(FdOf(bio)), data, size, MSG_NOSIGNAL);
+    if (n >= 0) {
+      *written = static_cast<std::size_t>(n);
+      return 1;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) BIO_set_retry_write(bio);
+    return 0;
+  }
+}
+
+int SocketRead(BIO* bio, char* data, std::size_t size, std::size_t* read) {
+  BIO_clear_retry_flags(bio);
+  for (;;) {
+    const ssize_t n = ::recv(static_cast<int>(FdOf(bio)), data, size, 0);
+    if (n > 0) {
+      *read = static_cast<std::size_t>(n);
+      return 1;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) BIO_set_retry_read(bio);
+    return 0;
+  }
+}
+
+long SocketCtrl(BIO*, int command, long, void*) { return command == BIO_CTRL_FLUSH ? 1 : 0; }
+
+BIO_METHOD* NoSignalSocket() {
+  static BIO_METHOD* const method = [] {
+    BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR,
+                                 "socket without SIGPIPE");
+    if (m) {
+      BIO_meth_set_write_ex(m, SocketWrite);
+      BIO_meth_set_read_ex(m, SocketRead);
+      BIO_meth_set_ctrl(m, SocketCtrl);
+    }
+    return m;
+  }();
+  return method;
+}
+
+BIO* SocketBio(int fd) {
+  BIO_METHOD* method = NoSignalSocket();
+  BIO* bio = method ? BIO_new(method) : nullptr;
+  if (!bio) return nullptr;
+  BIO_set_data(bio, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
+  BIO_set_init(bio, 1);
+  return bio;
 }
 
 }  // namespace
@@ -100,7 +161,13 @@ TTlsChannel::TTlsChannel(int fd, ERole role, const Bytes& key) : F(std::make_uni
   F->Ssl = SSL_new(F->Ctx);
   if (!F->Ssl) return;
   SSL_set_app_data(F->Ssl, F.get());
-  SSL_set_fd(F->Ssl, fd);
+  BIO* bio = SocketBio(fd);
+  if (!bio) {
+    SSL_free(F->Ssl);
+    F->Ssl = nullptr;
+    return;
+  }
+  SSL_set_bio(F->Ssl, bio, bio);
   if (role == ERole::Server)
     SSL_set_accept_state(F->Ssl);
   else

@@ -52,7 +52,7 @@ const std::vector<TOptionRow>& Rows() {
          Number(n + " (day)", v.substr(8, 2), 1, 31);
          o.firmwareDate = v;
        }},
-      {"--variant", "NAME", "the model: fn (default), pre-fn, belarus or tajikistan; a saved state keeps its own (see docs/emulator-variants.md)", [](O& o, S n, S v) {
+      {"--variant", "NAME", "the model: fn (default), pre-fn, belarus, tajikistan or fn-table25; a saved state keeps its own (see docs/emulator-variants.md)", [](O& o, S n, S v) {
          const auto variant = VariantByName(v);
          if (!variant) throw std::invalid_argument(n + " takes one of " + VariantNames() + ", not \"" + v + "\"");
          o.variant = static_cast<int>(*variant);

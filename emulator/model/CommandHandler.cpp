@@ -53,10 +53,10 @@ zel::TFieldDef CellCodec(const TTableField& f) {
 }
 
 // WriteTable carries the value as raw bytes; the model takes it typed.
-bool TypeCellValue(TFieldValues& in, bool cashCore) {
-  const TTableDef* t = FindTable(static_cast<int>(in.Int("TableNumber")), cashCore);
+bool TypeCellValue(TFieldValues& in, const TTableLayout& layout) {
+  const TTableDef* t = FindTable(static_cast<int>(in.Int("TableNumber")), layout);
   const TTableField* f =
-      FindField(static_cast<int>(in.Int("TableNumber")), static_cast<int>(in.Int("FieldNumber")), cashCore);
+      FindField(static_cast<int>(in.Int("TableNumber")), static_cast<int>(in.Int("FieldNumber")), layout);
   const std::int64_t row = in.Int("RowNumber");
   if (!t || !f || row < 1 || row > t->rows) return true;  // the model answers 93
   Bytes raw = in.Bin("FieldValue");
@@ -76,9 +76,9 @@ bool TypeCellValue(TFieldValues& in, bool cashCore) {
 }
 
 // ReadTable answers the value in its wire form.
-void UntypeCellValue(const TFieldValues& in, TFieldValues& out, bool cashCore) {
+void UntypeCellValue(const TFieldValues& in, TFieldValues& out, const TTableLayout& layout) {
   const TTableField* f =
-      FindField(static_cast<int>(in.Int("TableNumber")), static_cast<int>(in.Int("FieldNumber")), cashCore);
+      FindField(static_cast<int>(in.Int("TableNumber")), static_cast<int>(in.Int("FieldNumber")), layout);
   if (!f) return;
   Bytes raw;
   zel::EncodeField(CellCodec(*f),
@@ -101,11 +101,11 @@ Bytes TCommandHandler::Handle(const Bytes& command) {
   try {
     TFieldValues in(zel::DecodeRequest(*cmd, command));
     const std::string method = cmd->Method;
-    const bool cashCore = model_.CashCore();
-    if (method == "WriteTable" && !TypeCellValue(in, cashCore)) return ErrorAnswer(cmd->Code, kBadParameter);
+    const TTableLayout layout = model_.TableLayout();
+    if (method == "WriteTable" && !TypeCellValue(in, layout)) return ErrorAnswer(cmd->Code, kBadParameter);
     TFieldValues out;
     const std::uint8_t rc = model_.Execute(method, in, out);
-    if (rc == kOk && method == "ReadTable") UntypeCellValue(in, out, cashCore);
+    if (rc == kOk && method == "ReadTable") UntypeCellValue(in, out, layout);
     zel::TFieldMap answer;
     if (rc == kOk)
       for (const auto& f : cmd->Answer) answer[f.Name] = AnswerValue(f, out);

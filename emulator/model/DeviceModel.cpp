@@ -49,13 +49,13 @@ TDeviceModel::TDeviceModel(TIdentity identity) : hostMs_(SystemMs) {
 
 void TDeviceModel::FillDefaults() {
   s_.tables.clear();
-  const bool cc = s_.identity.cashCore;
-  for (const auto& t : TableDefs(cc))
+  const TTableLayout layout = TableLayoutOf(s_.identity);
+  for (const auto& t : TableDefs(layout))
     for (int r = 1; r <= t.rows; ++r)
       for (int f = 1; f <= static_cast<int>(t.fields.size()); ++f)
-        s_.tables[t.number][r][f] = DefaultCell(t.number, r, f, cc);
-  s_.tables[cell::kSerial.Table][cell::kSerial.Row][cell::kSerial.Field] = s_.identity.serial;
-  s_.tables[cell::kFnSerial.Table][cell::kFnSerial.Row][cell::kFnSerial.Field] = s_.fn.serial;
+        s_.tables[t.number][r][f] = DefaultCell(t.number, r, f, layout);
+  SetCell(cell::kSerial, s_.identity.serial);
+  SetCell(cell::kFnSerial, s_.fn.serial);
   s_.cashRegisters.assign(kCashRegisterCount, 0);
   s_.operationRegisters.assign(kOperationRegisterCount, 0);
 }
@@ -142,10 +142,12 @@ std::vector<TTapeItem> TDeviceModel::Tape() {
   return tape_.Items();
 }
 
-bool TDeviceModel::CashCore() {
+TTableLayout TDeviceModel::TableLayout() {
   std::lock_guard lock(mutex_);
-  return s_.identity.cashCore;
+  return TableLayoutOf(s_.identity);
 }
+
+int TDeviceModel::FsTable() const { return TableLayoutOf(s_.identity).fsTable; }
 
 std::size_t TDeviceModel::UnsentDocuments() {
   std::lock_guard lock(mutex_);
@@ -165,11 +167,11 @@ void TDeviceModel::Restore(const TDeviceState& state) {
   std::lock_guard lock(mutex_);
   s_ = state;
   // Cells missing from an older file get their defaults; registers get their full size.
-  const bool cc = s_.identity.cashCore;
-  for (const auto& t : TableDefs(cc))
+  const TTableLayout layout = TableLayoutOf(s_.identity);
+  for (const auto& t : TableDefs(layout))
     for (int r = 1; r <= t.rows; ++r)
       for (int f = 1; f <= static_cast<int>(t.fields.size()); ++f)
-        if (!s_.tables[t.number][r].count(f)) s_.tables[t.number][r][f] = DefaultCell(t.number, r, f, cc);
+        if (!s_.tables[t.number][r].count(f)) s_.tables[t.number][r][f] = DefaultCell(t.number, r, f, layout);
   s_.cashRegisters.resize(kCashRegisterCount, 0);
   // Registers past the usual count stay (a register may be set up with more).
   s_.operationRegisters.resize(std::max<std::size_t>(s_.operationRegisters.size(), kOperationRegisterCount), 0);

@@ -91,7 +91,8 @@ class TDeviceModel {
   // The font a number prints with (a loaded user font is font 9); nullptr for an unknown number.
   std::optional<TTapeFont> Font(int number);
   std::size_t UnsentDocuments();
-  bool CashCore();  // model parameter 28: the tables are laid out as on cash-core models
+  // How the tables are numbered: cash-core (model parameter 28), the FS table (72).
+  TTableLayout TableLayout();
 
   // The whole state, for the state file.
   TDeviceState Snapshot();
@@ -126,8 +127,12 @@ class TDeviceModel {
   bool FreshFnAfterRegistration() const;
   std::string Cell(int table, int row, int field) const;
   void SetCell(int table, int row, int field, const std::string& value);
-  std::string Cell(TTableCell c) const { return Cell(c.Table, c.Row, c.Field); }
-  void SetCell(TTableCell c, const std::string& value) { SetCell(c.Table, c.Row, c.Field, value); }
+  // The named cells of table 18 live in the model's FS table.
+  int FsTable() const;
+  std::string Cell(TTableCell c) const { return Cell(c.Table == table::kFiscal ? FsTable() : c.Table, c.Row, c.Field); }
+  void SetCell(TTableCell c, const std::string& value) {
+    SetCell(c.Table == table::kFiscal ? FsTable() : c.Table, c.Row, c.Field, value);
+  }
   TFnDocument& AddDocument(int type);
   void PrintDocumentHeader(const std::string& title);
   void PrintDocumentFooter(const TFnDocument& doc);

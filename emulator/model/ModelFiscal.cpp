@@ -173,7 +173,7 @@ std::uint8_t TDeviceModel::BuildRegistration(const TFieldValues& in, TFieldValue
   SetCell(cell::kTaxType, std::to_string(tax));
   SetCell(cell::kWorkMode, std::to_string(work));
   SetCell(cell::kOfdInn, doc.ofdInn);
-  for (int t : {table::kFiscal, extTable}) {
+  for (int t : {FsTable(), extTable}) {
     SetCell(t, 1, cell::kWorkModeEx.Field, std::to_string(workEx));
     SetCell(t, 1, cell::kReasonCodesEx.Field, std::to_string(reasonEx));
   }

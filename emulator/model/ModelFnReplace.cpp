@@ -21,7 +21,7 @@ bool TDeviceModel::ReplaceFN(const std::string& serial) {
 }
 
 int TDeviceModel::ExtendedModesTable() const {
-  return s_.identity.cashCore ? table::kCashCore : table::kFiscal;
+  return s_.identity.cashCore ? table::kCashCore : FsTable();
 }
 
 bool TDeviceModel::FreshFnAfterRegistration() const {

@@ -28,7 +28,7 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {CapWrapFiscalString, 1}, {CapWrapWithFontFiscalString, 1}, {CapLastPrintResult, 1},
       {CapLoadBlockGraphics, 1}, {CapErrorDescription, 1}, {MaxCmdLength, 255}, {CapPrintFlagsGraphics, 1},
       {MaxLineWidth, 72},  // graphics: a dot line of the whole 576-dot head
-      {CapFN, 1}, {FSTableNumber, table::kFiscal}, {OFDTableNumber, table::kOfd},
+      {CapFN, 1}, {FSTableNumber, TableLayoutOf(id).fsTable}, {OFDTableNumber, table::kOfd},
       {VendingTableNumber, VendingTable(id.cashCore)},
       // the receipt presenter and its paper sensors
       {CapPresenter, 1}, {CapPresenterCommands, 1}, {CapPrsPaperInSensor, 1}, {CapPrsPaperOutSensor, 1},

@@ -18,19 +18,19 @@ void FieldStructOut(const TTableField& f, TFieldValues& out) {
 }
 
 // A cell a command may address; nullptr when the table, row or field is missing.
-const TTableField* Addressed(const TFieldValues& in, bool cashCore, int& table, int& row, int& field) {
+const TTableField* Addressed(const TFieldValues& in, const TTableLayout& layout, int& table, int& row, int& field) {
   table = static_cast<int>(in.Int("TableNumber", -1));
   row = static_cast<int>(in.Int("RowNumber", -1));
   field = static_cast<int>(in.Int("FieldNumber", -1));
-  const TTableDef* t = FindTable(table, cashCore);
+  const TTableDef* t = FindTable(table, layout);
   if (!t || row < 1 || row > t->rows) return nullptr;
-  return FindField(table, field, cashCore);
+  return FindField(table, field, layout);
 }
 
 }  // namespace
 
 std::uint8_t TDeviceModel::GetTableStruct(const TFieldValues& in, TFieldValues& out) {
-  const TTableDef* t = FindTable(static_cast<int>(in.Int("TableNumber", -1)), s_.identity.cashCore);
+  const TTableDef* t = FindTable(static_cast<int>(in.Int("TableNumber", -1)), TableLayoutOf(s_.identity));
   if (!t) return kNoSuchTable;
   out.Set("TableNumber", t->number);
   out.Set("TableName", t->name);
@@ -41,7 +41,7 @@ std::uint8_t TDeviceModel::GetTableStruct(const TFieldValues& in, TFieldValues& 
 
 std::uint8_t TDeviceModel::GetFieldStruct(const TFieldValues& in, TFieldValues& out) {
   const TTableField* f = FindField(static_cast<int>(in.Int("TableNumber", -1)),
-                                   static_cast<int>(in.Int("FieldNumber", -1)), s_.identity.cashCore);
+                                   static_cast<int>(in.Int("FieldNumber", -1)), TableLayoutOf(s_.identity));
   if (!f) return kNoSuchTable;
   FieldStructOut(*f, out);
   return kOk;
@@ -49,7 +49,7 @@ std::uint8_t TDeviceModel::GetFieldStruct(const TFieldValues& in, TFieldValues& 
 
 std::uint8_t TDeviceModel::ReadTable(const TFieldValues& in, TFieldValues& out) {
   int table, row, field;
-  const TTableField* f = Addressed(in, s_.identity.cashCore, table, row, field);
+  const TTableField* f = Addressed(in, TableLayoutOf(s_.identity), table, row, field);
   if (!f) return kNoSuchTable;
   if (table == table::kExchange) RefreshExchangeTable();
   if (table == WiredTable(s_.identity.cashCore) && field == netcell::kWiredDhcpState)  // DHCP state follows the address mode
@@ -68,7 +68,7 @@ std::uint8_t TDeviceModel::ReadTable(const TFieldValues& in, TFieldValues& out) 
 
 std::uint8_t TDeviceModel::WriteTable(const TFieldValues& in, TFieldValues& out) {
   int table, row, field;
-  const TTableField* f = Addressed(in, s_.identity.cashCore, table, row, field);
+  const TTableField* f = Addressed(in, TableLayoutOf(s_.identity), table, row, field);
   if (!f) return kNoSuchTable;
   const std::int64_t password = in.Int("Password", -1);
   // Service switches of table 10 take the service password 0 as well.

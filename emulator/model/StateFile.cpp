@@ -143,7 +143,7 @@ std::string SaveStateText(const TDeviceState& s) {
   for (const auto& [t, rows] : s.tables)
     for (const auto& [r, fields] : rows)
       for (const auto& [f, v] : fields)
-        if (v != DefaultCell(t, r, f, s.identity.cashCore)) w.Line("cell", t, r, f, v);
+        if (v != DefaultCell(t, r, f, TableLayoutOf(s.identity))) w.Line("cell", t, r, f, v);
   for (std::size_t i = 0; i < s.cashRegisters.size(); ++i)
     if (s.cashRegisters[i]) w.Line("cash", i, s.cashRegisters[i]);
   for (std::size_t i = 0; i < s.operationRegisters.size(); ++i)
@@ -216,7 +216,7 @@ TDeviceState LoadStateText(const std::string& text) {
         need(4);
         const int tb = static_cast<int>(Num(t[1])), r = static_cast<int>(Num(t[2])), f = static_cast<int>(Num(t[3]));
         // The identity lines come first: the model's tables are known by now.
-        const bool cc = s.identity.cashCore;
+        const TTableLayout cc = TableLayoutOf(s.identity);
         const TTableDef* def = FindTable(tb, cc);
         if (!def || r < 1 || r > def->rows || !FindField(tb, f, cc)) fail("no such table cell");
         const TTableField& field = *FindField(tb, f, cc);
@@ -321,11 +321,12 @@ TDeviceState LoadStateText(const std::string& text) {
   }
   if (number == 0) throw std::runtime_error("state file is empty");
   // Cells left out were at their defaults.
-  for (const auto& def : TableDefs(s.identity.cashCore))
+  const TTableLayout layout = TableLayoutOf(s.identity);
+  for (const auto& def : TableDefs(layout))
     for (int r = 1; r <= def.rows; ++r)
       for (int f = 1; f <= static_cast<int>(def.fields.size()); ++f)
         if (!s.tables[def.number][r].count(f))
-          s.tables[def.number][r][f] = DefaultCell(def.number, r, f, s.identity.cashCore);
+          s.tables[def.number][r][f] = DefaultCell(def.number, r, f, layout);
   return s;
 }
 

@@ -1,6 +1,12 @@
 #include "emulator/model/TableDefs.h"
 
+#include <map>
+#include <mutex>
+#include <stdexcept>
 #include <utility>
+
+#include "emulator/model/DeviceState.h"
+#include "emulator/model/variants/Variant.h"
 
 namespace zel::emu {
 namespace {
@@ -108,37 +114,55 @@ std::vector<TTableDef> Build() {
   return t;
 }
 
-std::vector<TTableDef> BuildCashCore() {
+std::vector<TTableDef> Build(const TTableLayout& layout) {
   std::vector<TTableDef> t = Build();
-  std::swap(t[table::kCashCoreVending - 1], t[table::kVending - 1]);
-  t[table::kCashCoreVending - 1].number = table::kCashCoreVending;
-  t[table::kVending - 1].number = table::kVending;
+  if (layout.cashCore) {
+    std::swap(t[table::kCashCoreVending - 1], t[table::kVending - 1]);
+    t[table::kCashCoreVending - 1].number = table::kCashCoreVending;
+    t[table::kVending - 1].number = table::kVending;
+  }
+  if (layout.fsTable != table::kFiscal) {
+    if (layout.fsTable != static_cast<int>(t.size()) + 1)
+      throw std::logic_error("the FS table follows the last table");
+    TTableDef fs = t[table::kFiscal - 1];
+    fs.number = layout.fsTable;
+    t[table::kFiscal - 1].name = "Фискальный накопитель (прежний формат)";
+    t.push_back(std::move(fs));
+  }
   return t;
 }
 
 }  // namespace
 
-const std::vector<TTableDef>& TableDefs(bool cashCore) {
-  static const std::vector<TTableDef> plain = Build(), cc = BuildCashCore();
-  return cashCore ? cc : plain;
+TTableLayout TableLayoutOf(const TIdentity& id) { return {id.cashCore, VariantDef(id.variant).FsTable}; }
+
+const std::vector<TTableDef>& TableDefs(const TTableLayout& layout) {
+  // a few layouts at most; entries of a map stay where they are
+  static std::mutex mutex;
+  static std::map<std::pair<bool, int>, const std::vector<TTableDef>> built;
+  std::lock_guard lock(mutex);
+  const auto key = std::make_pair(layout.cashCore, layout.fsTable);
+  auto it = built.find(key);
+  if (it == built.end()) it = built.emplace(key, Build(layout)).first;
+  return it->second;
 }
 
 int WiredTable(bool cashCore) { return cashCore ? table::kVending : table::kNetwork; }
 int VendingTable(bool cashCore) { return cashCore ? table::kCashCoreVending : table::kVending; }
 
-const TTableDef* FindTable(int number, bool cashCore) {
-  const auto& d = TableDefs(cashCore);
+const TTableDef* FindTable(int number, const TTableLayout& layout) {
+  const auto& d = TableDefs(layout);
   if (number < 1 || number > static_cast<int>(d.size())) return nullptr;
   return &d[number - 1];
 }
 
-const TTableField* FindField(int table, int field, bool cashCore) {
-  const TTableDef* t = FindTable(table, cashCore);
+const TTableField* FindField(int table, int field, const TTableLayout& layout) {
+  const TTableDef* t = FindTable(table, layout);
   if (!t || field < 1 || field > static_cast<int>(t->fields.size())) return nullptr;
   return &t->fields[field - 1];
 }
 
-std::string DefaultCell(int table, int row, int field, bool cashCore) {
+std::string DefaultCell(int table, int row, int field, const TTableLayout& layout) {
   if (table == table::kPasswords) {
     if (field == 1) return std::to_string(row);  // operator N has password N; the administrator (30) has 30
     return row == kSysAdmin ? "СИС. АДМИНИСТРАТОР" : "Кассир " + std::to_string(row);
@@ -150,7 +174,7 @@ std::string DefaultCell(int table, int row, int field, bool cashCore) {
     static const int rates[] = {2000, 1000, 0, 0, 2000, 1000};
     return field == 1 ? std::to_string(rates[row - 1]) : names[row - 1];
   }
-  const TTableField* f = FindField(table, field, cashCore);
+  const TTableField* f = FindField(table, field, layout);
   return f ? f->def : std::string();
 }
 

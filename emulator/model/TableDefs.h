@@ -26,15 +26,26 @@ struct TTableDef {
   std::vector<TTableField> fields;  // field N is fields[N - 1]
 };
 
-// The tables of a model. A cash-core model keeps the vending-machine number in
-// table 16 field 1 and its wired network settings in table 24: the two tables
-// trade places against the other models.
-const std::vector<TTableDef>& TableDefs(bool cashCore);
+struct TIdentity;
+
+// How a model numbers its tables. A cash-core model keeps the vending-machine
+// number in table 16 field 1 and its wired network settings in table 24: the
+// two tables trade places against the other models. A model whose FS table
+// (model parameter 72) is not 18 has it after the last table; its table 18
+// stays as an older copy that the register itself no longer reads.
+struct TTableLayout {
+  bool cashCore = false;
+  int fsTable = table::kFiscal;  // table::kFiscal or the number after the last table
+};
+TTableLayout TableLayoutOf(const TIdentity& id);
+
+// The tables of a model.
+const std::vector<TTableDef>& TableDefs(const TTableLayout& layout);
 // nullptr when there is no such table / field.
-const TTableDef* FindTable(int number, bool cashCore);
-const TTableField* FindField(int table, int field, bool cashCore);
+const TTableDef* FindTable(int number, const TTableLayout& layout);
+const TTableField* FindField(int table, int field, const TTableLayout& layout);
 // Default text of a cell (rows may differ, e.g. cashier names).
-std::string DefaultCell(int table, int row, int field, bool cashCore);
+std::string DefaultCell(int table, int row, int field, const TTableLayout& layout);
 // The table holding the wired network settings (address mode, DHCP state, ...)
 // and the one holding the vending-machine number.
 int WiredTable(bool cashCore);

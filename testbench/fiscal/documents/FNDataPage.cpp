@@ -188,6 +188,8 @@ void TfmFNData::ReadDocumentTLV() {
   TDriver& d = Driver();
   d.put_DocumentNumber(DocumentNumber());
   QString text = FMemo->toPlainText();
+  // the blocks start on a line of their own, not glued to the length line
+  if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
   for (;;) {
     const int rc = static_cast<int>(d.FNReadFiscalDocumentTLV());
     if (rc == result::kFnNoData) break;

@@ -7,7 +7,10 @@
 
 #include "emulator/app/EmuOptions.h"
 #include "emulator/app/EmuServer.h"
+#include "emulator/model/DeviceModel.h"
+#include "emulator/model/ModelParams.h"
 #include "emulator/model/StateFile.h"
+#include "emulator/model/TableDefs.h"
 #include "emulator/model/variants/Variant.h"
 
 namespace zel::emu {
@@ -19,7 +22,8 @@ TEST(VariantTest, TheSwitchChoosesTheModel) {
     int modelId;
     const char* description;
   } const cases[] = {
-      {"fn", 16, "ZELVOX-01F"}, {"pre-fn", 6, "ZELVOX-01K"}, {"belarus", 10, "ZELVOX-01BY"}, {"tajikistan", 14, "ZELVOX-01TJ"}};
+      {"fn", 16, "ZELVOX-01F"}, {"pre-fn", 6, "ZELVOX-01K"}, {"belarus", 10, "ZELVOX-01BY"}, {"tajikistan", 14, "ZELVOX-01TJ"},
+      {"fn-table25", 18, "ZELVOX-02F"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TEmuOptions o = ParseEmuOptions({"--pty", "--variant", c.name});
@@ -33,7 +37,7 @@ TEST(VariantTest, TheSwitchChoosesTheModel) {
     ParseEmuOptions({"--pty", "--variant", "ukraine"});
     FAIL() << "an unknown variant was taken";
   } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("--variant takes one of fn, pre-fn, belarus, tajikistan"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("--variant takes one of fn, pre-fn, belarus, tajikistan, fn-table25"), std::string::npos)
         << e.what();
   }
   EXPECT_NE(EmuUsage().find("--variant NAME"), std::string::npos);
@@ -101,6 +105,36 @@ TEST(VariantTest, TheStateFileKeepsWhatAVariantStores) {
   const TDeviceState plain = LoadStateText(old);
   EXPECT_EQ(plain.identity.variant, 0);
   EXPECT_TRUE(plain.service.fm.records.empty());
+}
+
+// fn-table25: the FS requisites are table 25 (model parameter 72); table 18
+// stays, apart from the register's own cells, at its defaults.
+TEST(VariantTest, TheFsTableOfAModelFollowsModelParameter72) {
+  TIdentity id;
+  id.variant = static_cast<int>(EVariant::FnTable25);
+  const TTableLayout layout = TableLayoutOf(id);
+  ASSERT_EQ(layout.fsTable, 25);
+  std::int64_t param72 = 0;
+  for (const TModelParam& p : ModelParams(id))
+    if (p.number == ModelParam::FSTableNumber) param72 = p.value;
+  EXPECT_EQ(param72, 25);
+  ASSERT_NE(FindTable(25, layout), nullptr);
+  EXPECT_EQ(FindTable(25, layout)->name, "Фискальный накопитель");
+  EXPECT_EQ(FindField(25, cell::kReasonCodesEx.Field, layout)->max, 0xFFFFFFFFLL);
+  EXPECT_EQ(FindTable(26, layout), nullptr);
+  EXPECT_EQ(FindTable(25, TTableLayout{}), nullptr) << "the other models end at 24";
+  EXPECT_EQ(TableDefs(TTableLayout{true, 25}).size(), 25u);
+
+  TDeviceModel model(id);
+  TDeviceState s = model.Snapshot();
+  EXPECT_EQ(s.tables.at(25).at(1).at(cell::kFnSerial.Field), s.fn.serial) << "the register fills its FS table";
+  EXPECT_EQ(s.tables.at(table::kFiscal).at(1).at(cell::kFnSerial.Field), "");
+  // the state file keeps the FS table's cells, which only this model has
+  s.tables[25][1][cell::kInn.Field] = "771234567890";
+  const std::string text = SaveStateText(s);
+  EXPECT_EQ(LoadStateText(text).tables.at(25).at(1).at(cell::kInn.Field), "771234567890");
+  s.identity.variant = 0;
+  EXPECT_THROW(LoadStateText(SaveStateText(s)), std::runtime_error) << "no table 25 on the plain model";
 }
 
 TEST(VariantTest, BadServiceLinesAreRefusedWithTheirNumber) {

@@ -1,20 +1,24 @@
 // zeltb-fndocs-shots: pictures of "Фискализация ФН", "Данные", "ОФД" and
 // "Архив ФН" after their main buttons, and of the range and change-reason
-// dialogs, against a virtual register in this process:
-//   zeltb-fndocs-shots <folder>
+// dialogs as the pages open them, against a zelvox-emu process it starts on a
+// pty (COM <n>, 239 by default) with three sale notifications in its state:
+//   zeltb-fndocs-shots <folder> [<n>]
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
-#include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
+#include "emulator/model/StateFile.h"
 #include "fiscal/Notifications.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/ReasonCodes.h"
@@ -24,6 +28,7 @@
 #include "testbench/fiscal/documents/FNDataPage.h"
 #include "testbench/fiscal/documents/FNOFDPage.h"
 #include "testbench/fiscal/fiscalization/FNFiscalizationPage.h"
+#include "tests/support/EmuProcess.h"
 
 namespace {
 
@@ -58,16 +63,35 @@ Bytes Notification(std::uint8_t marker) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: zeltb-fndocs-shots <folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: zeltb-fndocs-shots <folder> [<com number>]\n");
     return 2;
   }
   const QString folder = argv[1];
-  emu::TDeviceModel model;
-  emu::TCommandHandler handler(model);
-  Driver().SetInProcessDevice([&handler](const Bytes& command) { return handler.Handle(command); });
-  dialogs::SetScripted(true);
+  const int com = argc == 3 ? std::atoi(argv[2]) : 239;
   QTemporaryDir scratch;
+  // the register's state: fresh, with three sale notifications waiting for the export
+  const std::string state = scratch.filePath("register.state").toStdString();
+  {
+    emu::TDeviceModel model;
+    emu::TDeviceState s = model.Snapshot();
+    for (std::uint8_t i = 1; i <= 3; ++i) s.fn.marking.notifications.push_back({i, 0, Notification(i)});
+    s.fn.marking.nextNotification = 4;
+    emu::SaveStateFile(state, s);
+  }
+  std::unique_ptr<test::TEmuProcess> emulator;
+  try {
+    emulator = std::make_unique<test::TEmuProcess>(std::vector<std::string>{"--com", std::to_string(com), "--state", state});
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  std::printf("zelvox-emu on %s as COM %d\n", emulator->Announced().count("pty") ? emulator->Announced().at("pty").c_str() : "?",
+              com);
+  TDriver& d = Driver();
+  d.put_ConnectionType(0);
+  d.put_ComNumber(com);
+  dialogs::SetScripted(true);
   int failures = 0;
   const auto save = [&](QWidget* w, const char* name) {
     const QString file = folder + "/zelvoxtst-fndocs-" + name + ".png";
@@ -81,6 +105,17 @@ int main(int argc, char** argv) {
     w->show();
     QApplication::processEvents();
   };
+  // A dialog a page opens: its picture, then OK.
+  const auto shootDialog = [&](const char* name, QSize size) {
+    dialogs::SetDialogRunner([&save, name, size](QDialog& dialog) {
+      dialog.resize(size);
+      dialog.show();
+      QApplication::processEvents();
+      save(&dialog, name);
+      dialog.hide();
+      return int(QDialog::Accepted);
+    });
+  };
 
   {  // registration from the page, then its results
     TfmFNFiscalization page;
@@ -91,18 +126,14 @@ int main(int argc, char** argv) {
     for (const char* box : {"chbTax0", "chbTax5", "chbWorkmode0", "chbWorkMode3", "chkWorkModeEx0"}) {
       page.findChild<QCheckBox*>(box)->click();
     }
+    Set(&page, "edtReasonCodeEx", "2147483653");
+    shootDialog("reasons", QSize(720, 420));  // bits 0, 2 and 31 from the page's field
+    Press(&page, "btn1");
+    dialogs::SetDialogRunner({});
     Press(&page, "btnFNFiscalization");
     Press(&page, "btnFNGetFiscalizationResult");
     save(&page, "fiscalization");
-    TfmReasonCodes& reasons = ReasonCodesDialog(&page);
-    reasons.SetCode(0x80000005u);
-    reasons.resize(720, 420);
-    reasons.show();
-    QApplication::processEvents();
-    save(&reasons, "reasons");
-    reasons.hide();
   }
-  TDriver& d = Driver();
   d.OpenSession();
   for (int kind : {1, 2}) {
     d.put_CheckType(kind);
@@ -112,16 +143,10 @@ int main(int argc, char** argv) {
     d.put_Summ1(25);
     d.FNCloseCheckEx();
   }
-  {
-    TfmSelectFNDocumentRange range(5);
-    range.show();
-    QApplication::processEvents();
-    save(&range, "range");
-  }
-  {
+  {  // the list of every document; the range dialog as the page opens it
     TfmFNData page;
     show(&page);
-    dialogs::SetDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    shootDialog("range", QSize(360, 160));
     Press(&page, "btnUpdate");
     WaitUntil([&] { return !page.Reading(); });
     dialogs::SetDialogRunner({});
@@ -134,19 +159,15 @@ int main(int argc, char** argv) {
     save(&page, "ofd");
   }
   {
-    emu::TDeviceState s = model.Snapshot();
-    for (std::uint8_t i = 1; i <= 3; ++i) s.fn.marking.notifications.push_back({i, 0, Notification(i)});
-    s.fn.marking.nextNotification = 4;
-    model.Restore(s);
     TfmFNArchive page;
     show(&page);
+    Press(&page, "btnQueryNotificationCount");
     dialogs::PushFileName(scratch.filePath("notifications.crpt2"));
     Press(&page, "btnExportNotifications");
     WaitUntil([&] { return !page.Exporting(); });
     save(&page, "archive");
   }
-  std::printf("result %d %s\n", static_cast<int>(Driver().get_ResultCode()),
-              Driver().get_ResultCodeDescription().c_str());
+  std::printf("result %d %s\n", static_cast<int>(d.get_ResultCode()), d.get_ResultCodeDescription().c_str());
   FreeDriver();
   return failures ? 1 : 0;
 }

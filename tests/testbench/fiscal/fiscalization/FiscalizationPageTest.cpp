@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include "catalogue/RegisterFacts.h"
+#include "emulator/model/variants/Variant.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/MainWindow.h"
 #include "testbench/fiscal/fiscalization/FNFiscalizationPage.h"
@@ -28,7 +29,7 @@ class FiscalizationPageTest : public PageFixture {
     Driver().SetInProcessDevice([this](const Bytes& command) {
       sent.push_back(command);
       Bytes answer = hook ? hook(command) : Bytes{};
-      return answer.empty() ? firstFamilyHandler.Handle(command) : answer;
+      return answer.empty() ? device->Handle(command) : answer;
     });
     dialogs::ClearShown();
     dialogs::ClearAnswers();
@@ -57,6 +58,7 @@ class FiscalizationPageTest : public PageFixture {
   }
   emu::TDeviceModel firstFamily{FirstFamily()};
   emu::TCommandHandler firstFamilyHandler{firstFamily};
+  emu::TCommandHandler* device = &firstFamilyHandler;  // the register the driver talks to
   // Registration data the tests enter.
   void EnterRegistration() {
     Text("edtINN", "771234567890");
@@ -99,6 +101,8 @@ TEST_F(FiscalizationPageTest, RegistrationReadsBackAsEnteredAndReRegistrationKee
   EXPECT_EQ(Text("edtKKTRegistrationNumber"), "0000000001002292");
   EXPECT_EQ(Text("edtTaxType"), "33");
   EXPECT_EQ(Text("edtWorkMode"), "9");
+  EXPECT_EQ(Text("edtWorkModeEx"), "17");
+  EXPECT_TRUE(Ctl<QCheckBox>("chbTax5")->isChecked());
   EXPECT_TRUE(memo.contains("Расширенные признаки работы ККТ: 17")) << memo.toStdString();
   EXPECT_TRUE(memo.contains("Код причины изменения сведений о ККТ: 2147483649")) << memo.toStdString();
   EXPECT_TRUE(memo.contains("Код причины перерегистрации: 0, \n")) << memo.toStdString();
@@ -235,6 +239,43 @@ TEST_F(FiscalizationPageTest, ChangeReasonsAreWrittenOnlyAboveFfdVersion2) {
     EXPECT_EQ(firstFamily.Snapshot().tables.at(table::kFiscal).at(1).at(22), ffd == 2 ? "0" : "5");
     Ctl<QComboBox>("cbReportTypeInt")->setCurrentIndex(2);  // then a re-registration
   }
+}
+
+// A model whose FS table (model parameter 72) is 25: both reports write the
+// extended modes and the change reasons there, and table 18 stays as it was.
+TEST_F(FiscalizationPageTest, ReRegistrationWritesTheModelsFsTableNotTable18) {
+  emu::TIdentity id;
+  id.variant = static_cast<int>(emu::EVariant::FnTable25);
+  id.modelId = emu::VariantDef(id.variant).ModelId;
+  emu::TDeviceModel model25(id);
+  emu::TCommandHandler handler25(model25);
+  device = &handler25;
+  const int fsTable = emu::VariantDef(id.variant).FsTable;
+  ASSERT_NE(fsTable, table::kFiscal);
+  ASSERT_EQ(Driver().Tables().ReadModelParam(ModelParam::FSTableNumber), fsTable);
+  const auto table18 = model25.Snapshot().tables.at(table::kFiscal);
+
+  Click("btnFNBeginFiscalization");
+  EnterRegistration();
+  Click("btnFNFiscalization");
+  ASSERT_EQ(Driver().get_ResultCode(), 0) << MemoText().toStdString();
+  Ctl<QComboBox>("cbReportTypeInt")->setCurrentIndex(2);
+  Click("btnFNBeginFiscalization");
+  Tick("chkWorkModeEx0");  // 17 -> 16
+  Tick("chkWorkModeEx1");  // -> 18
+  Text("edtReasonCodeEx", "4294967295");
+  Click("btnFNBuildReregistrationReport");
+  ASSERT_EQ(Driver().get_ResultCode(), 0) << MemoText().toStdString();
+
+  const emu::TDeviceState s = model25.Snapshot();
+  EXPECT_EQ(s.tables.at(fsTable).at(1).at(cell::kWorkModeEx.Field), "18");
+  EXPECT_EQ(s.tables.at(fsTable).at(1).at(cell::kReasonCodesEx.Field), "4294967295");
+  EXPECT_EQ(s.tables.at(fsTable).at(1).at(cell::kInn.Field), "771234567890");
+  EXPECT_EQ(s.tables.at(table::kFiscal), table18) << "table 18 is not the FS table of this model";
+  // what the register took into the re-registration
+  Click("btnFNGetFiscalizationResult");
+  EXPECT_EQ(Text("edtWorkModeEx"), "18");
+  EXPECT_TRUE(MemoText().contains("Код причины изменения сведений о ККТ: 4294967295")) << MemoText().toStdString();
 }
 
 TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextOrNothing) {

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "common/Crc.h"
 #include "common/Hex.h"
+#include "common/Text.h"
+#include "common/Translate.h"
 #include "fiscal/DocumentText.h"
 
 namespace zel {
@@ -39,6 +42,17 @@ void AppendLe(Bytes& out, std::uint64_t v, int bytes) {
 }
 
 }  // namespace
+
+std::string FnArchiveDefaultName(const std::string& fnSerial, std::int64_t first, std::int64_t last) {
+  const std::string digits = Trim(fnSerial);
+  const std::optional<std::int64_t> number = ParseInt(digits);
+  if (!number || digits.empty() || digits[0] == '-')
+    throw std::invalid_argument(Tr("Номер ФН не является числом") + ": \"" + digits + "\"");
+  char name[96];
+  std::snprintf(name, sizeof name, "Arc_%.16lld_%.2lld_%.2lld", static_cast<long long>(*number),
+                static_cast<long long>(first), static_cast<long long>(last));
+  return name;
+}
 
 bool IsMarkingReceipt(const TFnArchiveItem& item) {
   if (std::find(std::begin(kReceiptTypes), std::end(kReceiptTypes), item.Type) == std::end(kReceiptTypes)) return false;

@@ -21,6 +21,10 @@ inline constexpr std::size_t kItemHeaderSize = 12;
 inline constexpr int kProductCodeTag = 1162;
 }  // namespace fnarc
 
+// The proposed file name "Arc_<FN number, 16 digits>_<first, 2 digits at least>_<last>".
+// Throws std::invalid_argument when the trimmed FN number is not a number.
+std::string FnArchiveDefaultName(const std::string& fnSerial, std::int64_t first, std::int64_t last);
+
 enum class EFnArchiveType { Crpt = 0, Text = 1 };
 
 struct TFnArchiveItem {

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMessageBox>
+#include <algorithm>
 #include <deque>
 
 namespace zel::dialogs {
@@ -72,6 +75,28 @@ QString SaveFileName(QWidget* parent, const QString& caption, const QString& fil
   gProposed = defaultName;
   if (gScripted) return NextFileName();
   return QFileDialog::getSaveFileName(parent, caption, defaultName, filter);
+}
+
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultName,
+                     int* filterIndex) {
+  gProposed = defaultName;
+  const QStringList filters = filter.split(";;");
+  QString selected;
+  QString name = gScripted ? NextFileName()
+                           : QFileDialog::getSaveFileName(parent, caption, defaultName, filter, &selected);
+  if (gScripted)
+    for (const QString& f : filters) {
+      const QRegularExpression patterns(R"(\(([^)]*)\))");
+      const auto m = patterns.match(f);
+      for (const QString& p : (m.hasMatch() ? m.captured(1) : f).split(' ', Qt::SkipEmptyParts))
+        if (QRegularExpression::fromWildcard(p, Qt::CaseInsensitive).match(QFileInfo(name).fileName()).hasMatch()) {
+          selected = f;
+          break;
+        }
+      if (!selected.isEmpty()) break;
+    }
+  if (filterIndex) *filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(selected)));
+  return name;
 }
 
 int ExecDialog(QDialog& dialog) { return gDialogRunner ? gDialogRunner(dialog) : dialog.exec(); }

@@ -1,7 +1,7 @@
 #pragma once
 // "ОФД": the information-exchange status, its extended report built from the
-// exchange log and settings tables, the unconfirmed document count, printing
-// and saving the report.
+// exchange log and settings tables, the unconfirmed document count, the OFD's
+// ticket of a document and its printed confirmation, printing and saving the report.
 #include "testbench/core/Pages.h"
 #include "testbench/core/pages/status/ReportMemo.h"
 
@@ -17,6 +17,8 @@ class TfmFNOFD : public TPage {
   void GetInfoExchangeStatus(bool extended);
   void AddExtendedReport();
   void GetUnconfirmedDocCount();
+  void GetOfdTicket();
+  void PrintOperatorConfirm();
   void Print();
 
   QLineEdit* FDocumentNumber;

@@ -105,6 +105,7 @@ void SetScripted(bool on) { gScripted = on; }
 void PushAnswer(int button) { gAnswers.push_back(button); }
 void ClearAnswers() { gAnswers.clear(); }
 void PushFileName(const QString& name) { gFileNames.push_back(name); }
+void ClearFileNames() { gFileNames.clear(); }
 const std::vector<TShownMessage>& Shown() { return gShown; }
 void ClearShown() { gShown.clear(); }
 QString LastProposedName() { return gProposed; }

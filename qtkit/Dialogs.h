@@ -47,6 +47,7 @@ void SetScripted(bool on);
 void PushAnswer(int button);             // next Message() result (default: Ok)
 void ClearAnswers();                     // drops answers no message has taken
 void PushFileName(const QString& name);  // next file dialog result (default: empty)
+void ClearFileNames();                   // drops names no file dialog has taken
 const std::vector<TShownMessage>& Shown();
 void ClearShown();
 QString LastProposedName();

@@ -13,6 +13,7 @@
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/fiscal/documents/ProxyService.h"
+#include "testbench/fiscal/marking/KMExchangeStatus.h"
 
 namespace zel::tb {
 namespace {
@@ -65,6 +66,8 @@ TfmFNOFD::TfmFNOFD() : FOut(nullptr, kFNReportWidths) {
   b.Button("btnFNPrintOperatorConfirm", QTr("Распечатать подтв. оператора по номеру ФД"),
            [this] { PrintOperatorConfirm(); })
       ->setToolTip("FNPrintOperatorConfirm");
+  b.Button("btnFNGetKMServerExchangeStatus", QTr("Получить сост. передачи уведомлений"), [this] { GetKMExchangeStatus(); })
+      ->setToolTip("FNGetKMServerExchangeStatus");
   b.End();
   b.Row();
   b.Button("btnPrint", QTr("Печать"), [this] { Print(); });
@@ -130,6 +133,13 @@ void TfmFNOFD::GetOfdTicket() {
   d.put_DocumentNumber(FDocumentNumber->text().toLongLong());
   Check(d.FNGetOFDTicketByDocNumber());
   AddOfdTicket(FOut.Report(), {d.get_Date() + d.get_Time(), d.get_FiscalSignOFD(), d.get_DocumentNumber()});
+}
+
+void TfmFNOFD::GetKMExchangeStatus() {
+  TReportMemo::TScope scope(FOut);
+  TDriver& d = Driver();
+  Check(d.FNGetKMServerExchangeStatus());
+  for (const std::string& line : KMExchangeStatusLines(d)) FOut.Report().AddRawLine(line);
 }
 
 // Not checked: the result line tells how it went.

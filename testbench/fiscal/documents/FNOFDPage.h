@@ -1,7 +1,8 @@
 #pragma once
 // "ОФД": the information-exchange status, its extended report built from the
 // exchange log and settings tables, the unconfirmed document count, the OFD's
-// ticket of a document and its printed confirmation, printing and saving the report.
+// ticket of a document and its printed confirmation, the notification transfer
+// state, printing and saving the report.
 #include "testbench/core/Pages.h"
 #include "testbench/core/pages/status/ReportMemo.h"
 
@@ -19,6 +20,7 @@ class TfmFNOFD : public TPage {
   void GetUnconfirmedDocCount();
   void GetOfdTicket();
   void PrintOperatorConfirm();
+  void GetKMExchangeStatus();
   void Print();
 
   QLineEdit* FDocumentNumber;

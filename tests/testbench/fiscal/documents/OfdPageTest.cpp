@@ -84,6 +84,10 @@ TEST_F(OfdPageTest, QueueHeldThenDrainedWithTheExtendedReport) {
   };
   EXPECT_TRUE(has("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"));
 
+  Click("btnFNGetKMServerExchangeStatus");
+  EXPECT_TRUE(MemoText().startsWith("Состояние передачи уведомлений   : ")) << MemoText().toStdString();
+  EXPECT_TRUE(MemoText().contains("Количество уведомлений в очереди : 0")) << MemoText().toStdString();
+
   model.SetOfdError(3);
   Click("btnFNGetInfoExchangeStatusEx");
   EXPECT_TRUE(MemoText().contains(" Код ответа ОФД: 3, Неверный номер ФД")) << MemoText().toStdString();

@@ -32,11 +32,11 @@ namespace {
 }();
 
 constexpr int kModelWithFfdInField4 = 19;
+constexpr int kModelWithFfdInTable17 = 37;
 constexpr int kMaxDocument = 2147483647;
-// The save dialog's filters, in the order of FNArchiveType.
+// The save dialog's filters and their extensions, in the order of FNArchiveType.
 const char* const kArchiveFilters[] = {"Отчет о считывании ФД (*.crpt)", "Отчет о считывании ФД (*.txt)"};
 const char* const kArchiveExtensions[] = {".crpt", ".txt"};
-constexpr int kModelWithFfdInTable17 = 37;
 
 std::int64_t NumberOf(QLineEdit* edit, const char* field) {
   bool ok = false;
@@ -165,7 +165,8 @@ void TfmFNArchive::ExportArchive() {
       throw std::runtime_error(Tr("Номер последнего документа не может быть меньше номера первого документа"));
     FArcType = std::clamp(filter, 0, 1);
     // the type's extension, unless the name has it already
-    FArcFile = name.endsWith(kArchiveExtensions[FArcType], Qt::CaseInsensitive) ? name : name + kArchiveExtensions[FArcType];
+    const char* extension = kArchiveExtensions[FArcType];
+    FArcFile = name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
     FArcFrom = first;
     FArcTo = last;
     FArcPercent->setText("0%");

@@ -17,6 +17,7 @@
 #include "driver/TagTree.h"
 #include "driver/Transport.h"
 #include "catalogue/Commands.h"
+#include "fiscal/FnArchive.h"  // fndocs
 
 namespace zel {
 
@@ -144,6 +145,9 @@ class TZelvox {
   int DoFNGetDocumentAsString();
   int DoFNPrintDocument();
   int DoFNRequestRegistrationTLV();
+  int DoFNBeginReadArchive();
+  int DoFNReadArchiveItem();
+  int DoFNSaveArchive();
   int DoConnect();
   int DoDisconnect();
   int DoLockPort();
@@ -257,6 +261,9 @@ class TZelvox {
   // firmware update: the transfer runs on its own thread
   struct TFirmwareJob;
   std::unique_ptr<TFirmwareJob> FFirmware;
+  // fndocs: the FN archive read so far (FNBeginReadArchive, FNReadArchiveItem) and its storage
+  std::unique_ptr<TFnArchive> FArchive;
+  std::string FArchiveSerial;
 };
 
 }  // namespace zel

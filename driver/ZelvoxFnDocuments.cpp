@@ -1,8 +1,10 @@
-// FN documents with logic: a document as text, read record by record.
+// FN documents with logic: a document as text, read record by record; the FN
+// archive read document by document and saved as a file (docs/fn-archive.md).
 #include "catalogue/RegisterFacts.h"
 #include "common/Text.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
+#include "fiscal/FnArchive.h"
 #include "fiscal/DocumentText.h"
 
 namespace zel {
@@ -62,11 +64,58 @@ int TZelvox::DoFNRequestRegistrationTLV() {
   return found.empty() ? result::kFnNoData : 0;
 }
 
+// Opens the register's archive and starts a new read: what was read before is dropped.
+int TZelvox::DoFNBeginReadArchive() {
+  FArchive.reset();
+  if (const int rc = Run("FNBeginReadArchive"); rc != 0) return rc;
+  const TFieldMap serial = Query("FNGetSerial", {});
+  const auto it = serial.find("SerialNumber");
+  FArchiveSerial = it == serial.end() ? std::string() : Trim(std::get<std::string>(it->second));
+  FArchive = std::make_unique<TFnArchive>();
+  return 0;
+}
+
+// Document DocumentNumber of the archive with its TLV records, kept for FNSaveArchive.
+int TZelvox::DoFNReadArchiveItem() {
+  if (const int rc = Run("FNReadArchiveItem"); rc != 0) return rc;
+  TFnArchiveItem item;
+  item.Number = static_cast<std::uint32_t>(GetI(TPropId::DocumentNumber));
+  item.Type = static_cast<int>(GetI(TPropId::DocumentType));
+  item.TicketReceived = GetI(TPropId::OFDTicketReceived) != 0;
+  for (;;) {
+    const int rc = Run("FNReadFiscalDocumentTLV");
+    if (rc == result::kFnNoData) break;
+    if (rc != 0) return rc;
+    const std::string record = GetS(TPropId::TLVData);
+    if (record.empty()) break;
+    item.Records.emplace_back(record.begin(), record.end());
+  }
+  if (FArchive) FArchive->Add(std::move(item));
+  return 0;
+}
+
+// The documents read since FNBeginReadArchive into FileName: FNArchiveType 0
+// the binary .crpt file, 1 the text; with MarkingOnly only the receipts that
+// carry tag 1162.
+int TZelvox::DoFNSaveArchive() {
+  if (!FArchive) RaiseCode(kOtherFailure, Tr("Архив ФН не прочитан"));
+  const std::int64_t type = GetI(TPropId::FNArchiveType);
+  if (type != static_cast<int>(EFnArchiveType::Crpt) && type != static_cast<int>(EFnArchiveType::Text))
+    RaiseCode(kBadValue, "FNArchiveType");
+  const std::string path = GetS(TPropId::FileName);
+  if (path.empty()) RaiseCode(kBadValue, "FileName");
+  FArchive->SaveToFile(path, static_cast<EFnArchiveType>(type), FArchiveSerial, GetI(TPropId::MarkingOnly) != 0);
+  return 0;
+}
+
 void TZelvox::AddFnDocumentHandlers(THandlerRows& rows) {
   rows.insert(rows.end(), {
       {TMethodId::FNGetDocumentAsString, &TZelvox::DoFNGetDocumentAsString},
       {TMethodId::FNPrintDocument, &TZelvox::DoFNPrintDocument},
       {TMethodId::FNRequestRegistrationTLV, &TZelvox::DoFNRequestRegistrationTLV},
+      {TMethodId::FNBeginReadArchive, &TZelvox::DoFNBeginReadArchive},
+      {TMethodId::FNReadArchiveItem, &TZelvox::DoFNReadArchiveItem},
+      {TMethodId::FNSaveArchive, &TZelvox::DoFNSaveArchive},
   });
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/BinUtils.h"
+#include "common/Hex.h"
 #include "common/Translate.h"
 #include "fiscal/DateTimeUtils.h"
 #include "fiscal/FNCodeTables.h"
@@ -35,6 +36,15 @@ void AddInfoExchangeStatus(TReportBuilder& r, const TInfoExchangeStatus& v) {
   r.AddLine(Tr("Количество сообщений для ОФД"), v.MessageCount);
   r.AddLine(Tr("Номер документа для ОФД первого в очереди"), v.DocumentNumber);
   r.AddLine(Tr("Дата и время документа для ОФД первого в очереди"), DateTimeToStr(v.DateTime));
+}
+
+void AddOfdTicket(TReportBuilder& r, const TOfdTicket& t) {
+  r.AddSeparator();
+  r.AddMemoLine(Tr("Квитанция"));
+  r.AddSeparator();
+  r.AddLine(Tr("Дата и время"), DateTimeToStr(t.DateTime));
+  r.AddLine(Tr("Фискальный признак ОФД"), StrToHex(t.FiscalSignOFD));
+  r.AddLine(Tr("Номер ФД"), t.DocumentNumber);
 }
 
 std::string OFDErrorToStr(bool answered, std::int64_t code) {

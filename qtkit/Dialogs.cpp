@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMessageBox>
+#include <algorithm>
 #include <deque>
 
 namespace zel::dialogs {
@@ -74,12 +77,35 @@ QString SaveFileName(QWidget* parent, const QString& caption, const QString& fil
   return QFileDialog::getSaveFileName(parent, caption, defaultName, filter);
 }
 
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultName,
+                     int* filterIndex) {
+  gProposed = defaultName;
+  const QStringList filters = filter.split(";;");
+  QString selected;
+  QString name = gScripted ? NextFileName()
+                           : QFileDialog::getSaveFileName(parent, caption, defaultName, filter, &selected);
+  if (gScripted)
+    for (const QString& f : filters) {
+      const QRegularExpression patterns(R"(\(([^)]*)\))");
+      const auto m = patterns.match(f);
+      for (const QString& p : (m.hasMatch() ? m.captured(1) : f).split(' ', Qt::SkipEmptyParts))
+        if (QRegularExpression::fromWildcard(p, Qt::CaseInsensitive).match(QFileInfo(name).fileName()).hasMatch()) {
+          selected = f;
+          break;
+        }
+      if (!selected.isEmpty()) break;
+    }
+  if (filterIndex) *filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(selected)));
+  return name;
+}
+
 int ExecDialog(QDialog& dialog) { return gDialogRunner ? gDialogRunner(dialog) : dialog.exec(); }
 
 void SetScripted(bool on) { gScripted = on; }
 void PushAnswer(int button) { gAnswers.push_back(button); }
 void ClearAnswers() { gAnswers.clear(); }
 void PushFileName(const QString& name) { gFileNames.push_back(name); }
+void ClearFileNames() { gFileNames.clear(); }
 const std::vector<TShownMessage>& Shown() { return gShown; }
 void ClearShown() { gShown.clear(); }
 QString LastProposedName() { return gProposed; }

@@ -29,6 +29,11 @@ void SetApplicationTitle(const QString& title);
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir = {});
 QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                      const QString& defaultName = {});
+// As above; *filterIndex gets the chosen filter's place in the ";;"-separated
+// filter (0 = the first). A scripted run takes the first filter whose pattern
+// matches the name, else the first (fndocs).
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultName,
+                     int* filterIndex);
 // A program's own modal window: exec(), or the runner a test installed.
 int ExecDialog(QDialog& dialog);
 
@@ -42,6 +47,7 @@ void SetScripted(bool on);
 void PushAnswer(int button);             // next Message() result (default: Ok)
 void ClearAnswers();                     // drops answers no message has taken
 void PushFileName(const QString& name);  // next file dialog result (default: empty)
+void ClearFileNames();                   // drops names no file dialog has taken
 const std::vector<TShownMessage>& Shown();
 void ClearShown();
 QString LastProposedName();

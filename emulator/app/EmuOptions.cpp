@@ -62,7 +62,7 @@ const std::vector<TOptionRow>& Rows() {
       {"--tape", "FILE", "append the paper tape to FILE as text", [](O& o, S, S v) { o.tapeFile = v; }},
       {"--tape-png", "FILE", "draw the receipt tape into FILE (PNG) after every cut and at exit", [](O& o, S, S v) { o.tapePng = v; }},
       {"--ofd-pace", "N", "documents the OFD confirms per second (default 1, 0 = none)", [](O& o, S n, S v) { o.ofdPace = static_cast<double>(Number(n, v, 0, 1000)); }},
-      {"--ofd-hold", nullptr, "hold the OFD exchange", [](O& o, S, S) { o.ofdHold = true; }},
+      {"--ofd-hold", nullptr, "hold the OFD exchange: nothing is sent until SIGUSR2", [](O& o, S, S) { o.ofdHold = true; }},
       {"--ofd-error", "CODE", "the OFD refuses every document with CODE 1..6 (table 20 shows it)", [](O& o, S n, S v) { o.ofdError = static_cast<int>(Number(n, v, 0, 6)); }},
       {"--dhcp-state", "N", "DHCP state table 16 reports (default 10 = address obtained)", [](O& o, S n, S v) { o.dhcpState = static_cast<int>(Number(n, v, 0, 255)); }},
       {"--dhcp-delay", "MS", "time after a restart until the DHCP state is reached (default 0)", [](O& o, S n, S v) { o.dhcpDelayMs = static_cast<int>(Number(n, v, 0, 3600000)); }},
@@ -123,7 +123,8 @@ std::string EmuUsage() {
   std::string text =
       "Usage: zelvox-emu [options]\n"
       "A virtual fiscal register on a pty (as a COM number) and/or a TCP port.\n"
-      "Stops cleanly on SIGTERM or SIGINT; SIGUSR1 restarts the register.\n\n";
+      "Stops cleanly on SIGTERM or SIGINT; SIGUSR1 restarts the register; SIGUSR2 lets\n"
+      "the OFD exchange held by --ofd-hold go on.\n\n";
   for (const auto& r : Rows()) {
     std::string left = std::string("  ") + r.name + (r.arg ? std::string(" ") + r.arg : "");
     if (left.size() < 28) left.resize(28, ' ');

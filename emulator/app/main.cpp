@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   sigaddset(&stops, SIGINT);
   sigaddset(&stops, SIGTERM);
   sigaddset(&stops, SIGUSR1);  // power cycle of the register
+  sigaddset(&stops, SIGUSR2);  // fndocs: the OFD exchange held by --ofd-hold goes on
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     if (sig == SIGUSR1) {
       server.Model().Restart();
       std::cout << "restarted" << std::endl;
+    }
+    if (sig == SIGUSR2) {  // fndocs
+      server.Model().HoldOfd(false);
+      std::cout << "ofd released" << std::endl;
     }
     if (server.RebootDue()) {  // service
       server.Reboot();

@@ -214,6 +214,7 @@ void TDeviceModel::DrainOfdLocked() {
     if (ofdCredit_ < 1) break;
     if (d.acknowledged) continue;
     d.acknowledged = true;
+    d.ticketTime = NowLocked();  // fndocs
     ofdCredit_ -= 1;
   }
   if (ofdCredit_ > 1) ofdCredit_ = 1;  // idle time does not bank sending capacity

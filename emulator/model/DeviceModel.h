@@ -40,6 +40,7 @@ class TDeviceModel {
   // report can follow. False, and nothing changes, for a bad serial.
   bool ReplaceFN(const std::string& serial);
   // OFD exchange: documents confirmed per second (0 = none), and a hold that stops it.
+  // A confirmed document gets its ticket (FNGetOFDTicketByDocNumber) at that moment.
   void SetOfdPace(double documentsPerSecond);
   void HoldOfd(bool hold);
   // The OFD refuses every document with this answer code (1..6; 0 = it accepts them).
@@ -436,6 +437,13 @@ class TDeviceModel {
     std::size_t next = 0;
     bool open = false;
   } tlvRead_;
+  // fndocs: the archive read document by document, the OFD's tickets and their print
+  std::uint8_t FNBeginReadArchive(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNReadArchiveItem(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNGetOFDTicketByDocNumber(const TFieldValues&, TFieldValues&);
+  std::uint8_t FNPrintOperatorConfirm(const TFieldValues&, TFieldValues&);
+  const TFnDocument* FindDocument(std::int64_t number) const;
+  bool archiveOpen_ = false;
   struct TDump {
     int deviceCode = -1;  // -1: no dump running
     Bytes image;

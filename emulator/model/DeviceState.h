@@ -44,6 +44,7 @@ struct TFnDocument {
   int operationType = 0;        // receipts: 1 sale, 2 sale return, 3 purchase, 4 purchase return
   std::int64_t sum = 0;         // kopecks
   bool acknowledged = false;    // the OFD has confirmed it
+  std::int64_t ticketTime = 0;  // fndocs: when the OFD's ticket came, device time (0: not kept, the document's time)
   // registration and re-registration
   std::string inn, rnm, ofdInn;
   int taxType = 0, workMode = 0, workModeEx = 0, reason = 0;

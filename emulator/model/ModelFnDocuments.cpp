@@ -1,11 +1,15 @@
 // The storage's documents read back as TLV records: every kind of document the
-// register makes is serialised here, in one place. Records are tag and length
+// register makes is serialised here, in one place; the archive read serves the
+// same records document by document. The OFD's tickets of confirmed documents
+// and their printed confirmation. Records are tag and length
 // (two bytes each, little-endian) and the value; a receipt position is the
 // structure 1059 holding its own records.
 #include <algorithm>
 
+#include "common/Hex.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
+#include "emulator/model/DeviceClock.h"
 
 namespace zel::emu {
 namespace {
@@ -111,7 +115,29 @@ std::vector<Bytes> DocumentRecords(const TFnDocument& d, const std::string& fnSe
   return out;
 }
 
+constexpr std::size_t kOfdSignSize = 18;
+
+// The OFD's fiscal sign of a ticket: bytes that follow from the storage, the
+// document and the ticket's time (FNV-1a, one round per byte).
+Bytes OfdSignOf(const std::string& fnSerial, const TFnDocument& d, std::int64_t ticketTime) {
+  const std::string key = fnSerial + "|" + std::to_string(d.number) + "|" + std::to_string(ticketTime);
+  Bytes sign;
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < kOfdSignSize; ++i) {
+    for (unsigned char c : key) h = (h ^ c) * 16777619u;
+    h = (h ^ static_cast<std::uint32_t>(i)) * 16777619u;
+    sign.push_back(static_cast<std::uint8_t>(h >> 24));
+  }
+  return sign;
+}
+
 }  // namespace
+
+const TFnDocument* TDeviceModel::FindDocument(std::int64_t number) const {
+  for (const TFnDocument& d : s_.fn.documents)
+    if (static_cast<std::int64_t>(d.number) == number) return &d;
+  return nullptr;
+}
 
 std::uint8_t TDeviceModel::FNRequestFiscalDocumentTLV(const TFieldValues& in, TFieldValues& out) {
   const std::int64_t wanted = in.Int("DocumentNumber", -1);
@@ -138,6 +164,56 @@ std::uint8_t TDeviceModel::FNReadFiscalDocumentTLV(const TFieldValues&, TFieldVa
   return kOk;
 }
 
+std::uint8_t TDeviceModel::FNBeginReadArchive(const TFieldValues&, TFieldValues& out) {
+  archiveOpen_ = true;
+  tlvRead_ = {};
+  out.Set("DocumentCount", s_.fn.documents.empty() ? 0 : static_cast<std::int64_t>(s_.fn.documents.back().number));
+  return kOk;
+}
+
+std::uint8_t TDeviceModel::FNReadArchiveItem(const TFieldValues& in, TFieldValues& out) {
+  if (!archiveOpen_) return kFnWrongState;
+  const TFnDocument* d = FindDocument(in.Int("DocumentNumber", -1));
+  if (!d) {
+    tlvRead_ = {};
+    return kFnNoData;
+  }
+  tlvRead_ = {DocumentRecords(*d, s_.fn.serial), 0, true};
+  std::size_t length = 0;
+  for (const Bytes& r : tlvRead_.records) length += r.size();
+  out.Set("DocumentType", d->type);
+  out.Set("OFDTicketReceived", d->acknowledged);
+  out.Set("DataLength", static_cast<std::int64_t>(length));
+  return kOk;
+}
+
+std::uint8_t TDeviceModel::FNGetOFDTicketByDocNumber(const TFieldValues& in, TFieldValues& out) {
+  const TFnDocument* d = FindDocument(in.Int("DocumentNumber", -1));
+  if (!d || !d->acknowledged) return kFnNoData;
+  const std::int64_t when = d->ticketTime ? d->ticketTime : d->time;
+  out.SetDate("Date", when);
+  out.SetTime("Time", when);
+  out.Set("DocumentNumber", static_cast<std::int64_t>(d->number));
+  out.Set("FiscalSignOFD", OfdSignOf(s_.fn.serial, *d, when));
+  return kOk;
+}
+
+std::uint8_t TDeviceModel::FNPrintOperatorConfirm(const TFieldValues& in, TFieldValues&) {
+  const TFnDocument* d = FindDocument(in.Int("DocumentNumber", -1));
+  if (!d || !d->acknowledged) return kFnNoData;
+  const std::int64_t when = d->ticketTime ? d->ticketTime : d->time;
+  PrintDocumentHeader("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА");
+  PrintLine("ФД " + std::to_string(d->number) + " ФП " + std::to_string(d->fiscalSign));
+  PrintLine("КВИТАНЦИЯ " + DateText(when) + " " + TimeText(when));
+  const std::string sign = BytesToPackedHex(OfdSignOf(s_.fn.serial, *d, when), THexCase::Upper);
+  PrintLine("ФПО " + sign.substr(0, sign.size() / 2));
+  PrintLine("    " + sign.substr(sign.size() / 2));
+  PrintLine("ФН " + s_.fn.serial);
+  tape_.Feed(3);
+  if (s_.identity.cutter) tape_.Cut();
+  return kOk;
+}
+
 void TDeviceModel::SetOsuSupportAnswer(int code) {
   std::lock_guard lock(mutex_);
   osuAnswer_ = code;
@@ -149,6 +225,10 @@ void TDeviceModel::AddFnDocumentOps(TOpRows& ops) {
   ops.insert(ops.end(), {
       {"FNRequestFiscalDocumentTLV", &M::FNRequestFiscalDocumentTLV, false},
       {"FNReadFiscalDocumentTLV", &M::FNReadFiscalDocumentTLV, false},
+      {"FNBeginReadArchive", &M::FNBeginReadArchive, false},
+      {"FNReadArchiveItem", &M::FNReadArchiveItem, false},
+      {"FNGetOFDTicketByDocNumber", &M::FNGetOFDTicketByDocNumber, false},
+      {"FNPrintOperatorConfirm", &M::FNPrintOperatorConfirm, false},
   });
 }
 

@@ -152,6 +152,7 @@ std::string SaveStateText(const TDeviceState& s) {
     w.Line("doc", d.number, d.type, d.time, d.fiscalSign, d.shift, d.operationType, d.sum, d.acknowledged, d.inn, d.rnm,
            d.ofdInn, d.taxType, d.workMode, d.workModeEx, d.reason, d.reasonEx, d.unsentCount, d.unsentSince);
     for (const auto& [tag, v] : d.tags) w.Line("doctag", d.number, tag, v);
+    if (d.ticketTime) w.Line("docticket", d.number, d.ticketTime);  // fndocs: when the OFD's ticket came
     // receipt model
     if (d.receipt != TReceiptContent{}) w.Line("docreceipt", d.number, ReceiptContentText(d.receipt));
   }
@@ -265,6 +266,14 @@ TDeviceState LoadStateText(const std::string& text) {
           if (d.number == n) doc = &d;
         if (!doc) fail("tag of an unknown document");
         doc->tags[static_cast<int>(Num(t[2]))] = Unescape(t[3]);
+      } else if (key == "docticket") {  // fndocs
+        need(2);
+        const std::int64_t n = Num(t[1]);
+        TFnDocument* doc = nullptr;
+        for (auto& d : s.fn.documents)
+          if (d.number == n) doc = &d;
+        if (!doc) fail("ticket of an unknown document");
+        doc->ticketTime = Num(t[2]);
       } else if (key == "pendtag") {
         need(2);
         s.fn.pendingTags[static_cast<int>(Num(t[1]))] = Unescape(t[2]);

@@ -8,12 +8,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "catalogue/RegisterFacts.h"
 #include "common/Text.h"
 #include "common/Translate.h"
+#include "fiscal/FnArchive.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
@@ -30,6 +33,10 @@ namespace {
 
 constexpr int kModelWithFfdInField4 = 19;
 constexpr int kModelWithFfdInTable17 = 37;
+constexpr int kMaxDocument = 2147483647;
+// The save dialog's filters and their extensions, in the order of FNArchiveType.
+const char* const kArchiveFilters[] = {"Отчет о считывании ФД (*.crpt)", "Отчет о считывании ФД (*.txt)"};
+const char* const kArchiveExtensions[] = {".crpt", ".txt"};
 
 std::int64_t NumberOf(QLineEdit* edit, const char* field) {
   bool ok = false;
@@ -59,6 +66,25 @@ int ReadNext(TDriver& d, TWholeNotification& out) {
 
 TfmFNArchive::TfmFNArchive() {
   TPageBuilder b(this);
+  b.Group("grpArchive", QTr("Выгрузка архива ФН (для ЦРПТ)"));
+  b.Row();
+  FArcFirst = b.Spin("seFirstDocument", QTr("Номер первого ФД:"), 1, kMaxDocument, 1);
+  FArcLast = b.Spin("seLastDocument", QTr("Номер последнего ФД:"), 1, kMaxDocument, 1);
+  b.Button("btnReadLastDocument", QTr("Прочитать номер последнего ФД"), [this] { ReadLastDocumentNumber(); })
+      ->setToolTip("FNGetStatus");
+  b.Stretch();
+  b.End();
+  FMarkingOnly = b.CheckBox("chbMarkingOnly", QTr("Включать только чеки с тегом 1162"));
+  b.Row();
+  LoopButton(b, "btnExportArchive", QTr("Прочитать и сохранить архив ФН в файл..."), [this] { ExportArchive(); });
+  FArcStop = LoopButton(b, "btnStopArchive", QTr("Прервать"), [this] { Abort(); });
+  b.End();
+  b.Row();
+  FArcProgress = b.Progress("pbArchive");
+  FArcPercent = b.Label("lblArchivePercent", "0%");
+  b.Stretch();
+  b.End();
+  b.End();
   b.Group("grpNotifications", QTr("Отчет о реализации маркированного товара (ФФД 1.2)"));
   FFirst = b.Edit("edtFirstNotification", QTr("Номер первого увед.:"), nullptr, "1");
   FCount = b.Edit("edtNotificationCount", QTr("Кол-во уведомлений:"), nullptr, "1");
@@ -93,10 +119,20 @@ void TfmFNArchive::UpdateForm() {
 
 void TfmFNArchive::ShowLoopState(bool running) {
   ForEachButton(this, [running](QPushButton* b) { b->setEnabled(!running); });
-  FStop->setEnabled(running);
+  const bool archive = FPhase == EPhase::Archive;
+  FStop->setEnabled(running && !archive);
+  FArcStop->setEnabled(running && archive);
 }
 
 void TfmFNArchive::ShowCounters() {
+  if (FPhase == EPhase::Archive) {
+    const std::int64_t total = FArcTo - FArcFrom + 1;
+    const std::int64_t done = std::min<std::int64_t>(FRepCount, total);
+    FArcProgress->setValue(static_cast<int>(done));
+    FArcPercent->setText(
+        QString::number(std::lround(100.0 * static_cast<double>(done) / static_cast<double>(total))) + "%");
+    return;
+  }
   const std::int64_t count = FToExport;
   const std::int64_t done = FRepCount + (FPhase == EPhase::Confirming ? count : 0);
   const std::int64_t total = std::max<std::int64_t>(1, count * 2);
@@ -104,6 +140,78 @@ void TfmFNArchive::ShowCounters() {
   FProgress->setValue(static_cast<int>(std::min(done, total)));
   FPercent->setText(QString::number(std::lround(100.0 * static_cast<double>(done) / static_cast<double>(total))) +
                     "%");
+}
+
+void TfmFNArchive::ReadLastDocumentNumber() {
+  TDriver& d = Driver();
+  Check(d.FNGetStatus());
+  FArcLast->setValue(static_cast<int>(std::clamp<std::int64_t>(d.get_DocumentNumber(), 1, kMaxDocument)));
+}
+
+void TfmFNArchive::ExportArchive() {
+  if (Exporting()) return;
+  bool ready = false;
+  Run([&] {
+    TDriver& d = Driver();
+    Check(d.FNGetStatus());
+    const std::int64_t first = FArcFirst->value(), last = FArcLast->value();
+    const QString proposed = QString::fromStdString(FnArchiveDefaultName(d.get_SerialNumber(), first, last));
+    int filter = 0;
+    const QString name = dialogs::SaveFileName(this, QTr("Сохранить"),
+                                               QTr(kArchiveFilters[0]) + ";;" + QTr(kArchiveFilters[1]), proposed,
+                                               &filter);
+    if (name.isEmpty()) return;
+    if (last < first)
+      throw std::runtime_error(Tr("Номер последнего документа не может быть меньше номера первого документа"));
+    FArcType = std::clamp(filter, 0, 1);
+    // the type's extension, unless the name has it already
+    const char* extension = kArchiveExtensions[FArcType];
+    FArcFile = name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
+    FArcFrom = first;
+    FArcTo = last;
+    FArcPercent->setText("0%");
+    FArcProgress->setMaximum(static_cast<int>(std::min<std::int64_t>(last - first + 1, kMaxDocument)));
+    FArcProgress->setValue(0);
+    Check(d.ResetECR());
+    Check(d.FNBeginReadArchive());
+    ready = true;
+  });
+  if (!ready) return;
+  FError.clear();
+  FPhase = EPhase::Archive;
+  StartLoop([this](TDriver& d) { ArchivePhase(d); });
+  ShowLoopState(true);
+}
+
+void TfmFNArchive::ArchivePhase(TDriver& d) {
+  try {
+    for (std::int64_t number = FArcFrom; number <= FArcTo; ++number) {
+      if (FStopFlag) return;
+      const TDriver::TLock lock = d.Lock();
+      d.put_DocumentNumber(number);
+      const int rc = static_cast<int>(d.FNReadArchiveItem());
+      if (rc != 0) {
+        FLastResult = rc;
+        FError = d.get_ResultCodeDescription();
+        return;
+      }
+      ++FRepCount;
+    }
+  } catch (const std::exception& e) {
+    FError = e.what();
+  }
+}
+
+// After a whole read: the driver writes the file.
+void TfmFNArchive::SaveArchive() {
+  Run([&] {
+    TDriver& d = Driver();
+    d.put_FileName(FArcFile.toStdString());
+    d.put_FNArchiveType(FArcType);
+    d.put_MarkingOnly(FMarkingOnly->isChecked());
+    Check(d.FNSaveArchive());
+    dialogs::Message(this, QApplication::applicationName(), QTr("Файл успешно сохранен"));
+  });
 }
 
 void TfmFNArchive::QueryNotificationCount() {
@@ -203,6 +311,7 @@ void TfmFNArchive::ConfirmPhase(TDriver& d) {
 }
 
 void TfmFNArchive::LoopEnded() {
+  if (FPhase == EPhase::Archive) ShowCounters();  // the last count, before the phase ends
   const EPhase phase = FPhase;
   FPhase = EPhase::None;
   ShowLoopState(false);
@@ -212,6 +321,10 @@ void TfmFNArchive::LoopEnded() {
   };
   if (!FError.empty()) return fail(FLastResult != 0 ? Tr("Ошибка") + " " + std::to_string(FLastResult) + ": " + FError
                                                      : FError);
+  if (phase == EPhase::Archive) {
+    if (FRepCount == FArcTo - FArcFrom + 1) SaveArchive();  // stopped: nothing is saved
+    return;
+  }
   if (phase == EPhase::Reading) {
     if (FNothingToExport) return fail(Tr("Нет уведомлений для выгрузки"));
     if (!FArchive || FArchive->Notifications().Count() == 0) return FArchive.reset();

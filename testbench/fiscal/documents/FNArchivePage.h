@@ -1,7 +1,8 @@
 #pragma once
-// "Архив ФН": the sale notifications exported into the notification archive
-// file, then confirmed one by one. Reading and confirming run on a worker;
-// meanwhile only "Прервать" acts and the other pages wait.
+// "Архив ФН": the FN archive read document by document and saved by the
+// driver as a file; the sale notifications exported into the notification
+// archive file, then confirmed one by one. Reading and confirming run on a
+// worker; meanwhile only the stop buttons act and the other pages wait.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 
 namespace zel::tb {
 
@@ -30,7 +32,11 @@ class TfmFNArchive : public TLoopPage {
   void LoopEnded() override;
 
  private:
-  enum class EPhase { None, Reading, Confirming };
+  enum class EPhase { None, Reading, Confirming, Archive };
+  void ReadLastDocumentNumber();
+  void ExportArchive();
+  void ArchivePhase(TDriver& d);  // the worker
+  void SaveArchive();
   void QueryNotificationCount();
   void ExportNotifications();
   void ReadPhase(TDriver& d);     // the worker
@@ -38,6 +44,11 @@ class TfmFNArchive : public TLoopPage {
   void UpdateForm();
   int FFDVersion(TDriver& d);
 
+  QSpinBox *FArcFirst, *FArcLast;
+  QCheckBox* FMarkingOnly;
+  QProgressBar* FArcProgress;
+  QLabel* FArcPercent;
+  QPushButton* FArcStop;
   QLineEdit *FFirst, *FCount;
   QCheckBox* FAll;
   QProgressBar* FProgress;
@@ -51,6 +62,10 @@ class TfmFNArchive : public TLoopPage {
   std::atomic<std::int64_t> FToExport{0};
   std::string FError;  // set by the worker, read after it ended
   bool FNothingToExport = false;
+  // the archive export: its range, the file and its type (0 .crpt, 1 .txt)
+  std::int64_t FArcFrom = 0, FArcTo = 0;
+  QString FArcFile;
+  int FArcType = 0;
 };
 
 }  // namespace zel::tb

@@ -13,6 +13,7 @@
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/fiscal/documents/ProxyService.h"
+#include "testbench/fiscal/marking/KMExchangeStatus.h"
 
 namespace zel::tb {
 namespace {
@@ -60,6 +61,15 @@ TfmFNOFD::TfmFNOFD() : FOut(nullptr, kFNReportWidths) {
   b.Row();
   FDocumentNumber = b.Edit("edtDocumentNumber", QTr("№ФД:"), nullptr, "0");
   FDocumentNumber->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), FDocumentNumber));
+  b.Button("btnFNGetOFDTicketByDocNumber", QTr("Получить квитанцию ОФД по номеру ФД"), [this] { GetOfdTicket(); })
+      ->setToolTip("FNGetOFDTicketByDocNumber");
+  b.Button("btnFNPrintOperatorConfirm", QTr("Распечатать подтв. оператора по номеру ФД"),
+           [this] { PrintOperatorConfirm(); })
+      ->setToolTip("FNPrintOperatorConfirm");
+  b.Button("btnFNGetKMServerExchangeStatus", QTr("Получить сост. передачи уведомлений"), [this] { GetKMExchangeStatus(); })
+      ->setToolTip("FNGetKMServerExchangeStatus");
+  b.End();
+  b.Row();
   b.Button("btnPrint", QTr("Печать"), [this] { Print(); });
   b.Button("btnSave", QTr("Сохранить..."), [this] { SaveMemoLines(this, FOut.Memo()); });
   b.End();
@@ -115,6 +125,28 @@ void TfmFNOFD::GetUnconfirmedDocCount() {
   TDriver& d = Driver();
   Check(d.FNGetUnconfirmedDocCount());
   FOut.Report().AddLine(Tr("Кол-во неподтвержденных документов"), d.get_DocumentCount());
+}
+
+void TfmFNOFD::GetOfdTicket() {
+  TReportMemo::TScope scope(FOut);
+  TDriver& d = Driver();
+  d.put_DocumentNumber(FDocumentNumber->text().toLongLong());
+  Check(d.FNGetOFDTicketByDocNumber());
+  AddOfdTicket(FOut.Report(), {d.get_Date() + d.get_Time(), d.get_FiscalSignOFD(), d.get_DocumentNumber()});
+}
+
+void TfmFNOFD::GetKMExchangeStatus() {
+  TReportMemo::TScope scope(FOut);
+  TDriver& d = Driver();
+  Check(d.FNGetKMServerExchangeStatus());
+  for (const std::string& line : KMExchangeStatusLines(d)) FOut.Report().AddRawLine(line);
+}
+
+// Not checked: the result line tells how it went.
+void TfmFNOFD::PrintOperatorConfirm() {
+  TDriver& d = Driver();
+  d.put_DocumentNumber(FDocumentNumber->text().toLongLong());
+  d.FNPrintOperatorConfirm();
 }
 
 void TfmFNOFD::Print() { Driver().PrintText(FOut.Memo()->toPlainText().toStdString(), kPrintFont); }

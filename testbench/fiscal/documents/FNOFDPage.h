@@ -1,7 +1,8 @@
 #pragma once
 // "ОФД": the information-exchange status, its extended report built from the
-// exchange log and settings tables, the unconfirmed document count, printing
-// and saving the report.
+// exchange log and settings tables, the unconfirmed document count, the OFD's
+// ticket of a document and its printed confirmation, the notification transfer
+// state, printing and saving the report.
 #include "testbench/core/Pages.h"
 #include "testbench/core/pages/status/ReportMemo.h"
 
@@ -17,6 +18,9 @@ class TfmFNOFD : public TPage {
   void GetInfoExchangeStatus(bool extended);
   void AddExtendedReport();
   void GetUnconfirmedDocCount();
+  void GetOfdTicket();
+  void PrintOperatorConfirm();
+  void GetKMExchangeStatus();
   void Print();
 
   QLineEdit* FDocumentNumber;

@@ -19,6 +19,7 @@
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/fiscal/marking/GsCodeMemo.h"
+#include "testbench/fiscal/marking/KMExchangeStatus.h"
 #include "testbench/fiscal/marking/MarkingInputs.h"
 
 namespace zel::tb {
@@ -253,15 +254,7 @@ void TfmFNKTN2::ExchangeStatus() {
   Clear();
   TDriver& d = Driver();
   Check(d.FNGetKMServerExchangeStatus());
-  Add(Tr("Состояние передачи уведомлений   : ") + VT(d.get_MessageState(), MessageStateToStr(d.get_MessageState())));
-  Add(Tr("Количество уведомлений в очереди : ") + N(d.get_MessageCount()));
-  Add(Tr("Номер текущего уведомления       : ") + N(d.get_MessageNumber()));
-  const double when = d.get_Date() + d.get_Time();
-  if (when != 0)
-    Add(Tr("Дата и время текущего уведомления: ") + DateTimeToText(when));
-  else
-    Add(Tr("Дата и время текущего уведомления: на все уведомления получена квитанция"));
-  Add(Tr("Заполн. обл. хранения уведомлений  : ") + N(d.get_FreeMemorySize()) + "%");
+  for (const std::string& line : KMExchangeStatusLines(d)) Add(line);
 }
 
 void TfmFNKTN2::WorkStatus() {

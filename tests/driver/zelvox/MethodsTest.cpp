@@ -5,9 +5,12 @@
 // file per area; a test keeps them complete.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -41,7 +44,7 @@ const std::vector<const std::vector<Step>*> kAllTables = {
     &kServiceSteps, &kFiscalMemorySteps, &kBelarusSteps, &kTajikistanSteps,  // service
     &kGraphicsSteps,  // graphics and barcodes
     &kReportSteps, &kPeripheralSteps, &kReceiptDbSteps,
-    &kFnDocumentsSteps};  // fndocs  // reports, wares, loader, peripherals
+    &kFnDocumentsSteps, &kOfdTicketSteps};  // fndocs  // reports, wares, loader, peripherals
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -356,6 +359,19 @@ void BecomeVariant(emu::TDeviceModel& model, emu::EVariant variant) {
   state.identity.modelId = emu::VariantDef(variant).ModelId;
   state.identity.description = emu::VariantDef(variant).Description;
   model.Restore(state);
+}
+
+// fndocs: documents as TLV and text, the archive, then the OFD's tickets once
+// it has confirmed the documents (the host clock moved by hand).
+TEST_F(VirtualRegisterTest, FnDocumentsArchiveAndOfdTickets) {
+  const auto nowMs = std::make_shared<std::atomic<std::int64_t>>(1'700'000'000'000);
+  model.SetHostClock([nowMs] { return nowMs->load(); });
+  RunSteps(kFnDocumentsSteps);
+  EXPECT_EQ(test::ReadFile(config.Path() + "/arc.crpt").substr(0, 4), "ZFNA");
+  EXPECT_NE(test::ReadFile(config.Path() + "/arc.txt").find("Document 1, type 1"), std::string::npos);
+  model.SetOfdPace(100);
+  *nowMs += 10'000;
+  RunSteps(kOfdTicketSteps);
 }
 
 TEST_F(VirtualRegisterTest, ServiceFunctionsOfEveryModel) { RunSteps(kServiceSteps); }

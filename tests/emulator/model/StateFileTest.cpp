@@ -44,6 +44,22 @@ TEST_F(StateFileTest, RestartKeepsRegistrationShiftTablesAndQueue) {
   EXPECT_EQ(Call("FNBeginRegistrationReport", {{"ReportTypeInt", std::int64_t{0}}}).error, 5) << "already registered";
 }
 
+// fndocs: a ticket's moment and fiscal sign are the same after a restart.
+TEST_F(StateFileTest, OfdTicketsSurviveARestart) {
+  Register();
+  model_->SetOfdPace(100);
+  hostMs_ += 5000;
+  const TReply before = Call("FNGetOFDTicketByDocNumber", {{"DocumentNumber", std::int64_t{1}}});
+  ASSERT_EQ(before.error, 0);
+  const std::string saved = SaveStateText(model_->Snapshot());
+  hostMs_ += 60'000;  // the ticket keeps its own moment, not the load's
+  model_ = std::make_unique<TDeviceModel>();
+  model_->SetHostClock([this] { return hostMs_; });
+  handler_ = std::make_unique<TCommandHandler>(*model_);
+  model_->Restore(LoadStateText(saved));
+  EXPECT_EQ(Call("FNGetOFDTicketByDocNumber", {{"DocumentNumber", std::int64_t{1}}}).fields, before.fields);
+}
+
 TEST(StateFileText, BadFilesAreRefusedWithTheirLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "empty"},
@@ -54,6 +70,7 @@ TEST(StateFileText, BadFilesAreRefusedWithTheirLine) {
       {"zelvox-emu-state 1\ncell 18 1 21 x\n", "line 2"},
       {"zelvox-emu-state 1\nclock 1\nbogus 1\n", "line 3"},
       {"zelvox-emu-state 1\ndoctag 5 1017 x\n", "line 2"},
+      {"zelvox-emu-state 1\ndocticket 5 1700000000\n", "line 2"},  // fndocs: a ticket of no document
       {"zelvox-emu-state 1\nid.serial a\\q\n", "line 2"},
   };
   for (const auto& [text, where] : cases) {

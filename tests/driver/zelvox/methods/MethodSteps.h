@@ -38,5 +38,6 @@ extern const std::vector<Step> kReportSteps;          // ReportSteps.cpp
 extern const std::vector<Step> kPeripheralSteps;      // ReportSteps.cpp
 extern const std::vector<Step> kReceiptDbSteps;       // ReportSteps.cpp, after kLifeSteps
 extern const std::vector<Step> kFnDocumentsSteps;     // FnDocumentsSteps.cpp
+extern const std::vector<Step> kOfdTicketSteps;       // FnDocumentsSteps.cpp, once the OFD confirmed them
 
 }  // namespace zel::steps

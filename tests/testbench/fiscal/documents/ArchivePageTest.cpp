@@ -1,11 +1,15 @@
-// "Архив ФН": the notification export against the in-process virtual register,
-// its file checked with a reader of the format written here.
+// "Архив ФН": the FN archive export and the notification export against the
+// in-process virtual register, their files checked with readers of the formats.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +18,7 @@
 #include "fiscal/Notifications.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/fiscal/documents/FNArchivePage.h"
+#include "tests/fiscal/FnArchiveReader.h"
 #include "tests/testbench/pages/PageFixture.h"
 
 namespace zel::tb {
@@ -81,6 +86,7 @@ class ArchivePageTest : public PageFixture {
   void SetUp() override {
     PageFixture::SetUp();
     dialogs::ClearShown();
+    dialogs::ClearFileNames();
     TDriver& d = Driver();
     d.put_ReportTypeInt(0);
     ASSERT_EQ(d.FNBeginRegistrationReport(), 0);
@@ -168,6 +174,123 @@ TEST_F(ArchivePageTest, WrongChecksumStopsBeforeAnythingIsWrittenOrConfirmed) {
   EXPECT_EQ(dialogs::Shown().back().Text, "Notification 6: Invalid CRC");
   EXPECT_FALSE(QFile::exists(dir.filePath("never.crpt2")));
   EXPECT_EQ(Queued(), 3u);
+}
+
+// The FN archive: a shift, a receipt whose position carries tag 1162 and one without.
+class FnArchiveExportTest : public ArchivePageTest {
+ protected:
+  void SetUp() override {
+    ArchivePageTest::SetUp();
+    TDriver& d = Driver();
+    ASSERT_EQ(d.OpenSession(), 0);  // 2
+    for (bool marked : {true, false}) {  // 3, 4
+      d.put_CheckType(1);
+      d.put_Price(10);
+      d.put_Quantity(1);
+      ASSERT_EQ(d.FNOperation(), 0);
+      if (marked) {
+        d.put_TLVData(std::string("\x8A\x04\x02\x00\xAB\xCD", 6));
+        ASSERT_EQ(d.FNSendTLVOperation(), 0);
+      }
+      d.put_Summ1(10);
+      ASSERT_EQ(d.FNCloseCheckEx(), 0);
+    }
+    page->findChild<QSpinBox*>("seLastDocument")->setValue(4);
+  }
+  void ExportArchive() {
+    Click("btnExportArchive");
+    QTRY_VERIFY_WITH_TIMEOUT(!archive->Exporting(), 20000);
+  }
+  static std::string Read(const QString& file) {
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::size_t Sent(std::uint8_t code) const {
+    return static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [code](const Bytes& c) {
+      return c.size() > 1 && c[0] == 0xFF && c[1] == code;
+    }));
+  }
+  QString Percent() const { return page->findChild<QLabel*>("lblArchivePercent")->text(); }
+};
+
+TEST_F(FnArchiveExportTest, WritesTheCrptFileAndTheTextThatReadBack) {
+  page->findChild<QSpinBox*>("seLastDocument")->setValue(1);
+  Click("btnReadLastDocument");
+  EXPECT_EQ(page->findChild<QSpinBox*>("seLastDocument")->value(), 4);
+
+  dialogs::PushFileName(dir.filePath("arc"));  // no extension: the first filter's is added
+  ExportArchive();
+  ASSERT_FALSE(dialogs::Shown().empty()) << Driver().get_ResultCode() << " " << Driver().get_ResultCodeDescription();
+  EXPECT_EQ(dialogs::Shown().back().Text, "Файл успешно сохранен");
+  const std::string serial = model.Snapshot().fn.serial;
+  EXPECT_EQ(dialogs::LastProposedName().toStdString(), "Arc_" + serial + "_01_04");
+  const std::string bytes = Read(dir.filePath("arc.crpt"));
+  const auto file = test::TFnArchiveFile::Read(Bytes(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(file.Valid) << file.Why;
+  EXPECT_EQ(file.FNSerial, serial);
+  ASSERT_EQ(file.Items.size(), 4u);
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(file.Items[i].Number, i + 1);
+    // each document's records begin with its number (1040)
+    EXPECT_EQ(Bytes(file.Items[i].Tlv.begin(), file.Items[i].Tlv.begin() + 8), (Bytes{0x10, 0x04, 4, 0, static_cast<std::uint8_t>(i + 1), 0, 0, 0}));
+  }
+  EXPECT_EQ(file.Items[0].Type, 1);
+  EXPECT_EQ(file.Items[2].Type, 3);
+  const std::string marked(file.Items[2].Tlv.begin(), file.Items[2].Tlv.end());
+  EXPECT_NE(marked.find(std::string("\x8A\x04\x02\x00\xAB\xCD", 6)), std::string::npos);
+  EXPECT_EQ(Percent(), "100%");
+  EXPECT_EQ(page->findChild<QProgressBar*>("pbArchive")->value(), 4);
+  EXPECT_TRUE(Button("btnExportArchive")->isEnabled());
+  EXPECT_FALSE(Button("btnStopArchive")->isEnabled());
+
+  // the text, only the receipts with tag 1162
+  page->findChild<QCheckBox*>("chbMarkingOnly")->setChecked(true);
+  dialogs::PushFileName(dir.filePath("marked.txt"));
+  ExportArchive();
+  EXPECT_EQ(dialogs::Shown().back().Text, "Файл успешно сохранен");
+  const std::string text = Read(dir.filePath("marked.txt"));
+  EXPECT_NE(text.find("Marking only: yes"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nDocument 3, type 3"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\nDocument 4,"), std::string::npos) << text;
+  EXPECT_FALSE(QFile::exists(dir.filePath("marked.txt.txt")));
+}
+
+TEST_F(FnArchiveExportTest, RefusedRangeFailedReadAndStopSaveNothing) {
+  // last below first: refused before the register is asked for the archive
+  page->findChild<QSpinBox*>("seFirstDocument")->setValue(3);
+  page->findChild<QSpinBox*>("seLastDocument")->setValue(2);
+  dialogs::PushFileName(dir.filePath("never.crpt"));
+  ExportArchive();
+  ASSERT_FALSE(dialogs::Shown().empty());
+  EXPECT_EQ(dialogs::Shown().back().Text,
+            "Номер последнего документа не может быть меньше номера первого документа");
+  EXPECT_EQ(Sent(0x3E), 0u) << "FNBeginReadArchive";
+
+  // a range past the last document: the read fails at 5, nothing is written
+  page->findChild<QSpinBox*>("seFirstDocument")->setValue(1);
+  page->findChild<QSpinBox*>("seLastDocument")->setValue(6);
+  dialogs::PushFileName(dir.filePath("never.crpt"));
+  ExportArchive();
+  EXPECT_TRUE(dialogs::Shown().back().Text.startsWith("Ошибка 8: ")) << dialogs::Shown().back().Text.toStdString();
+  EXPECT_EQ(Sent(0x3F), 5u) << "FNReadArchiveItem 1 to 5";
+
+  // stopped at the second document: it ends there, without a file or a message
+  dialogs::ClearShown();
+  page->findChild<QSpinBox*>("seLastDocument")->setValue(4);
+  sent.clear();
+  hook = [this](const Bytes& c) {
+    if (c.size() > 2 && c[0] == 0xFF && c[1] == 0x3F && c[6] == 2) archive->Abort();
+    return Bytes{};
+  };
+  dialogs::PushFileName(dir.filePath("never.crpt"));
+  ExportArchive();
+  hook = nullptr;
+  EXPECT_EQ(Sent(0x3F), 2u);
+  EXPECT_TRUE(dialogs::Shown().empty());
+  EXPECT_EQ(Percent(), "50%");
+  EXPECT_FALSE(QFile::exists(dir.filePath("never.crpt")));
+  EXPECT_FALSE(Button("btnStopArchive")->isEnabled());
+  EXPECT_TRUE(Button("btnExportArchive")->isEnabled());
 }
 
 }  // namespace

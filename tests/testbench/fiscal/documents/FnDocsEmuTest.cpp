@@ -9,10 +9,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -25,7 +27,9 @@
 #include "testbench/core/TabbedPage.h"
 #include "testbench/fiscal/documents/FNArchivePage.h"
 #include "testbench/fiscal/documents/FNDataPage.h"
+#include "tests/fiscal/FnArchiveReader.h"
 #include "tests/support/EmuProcess.h"
+#include "tests/support/Files.h"
 
 namespace zel::tb {
 namespace {
@@ -38,8 +42,9 @@ class FnDocsEmuTest : public ::testing::Test {
     dialogs::ClearShown();
     ASSERT_TRUE(dir.isValid());
     state = dir.path().toStdString() + "/register.state";
-    emu = std::make_unique<test::TEmuProcess>(
-        std::vector<std::string>{"--com", std::to_string(kCom), "--state", state});
+    std::vector<std::string> args{"--com", std::to_string(kCom), "--state", state};
+    for (const std::string& a : ExtraArgs()) args.push_back(a);
+    emu = std::make_unique<test::TEmuProcess>(args);
     ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
     TDriver& d = Driver();
     d.put_ConnectionType(0);
@@ -47,6 +52,7 @@ class FnDocsEmuTest : public ::testing::Test {
     window = std::make_unique<TfmMain>();
     window->show();
   }
+  virtual std::vector<std::string> ExtraArgs() const { return {}; }
   void TearDown() override {
     dialogs::SetDialogRunner({});
     window.reset();
@@ -120,6 +126,74 @@ TEST_F(FnDocsEmuTest, EachPagesMainButtonsReachTheRegister) {
   const emu::TDeviceState s = emu::LoadStateFile(state);
   ASSERT_GE(s.fn.documents.size(), 2u);
   EXPECT_EQ(s.fn.documents[0].type, 1);
+}
+
+// fndocs: the register holds its OFD queue until SIGUSR2, then sends a
+// hundred documents a second; the tape goes to a file.
+class FnDocsOfdEmuTest : public FnDocsEmuTest {
+ protected:
+  std::vector<std::string> ExtraArgs() const override {
+    return {"--ofd-hold", "--ofd-pace", "100", "--tape", dir.path().toStdString() + "/tape.txt"};
+  }
+  void Register() {
+    TDriver& d = Driver();
+    d.put_ReportTypeInt(0);
+    ASSERT_EQ(d.FNBeginRegistrationReport(), 0);
+    d.put_INN("7707083893");
+    d.put_KKTRegistrationNumber("0000000001012345");
+    d.put_TaxType(1);
+    d.put_WorkMode(0);
+    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);  // 1
+    ASSERT_EQ(d.OpenSession(), 0);                // 2
+  }
+};
+
+TEST_F(FnDocsOfdEmuTest, OfdPageWhileTheQueueIsHeldAndAfterItDrainsThenTheArchive) {
+  Register();
+  QWidget* ofd = Open("fmFNOFD");
+  ASSERT_NE(ofd, nullptr);
+  Press(ofd, "btnFNGetInfoExchangeStatus");
+  EXPECT_TRUE(Memo(ofd).contains("Количество сообщений для ОФД: 2")) << Memo(ofd).toStdString();
+  EXPECT_TRUE(Memo(ofd).contains("Номер документа для ОФД первого в очереди: 1")) << Memo(ofd).toStdString();
+  Set(ofd, "edtDocumentNumber", "1");
+  ofd->findChild<QPushButton*>("btnFNGetOFDTicketByDocNumber")->click();
+  EXPECT_TRUE(Result().startsWith("(8) ")) << "no ticket while the queue is held: " << Result().toStdString();
+  EXPECT_EQ(Memo(ofd), "");
+
+  ASSERT_EQ(kill(emu->Pid(), SIGUSR2), 0);
+  ASSERT_TRUE(emu->WaitForLine("ofd released", 10000));
+  auto* count = ofd->findChild<QPushButton*>("btnFNGetUnconfirmedDocCount");
+  QTRY_VERIFY_WITH_TIMEOUT((count->click(), Memo(ofd).contains("Кол-во неподтвержденных документов: 0")), 20000);
+  Press(ofd, "btnFNGetInfoExchangeStatus");
+  EXPECT_TRUE(Memo(ofd).contains("Количество сообщений для ОФД: 0")) << Memo(ofd).toStdString();
+  Press(ofd, "btnFNGetOFDTicketByDocNumber");
+  EXPECT_TRUE(Memo(ofd).contains(" Квитанция")) << Memo(ofd).toStdString();
+  EXPECT_TRUE(Memo(ofd).contains(" Фискальный признак ОФД  : ")) << Memo(ofd).toStdString();
+  EXPECT_TRUE(Memo(ofd).contains(" Номер ФД                : 1")) << Memo(ofd).toStdString();
+  Press(ofd, "btnFNPrintOperatorConfirm");
+  const std::string tape = dir.path().toStdString() + "/tape.txt";
+  QTRY_VERIFY_WITH_TIMEOUT(test::ReadFile(tape).find("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА") != std::string::npos, 10000);
+
+  // "Архив ФН": both documents, with their tickets, into a file the reader accepts
+  auto* archive = dynamic_cast<TfmFNArchive*>(Open("fmFNArchive"));
+  ASSERT_NE(archive, nullptr);
+  Press(archive, "btnReadLastDocument");
+  EXPECT_EQ(archive->findChild<QSpinBox*>("seLastDocument")->value(), 2);
+  dialogs::ClearShown();
+  dialogs::ClearFileNames();
+  dialogs::PushFileName(dir.filePath("arc.crpt"));
+  archive->findChild<QPushButton*>("btnExportArchive")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!archive->Exporting(), 30000);
+  ASSERT_FALSE(dialogs::Shown().empty()) << Result().toStdString();
+  EXPECT_EQ(dialogs::Shown().back().Text, "Файл успешно сохранен");
+  EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
+  const std::string bytes = test::ReadFile(dir.filePath("arc.crpt").toStdString());
+  const auto file = test::TFnArchiveFile::Read(Bytes(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(file.Valid) << file.Why;
+  ASSERT_EQ(file.Items.size(), 2u);
+  EXPECT_EQ(file.Items[0].Type, 1);
+  EXPECT_EQ(file.Items[1].Type, 2);
+  EXPECT_TRUE(file.Items[0].Ticket && file.Items[1].Ticket);
 }
 
 }  // namespace

@@ -273,10 +273,12 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   int status = 0;
   try {
-    // Enough connections for the idle clients and the driver's own.
+    // Loopback only (no access key), enough connections for the idle clients
+    // and the driver's own.
     fs::create_directories(fs::path(dir) / "Veltrona");
     std::ofstream(fs::path(dir) / "Veltrona" / "Zelserv.ini")
-        << "[Zelserv]\nNetwork\\MaxConnections=" << idle + 16 << "\n";
+        << "[Zelserv]\nNetwork\\BindAddress=127.0.0.1\nNetwork\\MaxConnections=" << idle + 16
+        << "\nNetwork\\MaxConnectionsPerAddress=" << idle + 16 << "\n";
     const int serverPort = FreeTcpPort();
     TBenchProcess server({(bin / "zelserv").string(), "--headless", "/t" + std::to_string(serverPort)});
     server.WaitLine("zelserv: listening on");

@@ -85,7 +85,7 @@ class TRpcSession {
  private:
   // The response to a lone SendData with a whole-number id, written directly;
   // nullopt for any other request.
-  std::optional<std::string> QuickSendData(const TRpcRequest& request, const std::function<bool()>& keepGoing);
+  std::optional<std::string> QuickSendData(const TRpcRequest& request);
   QJsonValue Run(const TRpcCall& call);
   QJsonValue Invoke(const TRpcCall& call);
   TZelserv& FServer;

@@ -40,13 +40,11 @@ std::optional<std::int64_t> PlainId(const std::optional<QJsonValue>& id) {
 
 }  // namespace
 
-std::optional<std::string> TRpcSession::QuickSendData(const TRpcRequest& request,
-                                                      const std::function<bool()>& keepGoing) {
+std::optional<std::string> TRpcSession::QuickSendData(const TRpcRequest& request) {
   if (request.Batch || request.Calls.size() != 1 || FRestricted) return std::nullopt;
   const TRpcCall& call = request.Calls.front();
   const std::optional<std::int64_t> id = PlainId(call.Id);
   if (call.Error || call.Method != TRpcMethod::SendData || !id) return std::nullopt;
-  if (keepGoing && !keepGoing()) return std::string();
   int resultCode = 0;
   std::string answer;
   try {
@@ -134,7 +132,9 @@ std::string TRpcSession::Handle(std::string_view line, const std::function<bool(
   if (request.Error) return ToLine(*request.Error);
   // The exchange, nearly every request a client sends, is answered without
   // building a document: the answer leaves sooner after the device's last byte.
-  if (std::optional<std::string> line = QuickSendData(request, keepGoing)) return std::move(*line);
+  // keepGoing is for the entries of a batch; a lone request's caller has just
+  // looked whether its client is still there.
+  if (std::optional<std::string> line = QuickSendData(request)) return std::move(*line);
   QJsonArray responses;
   for (const TRpcCall& call : request.Calls) {
     if (keepGoing && !keepGoing()) break;

@@ -244,12 +244,14 @@ std::string TServerTransport::ReadLine(int timeoutMs) {
   }
 }
 
-std::int64_t TServerTransport::Request(const std::string& method, TJson params, int timeoutMs) {
+std::int64_t TServerTransport::Request(const std::string& method, const std::string& params, int timeoutMs) {
   if (!FSocket || !FSocket->GetOpened()) RaiseCode(kServerUnavailable, FSettings.ComputerName);
   const std::int64_t id = FNextId++;
-  const std::string line =
-      TJson::Object({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}).Dump() + "\n";
-  WriteText(line, timeoutMs + kCallMargin);
+  // The members in the order a JSON object of them would write them; the
+  // method names are plain words.
+  WriteText("{\"id\":" + std::to_string(id) + ",\"jsonrpc\":\"2.0\",\"method\":\"" + method + "\",\"params\":" +
+                params + "}\n",
+            timeoutMs + kCallMargin);
   return id;
 }
 
@@ -259,7 +261,7 @@ int TServerTransport::MsUntil(std::chrono::steady_clock::time_point deadline) {
 }
 
 TJson TServerTransport::Call(const std::string& method, TJson params, int timeoutMs) {
-  const std::int64_t id = Request(method, std::move(params), timeoutMs);
+  const std::int64_t id = Request(method, params.Dump(), timeoutMs);
   // One deadline for the whole call, however many stale lines come first.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs + kCallMargin);
   while (true)
@@ -280,7 +282,8 @@ Bytes TServerTransport::Send(const Bytes& command, int timeoutMs) {
   // answer time, then its enquiries of Timeout each. The call waits as long,
   // so an answer the register gives late is not reported as no link.
   const int serverWait = timeoutMs + (TConnectionParams{}.MaxENQCount + 1) * std::max(FSettings.Timeout, 0);
-  const std::int64_t id = Request("SendData", TJson::Array({timeoutMs, hex}), serverWait);
+  // The hex digits need no escaping: the parameters are written as they are.
+  const std::int64_t id = Request("SendData", "[" + std::to_string(timeoutMs) + ",\"" + hex + "\"]", serverWait);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(serverWait + kCallMargin);
   TSendDataResult answer;
   while (true) {

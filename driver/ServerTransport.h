@@ -71,8 +71,8 @@ class TServerTransport : public ITransport {
   // One request and its answer's result; raises -9 when the server cannot be
   // reached or answers with a JSON-RPC error.
   TJson Call(const std::string& method, TJson params, int timeoutMs);
-  // Writes one request; its id.
-  std::int64_t Request(const std::string& method, TJson params, int timeoutMs);
+  // Writes one request with its parameters as JSON text; its id.
+  std::int64_t Request(const std::string& method, const std::string& params, int timeoutMs);
   // Raises the server's code with its description unless it is 0.
   void Check(const TJson& result);
   std::string ReadLine(int timeoutMs);

@@ -30,6 +30,13 @@ class TBenchClient {
       close(FFd);
       throw std::runtime_error("connect");
     }
+    // Says who it is, as the server wants of a client within its connect limit.
+    try {
+      Call("Connect", "[" + std::to_string(getpid()) + ",\"zel-bench\",\"bench\"]");
+    } catch (...) {
+      close(FFd);
+      throw;
+    }
   }
   ~TBenchClient() { close(FFd); }
   TBenchClient(const TBenchClient&) = delete;

@@ -1,9 +1,10 @@
 // The user's path through the driver library, in one run against one virtual
 // register (zelvox-emu) on one pty: GetECRStatus called directly on the serial
 // port (connection type 0), through the device server zelserv (type 1) and
-// through ser2net forwarding the same pty to a TCP port (type 6). The paths
-// take turns (see PathRows), so a drift of the machine's speed reaches all of
-// them alike. Then the memory and threads of zelserv with many idle
+// through ser2net forwarding the same pty to a TCP port (type 6); and the same
+// command as raw bytes (ExchangeBytes) directly, through zelserv and from a
+// bare JSON-RPC client of zelserv. The paths take turns (see PathRows), so a
+// drift of the machine's speed reaches all of them alike. Then the memory and threads of zelserv with many idle
 // clients. Prints only.
 //
 //   zel-driver-bench [--count N] [--rates 0,115200] [--idle 500]
@@ -160,13 +161,16 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
   // turns call by call. ser2net keeps the pty open and reads it while a client
   // is connected, so it gets a block of calls on one connection (the first
   // untimed) between the pairs, and the next pair waits until it let go.
-  auto call = [](TPath& p, bool timed, bool connect) -> double {
+  // GetECRStatus, or (raw) ExchangeBytes with the same command: the driver's
+  // thinnest call, without the status record's decoding into properties.
+  auto call = [](TPath& p, bool timed, bool connect, bool raw = false) -> double {
     if (connect && p.Driver->Connect() != 0) {
       ++p.Failures;
       return -1;
     }
+    if (raw) p.Driver->put_TransferBytes("111e000000");
     const auto t = Clock::now();
-    const int code = p.Driver->GetECRStatus();
+    const int code = raw ? p.Driver->ExchangeBytes() : p.Driver->GetECRStatus();
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count();
     if (connect) p.Driver->Disconnect();
     if (code != 0) {
@@ -176,8 +180,9 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
     if (timed) p.Us.push_back(us);
     return us;
   };
-  std::vector<double> pairs;  // zelserv minus direct, per pair
-  std::vector<double> bare, barePairs;
+  TPath raw[2] = {{"direct, ExchangeBytes", nullptr, {}, 0}, {"zelserv, ExchangeBytes", nullptr, {}, 0}};
+  std::vector<double> pairs, rawPairs;  // zelserv minus direct, per pair
+  std::vector<double> bare, barePairs;  // the bare client minus direct ExchangeBytes
   auto forwarded = [&](TPath& path, int calls, bool timed) {
     path.Driver->Connect();
     call(path, false, false);
@@ -198,11 +203,19 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
       const double first = call(paths[directFirst ? 0 : 1], true, true);
       const double second = call(paths[directFirst ? 1 : 0], true, true);
       if (first >= 0 && second >= 0) pairs.push_back(directFirst ? second - first : first - second);
-      // The same command from a bare JSON-RPC client through the same zelserv:
-      // what the driver's own side of that path costs shows against it.
-      const double direct = directFirst ? first : second;
-      const double us = BareCall(bare, serverPort);
-      if (us >= 0 && direct >= 0) barePairs.push_back(us - direct);
+      // The same command as raw bytes: directly, through the driver's server
+      // transport and from a bare JSON-RPC client, in turns (the bare client
+      // does none of the driver's work, so it is set against the direct raw call).
+      double direct = -1, served = -1, client = -1;
+      for (int k = 0; k < 3; ++k) switch ((done + i + k) % 3) {
+          case 0: direct = call(paths[0], false, true, true); break;
+          case 1: served = call(paths[1], false, true, true); break;
+          default: client = BareCall(bare, serverPort); break;
+        }
+      if (direct >= 0) raw[0].Us.push_back(direct);
+      if (served >= 0) raw[1].Us.push_back(served);
+      if (direct >= 0 && served >= 0) rawPairs.push_back(served - direct);
+      if (direct >= 0 && client >= 0) barePairs.push_back(client - direct);
     }
     forwarded(paths[2], n, true);
     forwarded(paths[3], n, true);
@@ -210,20 +223,21 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
   }
   close(holder);
 
-  const double direct = Median(paths[0].Us);
-  std::printf("| %-22s | %6s | %5zu | %9.1f | %9.1f | %+9.1f | %6.3f | %+.1f (%+.2f%%)%*s | %4d |\n",
-              "bare client, zelserv", rate ? std::to_string(rate).c_str() : "pty", bare.size(), Median(bare),
-              Quantile(bare, 0.99), Median(bare) - direct, Median(bare) / direct, Median(barePairs),
-              Median(barePairs) / direct * 100, 0, "", count - static_cast<int>(bare.size()));
-  for (auto& p : paths) {
-    const double m = Median(p.Us);
+  auto row = [&](const char* name, const std::vector<double>& us, double direct, const std::vector<double>* pairUs,
+                 int failures) {
+    const double m = Median(us);
     char pair[32] = "";
-    if (&p == &paths[1])
-      std::snprintf(pair, sizeof pair, "%+.1f (%+.2f%%)", Median(pairs), Median(pairs) / direct * 100);
-    std::printf("| %-22s | %6s | %5zu | %9.1f | %9.1f | %+9.1f | %6.3f | %-18s | %4d |\n", p.Name,
-                rate ? std::to_string(rate).c_str() : "pty", p.Us.size(), m, Quantile(p.Us, 0.99), m - direct,
-                m / direct, pair, p.Failures);
-  }
+    if (pairUs)
+      std::snprintf(pair, sizeof pair, "%+.1f (%+.2f%%)", Median(*pairUs), Median(*pairUs) / direct * 100);
+    std::printf("| %-22s | %6s | %5zu | %9.1f | %9.1f | %+9.1f | %6.3f | %-18s | %4d |\n", name,
+                rate ? std::to_string(rate).c_str() : "pty", us.size(), m, Quantile(us, 0.99), m - direct,
+                m / direct, pair, failures);
+  };
+  const double direct = Median(paths[0].Us), directRaw = Median(raw[0].Us);
+  for (auto& p : paths) row(p.Name, p.Us, direct, &p == &paths[1] ? &pairs : nullptr, p.Failures);
+  row(raw[0].Name, raw[0].Us, directRaw, nullptr, count - static_cast<int>(raw[0].Us.size()));
+  row(raw[1].Name, raw[1].Us, directRaw, &rawPairs, count - static_cast<int>(raw[1].Us.size()));
+  row("bare client, zelserv", bare, directRaw, &barePairs, count - static_cast<int>(bare.size()));
   std::fflush(stdout);
 }
 
@@ -273,10 +287,12 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   int status = 0;
   try {
-    // Enough connections for the idle clients and the driver's own.
+    // Loopback only (no access key), enough connections for the idle clients
+    // and the driver's own.
     fs::create_directories(fs::path(dir) / "Veltrona");
     std::ofstream(fs::path(dir) / "Veltrona" / "Zelserv.ini")
-        << "[Zelserv]\nNetwork\\MaxConnections=" << idle + 16 << "\n";
+        << "[Zelserv]\nNetwork\\BindAddress=127.0.0.1\nNetwork\\MaxConnections=" << idle + 16
+        << "\nNetwork\\MaxConnectionsPerAddress=" << idle + 16 << "\n";
     const int serverPort = FreeTcpPort();
     TBenchProcess server({(bin / "zelserv").string(), "--headless", "/t" + std::to_string(serverPort)});
     server.WaitLine("zelserv: listening on");
@@ -285,7 +301,9 @@ int main(int argc, char** argv) {
                 LoadAverage().c_str(), Scheduling().c_str());
     std::printf("Direct and zelserv calls take turns one by one, ser2net calls come in blocks of ten on one\n"
                 "connection between them; times in us, medians unless named; \"pairs\" is the median of each\n"
-                "direct/zelserv pair's difference.\n\n");
+                "direct/zelserv pair's difference. The ExchangeBytes rows and the bare client (SendData from a\n"
+                "plain JSON-RPC client) send the same command as raw bytes, in turns, and are set against the\n"
+                "direct ExchangeBytes call.\n\n");
     std::printf("| %-22s | %6s | %5s | %9s | %9s | %9s | %6s | %-18s | %4s |\n", "path", "bit/s", "calls", "median",
                 "p99", "vs direct", "ratio", "pairs", "fail");
     std::printf("|------------------------|--------|-------|-----------|-----------|-----------|--------|--------------------|------|\n");

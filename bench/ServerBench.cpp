@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
     server.SetPort(0);
     server.SetEnabled(true);
     server.SetLimits("", 2000, 65536);
+    server.SetMaxPerAddress(2000);  // every client comes from this machine
     server.Update();
     const int port = server.BoundPort();
     std::printf("## Device server (%u hardware threads; load average at start %s; scheduling: %s)\n",

@@ -18,6 +18,7 @@
 
 #include "common/ComResolver.h"
 #include "common/DriverError.h"
+#include "common/LogFile.h"
 #include "common/LowLatency.h"
 
 namespace zel {
@@ -232,7 +233,7 @@ int TComPort::WriteOnce(const Bytes& data) {
 }
 
 void TComPort::SetCmdTimeout(std::uint32_t ms) {
-  FLogger.Debug("SetCmdTimeout " + std::to_string(ms));
+  if (LogFile().Enabled()) FLogger.Debug("SetCmdTimeout " + std::to_string(ms));
   ApplyRemoval();
   FCmdTimeout = ms;  // applied by every following read; nothing the OS can refuse
 }

@@ -5,8 +5,13 @@
 
 namespace zel {
 
-void TLogger::Debug(const std::string& message) const { LogFile().Debug(FName + " " + message); }
-void TLogger::Info(const std::string& message) const { LogFile().Info(FName + " " + message); }
+// With the log off (the usual case) nothing is put together.
+void TLogger::Debug(const std::string& message) const {
+  if (LogFile().Enabled()) LogFile().Debug(FName + " " + message);
+}
+void TLogger::Info(const std::string& message) const {
+  if (LogFile().Enabled()) LogFile().Info(FName + " " + message);
+}
 
 void TLogger::Error(const std::string& message, const std::exception* err) const {
   std::string text = FName + " " + message;

@@ -1,9 +1,13 @@
 #include "driver/PropertyTable.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
+#include <utility>
+#include <vector>
 
 #include "common/Hex.h"
 #include "common/Text.h"
@@ -59,13 +63,25 @@ const std::vector<TPropDef>& PropertyDefs() {
 const TPropDef& PropertyDef(TPropId id) { return PropertyDefs()[static_cast<int>(id)]; }
 
 bool FindProperty(const std::string& name, TPropId& id) {
-  const auto& defs = PropertyDefs();
-  for (std::size_t i = 0; i < defs.size(); ++i)
-    if (strcasecmp(defs[i].Name, name.c_str()) == 0) {
-      id = static_cast<TPropId>(i);
-      return true;
-    }
-  return false;
+  // Every method looks up the properties of its command's fields by name: an
+  // index in letter-case-blind order, built once, instead of a pass over the
+  // whole table with a comparison per property.
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  static const std::vector<std::pair<std::string, std::size_t>> kIndex = [&] {
+    const auto& defs = PropertyDefs();
+    std::vector<std::pair<std::string, std::size_t>> index;
+    for (std::size_t i = 0; i < defs.size(); ++i) index.emplace_back(lower(defs[i].Name), i);
+    std::sort(index.begin(), index.end());  // equal names: the table's first comes first
+    return index;
+  }();
+  const std::string key = lower(name);
+  const auto it = std::lower_bound(kIndex.begin(), kIndex.end(), std::pair<std::string, std::size_t>(key, 0));
+  if (it == kIndex.end() || it->first != key) return false;
+  id = static_cast<TPropId>(it->second);
+  return true;
 }
 
 const char* PropTypeName(TPropType type) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -83,6 +84,52 @@ TSendDataResult ReadSendDataResult(const TJson& result) {
   if (out.Code < 0) return out;
   std::optional<Bytes> answer = TryHexToBytes(retval->Text());
   if (!answer) RaiseCode(kServerUnavailable, "SendData");
+  out.Answer = std::move(*answer);
+  return out;
+}
+
+namespace {
+
+// A JSON integer as the strict reader takes it (no leading zeros), at most 18
+// digits; advances pos past it.
+std::optional<std::int64_t> PlainInteger(std::string_view text, std::size_t& pos) {
+  const bool negative = pos < text.size() && text[pos] == '-';
+  std::size_t at = pos + (negative ? 1 : 0);
+  const std::size_t first = at;
+  std::int64_t value = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - first < 18) value = value * 10 + (text[at++] - '0');
+  if (at == first || (text[first] == '0' && at - first > 1)) return std::nullopt;
+  if (at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.' || text[at] == 'e' || text[at] == 'E'))
+    return std::nullopt;
+  pos = at;
+  return negative ? -value : value;
+}
+
+bool Skip(std::string_view text, std::size_t& pos, std::string_view expected) {
+  if (text.substr(pos, expected.size()) != expected) return false;
+  pos += expected.size();
+  return true;
+}
+
+}  // namespace
+
+std::optional<TSendDataResult> ReadPlainSendDataAnswer(std::string_view line, std::int64_t id) {
+  std::size_t pos = 0;
+  if (!Skip(line, pos, R"({"id":)")) return std::nullopt;
+  const std::optional<std::int64_t> answerId = PlainInteger(line, pos);
+  if (!answerId || *answerId != id || !Skip(line, pos, R"(,"jsonrpc":"2.0","result":{"ResultCode":)"))
+    return std::nullopt;
+  const std::optional<std::int64_t> code = PlainInteger(line, pos);
+  if (!code || *code < INT32_MIN || *code > INT32_MAX || !Skip(line, pos, R"(,"retval":")")) return std::nullopt;
+  const std::size_t hexStart = pos;
+  while (pos < line.size() && std::isxdigit(static_cast<unsigned char>(line[pos]))) ++pos;
+  const std::string_view hex = line.substr(hexStart, pos - hexStart);
+  if (!Skip(line, pos, R"("}})") || pos != line.size()) return std::nullopt;
+  TSendDataResult out;
+  out.Code = static_cast<int>(*code);
+  if (out.Code < 0) return out;
+  std::optional<Bytes> answer = TryHexToBytes(std::string(hex));
+  if (!answer) return std::nullopt;
   out.Answer = std::move(*answer);
   return out;
 }
@@ -190,25 +237,35 @@ std::string TServerTransport::ReadLine(int timeoutMs) {
       if (io == TTlsChannel::EIo::Done) FPending.append(chunk, n);
       continue;
     }
-    FSocket->SetCmdTimeout(static_cast<std::uint32_t>(left.count()));
-    std::uint8_t c = 0;
-    if (FSocket->ReadChar(c)) FPending += static_cast<char>(c);
+    // A whole segment at a time: the answer line usually comes in one.
+    std::uint8_t chunk[4096];
+    const std::size_t n = FSocket->ReadAvailable(chunk, sizeof chunk, static_cast<int>(left.count()));
+    FPending.append(reinterpret_cast<const char*>(chunk), n);
   }
 }
 
-TJson TServerTransport::Call(const std::string& method, TJson params, int timeoutMs) {
+std::int64_t TServerTransport::Request(const std::string& method, const std::string& params, int timeoutMs) {
   if (!FSocket || !FSocket->GetOpened()) RaiseCode(kServerUnavailable, FSettings.ComputerName);
   const std::int64_t id = FNextId++;
-  const std::string line =
-      TJson::Object({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}).Dump() + "\n";
-  WriteText(line, timeoutMs + kCallMargin);
+  // The members in the order a JSON object of them would write them; the
+  // method names are plain words.
+  WriteText("{\"id\":" + std::to_string(id) + ",\"jsonrpc\":\"2.0\",\"method\":\"" + method + "\",\"params\":" +
+                params + "}\n",
+            timeoutMs + kCallMargin);
+  return id;
+}
+
+int TServerTransport::MsUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+}
+
+TJson TServerTransport::Call(const std::string& method, TJson params, int timeoutMs) {
+  const std::int64_t id = Request(method, params.Dump(), timeoutMs);
   // One deadline for the whole call, however many stale lines come first.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs + kCallMargin);
-  while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    const std::string answerLine = ReadLine(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-    if (std::optional<TJson> result = ReadServerAnswer(answerLine, id, method)) return std::move(*result);
-  }
+  while (true)
+    if (std::optional<TJson> result = ReadServerAnswer(ReadLine(MsUntil(deadline)), id, method)) return std::move(*result);
 }
 
 void TServerTransport::Check(const TJson& result) {
@@ -225,8 +282,22 @@ Bytes TServerTransport::Send(const Bytes& command, int timeoutMs) {
   // answer time, then its enquiries of Timeout each. The call waits as long,
   // so an answer the register gives late is not reported as no link.
   const int serverWait = timeoutMs + (TConnectionParams{}.MaxENQCount + 1) * std::max(FSettings.Timeout, 0);
-  const TJson result = Call("SendData", TJson::Array({timeoutMs, hex}), serverWait);
-  TSendDataResult answer = ReadSendDataResult(result);
+  // The hex digits need no escaping: the parameters are written as they are.
+  const std::int64_t id = Request("SendData", "[" + std::to_string(timeoutMs) + ",\"" + hex + "\"]", serverWait);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(serverWait + kCallMargin);
+  TSendDataResult answer;
+  while (true) {
+    // The server's own answer is read directly; anything else as any JSON.
+    const std::string line = ReadLine(MsUntil(deadline));
+    if (std::optional<TSendDataResult> plain = ReadPlainSendDataAnswer(line, id)) {
+      answer = std::move(*plain);
+      break;
+    }
+    if (std::optional<TJson> result = ReadServerAnswer(line, id, "SendData")) {
+      answer = ReadSendDataResult(*result);
+      break;
+    }
+  }
   if (answer.Code < 0) Check(TJson(static_cast<std::int64_t>(answer.Code)));
   return std::move(answer.Answer);
 }

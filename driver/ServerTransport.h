@@ -8,9 +8,11 @@
 // ($XDG_CONFIG_HOME/Veltrona/Zelvox/Zelserv.key, a copy of the server's) the
 // connection is TLS with that key; a server that refuses the key, or wants
 // one the driver does not have, gives kServerAccessDenied (-19).
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/tls/TlsChannel.h"
 #include "driver/Json.h"
@@ -36,6 +38,11 @@ struct TSendDataResult {
   Bytes Answer;
 };
 TSendDataResult ReadSendDataResult(const TJson& result);
+// The answer to SendData request id as the server writes it,
+// {"id":N,"jsonrpc":"2.0","result":{"ResultCode":C,"retval":"HEX"}} exactly,
+// read without the JSON reader; nullopt for any other line (which then takes
+// ReadServerAnswer and ReadSendDataResult, with the same outcome).
+std::optional<TSendDataResult> ReadPlainSendDataAnswer(std::string_view line, std::int64_t id);
 
 struct TServerSettings {
   std::string ComputerName;
@@ -64,9 +71,12 @@ class TServerTransport : public ITransport {
   // One request and its answer's result; raises -9 when the server cannot be
   // reached or answers with a JSON-RPC error.
   TJson Call(const std::string& method, TJson params, int timeoutMs);
+  // Writes one request with its parameters as JSON text; its id.
+  std::int64_t Request(const std::string& method, const std::string& params, int timeoutMs);
   // Raises the server's code with its description unless it is 0.
   void Check(const TJson& result);
   std::string ReadLine(int timeoutMs);
+  static int MsUntil(std::chrono::steady_clock::time_point deadline);
   void WriteText(const std::string& text, int timeoutMs);
   // The TLS handshake with the key file's key, when there is a key file.
   void StartTls();

@@ -150,6 +150,14 @@ Bytes TTcpPort::ReadEx(std::uint32_t count, int timeoutMs) {
   return data;
 }
 
+std::size_t TTcpPort::ReadAvailable(std::uint8_t* buf, std::size_t max, int timeoutMs) {
+  if (max == 0 || ReadSome(buf, 1, timeoutMs) == 0) return 0;
+  const std::size_t more = std::min(max - 1, FInEnd - FInPos);
+  std::memcpy(buf + 1, FIn.data() + FInPos, more);
+  FInPos += more;
+  return 1 + more;
+}
+
 bool TTcpPort::ReadChar(std::uint8_t& c) { return ReadSome(&c, 1, static_cast<int>(FCmdTimeout)) == 1; }
 
 }  // namespace zel

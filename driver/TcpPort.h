@@ -28,6 +28,10 @@ class TTcpPort : public ISerialPort {
   Bytes Read(std::uint32_t count) override { return ReadEx(count, static_cast<int>(FCmdTimeout)); }
   Bytes ReadEx(std::uint32_t count, int timeoutMs) override;
   bool ReadChar(std::uint8_t& c) override;
+  // What has come, up to max bytes: waits up to timeoutMs for the first byte,
+  // then takes whatever else is already there. 0 when nothing came; raises
+  // -1 when the peer closed.
+  std::size_t ReadAvailable(std::uint8_t* buf, std::size_t max, int timeoutMs);
   int Handle() const { return FSocket; }  // the connected socket, -1 when closed
 
  private:

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "common/LogFile.h"
+
 namespace zel {
 
 TEngineLink::TEngineLink(const std::string& name, std::shared_ptr<ISerialPort> port)
@@ -11,7 +13,7 @@ TEngineLink::TEngineLink(const std::string& name, std::shared_ptr<ISerialPort> p
 
 bool TEngineLink::ReadByte(std::uint8_t& c) const {
   const bool got = FPort->ReadChar(c);
-  FLogger.WriteRxData(got ? Bytes{c} : Bytes{});
+  if (LogFile().Enabled()) FLogger.WriteRxData(got ? Bytes{c} : Bytes{});  // no byte copied for a log that is off
   return got;
 }
 
@@ -21,7 +23,7 @@ void TEngineLink::Write(const Bytes& data, const Bytes& logged) const {
 }
 
 void TEngineLink::SetCmdTimeout(int ms) const {
-  FLogger.Debug("SetCmdTimeout: " + std::to_string(ms));
+  if (LogFile().Enabled()) FLogger.Debug("SetCmdTimeout: " + std::to_string(ms));
   FPort->SetCmdTimeout(PortTimeout(ms));
 }
 

@@ -24,8 +24,10 @@ constexpr int kIdleWaitMs = 50;        // read timeout of the idle loop
 constexpr int kHostAbsentWaitMs = 10;  // pause while nobody holds the pty's other end
 constexpr int kWriteStallMs = 1000;    // a host that reads nothing for this long loses the bytes
 
+// Whole milliseconds for poll, rounded up: a wait for the last fraction of a
+// millisecond sleeps instead of spinning through zero timeouts.
 int MsLeft(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
 }
 }  // namespace

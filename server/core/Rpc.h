@@ -83,6 +83,9 @@ class TRpcSession {
   static std::string OversizedResponse();
 
  private:
+  // The response to a lone SendData with a whole-number id, written directly;
+  // nullopt for any other request.
+  std::optional<std::string> QuickSendData(const TRpcRequest& request);
   QJsonValue Run(const TRpcCall& call);
   QJsonValue Invoke(const TRpcCall& call);
   TZelserv& FServer;

@@ -2,7 +2,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <optional>
 
 #include "server/core/Rpc.h"
 #include "server/core/Zelserv.h"
@@ -25,7 +28,39 @@ bool Answered(const TRpcCall& call) {
                            kRpcInvalidRequest;
 }
 
+// An id the exchange's fast answer writes itself: a whole number the generic
+// writer prints as one too. Others (texts, null, fractions) take that writer.
+std::optional<std::int64_t> PlainId(const std::optional<QJsonValue>& id) {
+  if (!id || !id->isDouble()) return std::nullopt;
+  const double d = id->toDouble();
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (!(d > -kExact && d < kExact) || std::floor(d) != d) return std::nullopt;
+  return static_cast<std::int64_t>(d);
+}
+
 }  // namespace
+
+std::optional<std::string> TRpcSession::QuickSendData(const TRpcRequest& request) {
+  if (request.Batch || request.Calls.size() != 1 || FRestricted) return std::nullopt;
+  const TRpcCall& call = request.Calls.front();
+  const std::optional<std::int64_t> id = PlainId(call.Id);
+  if (call.Error || call.Method != TRpcMethod::SendData || !id) return std::nullopt;
+  int resultCode = 0;
+  std::string answer;
+  try {
+    answer = FServer.SendData(call.Args[0].Int, call.Args[1].Text, resultCode);
+  } catch (const std::exception& e) {
+    return ToLine(RpcErrorResponse(*call.Id, kRpcInternalError, e.what()));
+  }
+  // The text the generic writer gives (members in key order); the answer is
+  // hex digits, nothing in it needs escaping.
+  std::string line = "{\"id\":" + std::to_string(*id) + ",\"jsonrpc\":\"2.0\",\"result\":{\"ResultCode\":";
+  line += std::to_string(resultCode);
+  line += ",\"retval\":\"";
+  line += answer;
+  line += "\"}}";
+  return line;
+}
 
 std::string TRpcSession::OversizedResponse() {
   return ToLine(RpcErrorResponse(QJsonValue::Null, kRpcInvalidRequest, "Request line too long"));
@@ -95,6 +130,11 @@ QJsonValue TRpcSession::Run(const TRpcCall& call) {
 std::string TRpcSession::Handle(std::string_view line, const std::function<bool()>& keepGoing) {
   const TRpcRequest request = RpcDecode(line);
   if (request.Error) return ToLine(*request.Error);
+  // The exchange, nearly every request a client sends, is answered without
+  // building a document: the answer leaves sooner after the device's last byte.
+  // keepGoing is for the entries of a batch; a lone request's caller has just
+  // looked whether its client is still there.
+  if (std::optional<std::string> line = QuickSendData(request)) return std::move(*line);
   QJsonArray responses;
   for (const TRpcCall& call : request.Calls) {
     if (keepGoing && !keepGoing()) break;

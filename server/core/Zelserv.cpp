@@ -190,8 +190,8 @@ std::string TZelserv::SendData(int cmdTimeout, const std::string& txData, int& r
     port.OpenPort(FID);
     port.SendData(static_cast<std::uint32_t>(cmdTimeout), *data);
     std::string answer = BytesToPackedHex(port.GetAnswer(), THexCase::Lower);
-    FRawAnswer = BytesToPackedHex(port.RawAnswer(), THexCase::Lower);
-    FRawTxData = BytesToPackedHex(port.RawTxData(), THexCase::Lower);
+    FRawAnswer = port.RawAnswer();
+    FRawTxData = port.RawTxData();
     resultCode = FResultCode = port.ResultCode();
     FResultDescription = port.ResultDescription();
     return answer;
@@ -278,8 +278,8 @@ int TZelserv::AdminUnlockPorts() {
 
 int TZelserv::ProtocolType() { return FProtocolType; }
 void TZelserv::SetProtocolType(int value) { FProtocolType = value; }
-std::string TZelserv::RawAnswer() { return FRawAnswer; }
-std::string TZelserv::RawTxData() { return FRawTxData; }
+std::string TZelserv::RawAnswer() { return BytesToPackedHex(FRawAnswer, THexCase::Lower); }
+std::string TZelserv::RawTxData() { return BytesToPackedHex(FRawTxData, THexCase::Lower); }
 
 std::uint32_t TZelserv::AppPID() {
   std::lock_guard lock(FCS);

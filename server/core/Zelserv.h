@@ -101,8 +101,8 @@ class TZelserv {
   int FResultCode = 0;
   std::string FResultDescription;
   int FProtocolType = 0;
-  std::string FRawAnswer;
-  std::string FRawTxData;
+  Bytes FRawAnswer;  // of the last exchange, as hex text only when asked for
+  Bytes FRawTxData;
 };
 
 }  // namespace zel

@@ -92,5 +92,23 @@ TEST(RpcTest, SessionAnswersWithResultsOutValuesAndEchoedIds) {
   EXPECT_EQ(ErrorCode(session.Handle("not json")), kRpcParseError);
 }
 
+// An exchange's answer, which the session writes without the JSON writer, is
+// the text that writer gives, whatever the id and the outcome.
+TEST(RpcTest, ExchangeAnswerIsTheGenericWritersText) {
+  test::TFakeFactory fakes;
+  TZelserv server;
+  TRpcSession session(server);
+  session.Handle(R"({"jsonrpc":"2.0","id":1,"method":"OpenPort","params":[3,2,100]})");
+  for (const char* id : {"3", "0", "-7", "2.0", "1e3", "-4503599627370497", "9007199254740991", "9007199254740993",
+                         "1e300", "1.5", "\"x\"", "null"})
+    for (const char* data : {"FC01", "zz"}) {
+      const std::string request =
+          std::string(R"({"jsonrpc":"2.0","id":)") + id + R"(,"method":"SendData","params":[1000,")" + data + "\"]}";
+      const std::string single = session.Handle(request);
+      EXPECT_EQ("[" + single + "]", session.Handle("[" + request + "]")) << request;  // a batch: the generic writer
+    }
+  EXPECT_EQ(session.Handle(R"({"jsonrpc":"2.0","method":"SendData","params":[1000,"FC01"]})"), "");
+}
+
 }  // namespace
 }  // namespace zel

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include <cctype>
 #include <cstring>
 
 #include "driver/MethodTable.h"
@@ -15,11 +16,15 @@ TEST(Properties, EveryDeclaredNameIsReachableByNameAndTyped) {
   EXPECT_EQ(PropertyDefs().size(), 396u);
   EXPECT_EQ(MethodDefs().size(), 242u);
   TZelvox drv;
-  for (const auto& def : PropertyDefs()) {
-    TPropValue v;
-    EXPECT_TRUE(drv.GetProperty(def.Name, v)) << def.Name;
-  }
   TPropId id;
+  for (std::size_t i = 0; i < PropertyDefs().size(); ++i) {
+    const char* name = PropertyDefs()[i].Name;
+    TPropValue v;
+    EXPECT_TRUE(drv.GetProperty(name, v)) << name;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(FindProperty(upper, id) && id == static_cast<TPropId>(i)) << name;  // each name finds its own row
+  }
   ASSERT_TRUE(FindProperty("ecrmode", id));  // automation names ignore letter case
   EXPECT_EQ(id, TPropId::ECRMode);
   EXPECT_FALSE(FindProperty("NoSuchProperty", id));

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "common/ComResolver.h"
+#include "driver/ServerTransport.h"
 #include "driver/Zelvox.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
@@ -180,6 +181,37 @@ TEST_F(FrameTransportTest, LocalSerialPortByComNumber) {
   device.Stop();
   ::close(master);
   std::filesystem::remove_all(home);
+}
+
+// The server's SendData answer is read directly only when it is exactly the
+// server's own shape; whatever it takes, the JSON reader reads the same.
+TEST(ServerAnswerTest, DirectReadingTakesOnlyTheServersOwnShape) {
+  const struct {
+    const char* line;
+    bool direct;
+  } cases[] = {
+      {R"({"id":7,"jsonrpc":"2.0","result":{"ResultCode":0,"retval":"11Ab00"}})", true},
+      {R"({"id":7,"jsonrpc":"2.0","result":{"ResultCode":-3,"retval":""}})", true},
+      {R"({"id":7,"jsonrpc":"2.0","result":{"ResultCode":-3,"retval":"zz"}})", false},
+      {R"({"id":7,"jsonrpc":"2.0","result":{"ResultCode":0,"retval":"abc"}})", false},   // odd length
+      {R"({"id":8,"jsonrpc":"2.0","result":{"ResultCode":0,"retval":"11"}})", false},    // a stale answer
+      {R"({"id":07,"jsonrpc":"2.0","result":{"ResultCode":0,"retval":"11"}})", false},
+      {R"({"id":7.0,"jsonrpc":"2.0","result":{"ResultCode":0,"retval":"11"}})", false},
+      {R"({"id":7,"jsonrpc":"2.0","result":{"ResultCode":2147483648,"retval":"11"}})", false},
+      {R"({"id":7,"jsonrpc":"2.0","result":{"ResultCode":0,"retval":"11"}} )", false},
+      {R"({"jsonrpc":"2.0","id":7,"result":{"retval":"11","ResultCode":0}})", false},
+      {R"({"id":7,"jsonrpc":"2.0","result":{"ResultCode":0,"retval":"11"})", false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TSendDataResult> plain = ReadPlainSendDataAnswer(c.line, 7);
+    EXPECT_EQ(plain.has_value(), c.direct) << c.line;
+    if (!plain) continue;
+    const std::optional<TJson> result = ReadServerAnswer(c.line, 7, "SendData");
+    ASSERT_TRUE(result) << c.line;
+    const TSendDataResult read = ReadSendDataResult(*result);
+    EXPECT_EQ(plain->Code, read.Code) << c.line;
+    EXPECT_EQ(plain->Answer, read.Answer) << c.line;
+  }
 }
 
 }  // namespace

@@ -15,11 +15,26 @@ function(zel_add_catalogues)
     list(SORT pieces)
     set(mo ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/${domain}.mo)
     set(merged ${CMAKE_BINARY_DIR}/locale/${domain}-${lang}.po)
+    # Texts with CR LF line ends lose the CR escape on the way (the catalogue
+    # tools warn about it); Tr() looks them up the same way.
+    set(stripped_dir ${CMAKE_BINARY_DIR}/locale/src/${domain}/${lang})
+    set(strip_commands)
+    set(stripped)
+    foreach(source ${po} ${pieces})
+      get_filename_component(name ${source} NAME)
+      if(source STREQUAL "${po}")
+        set(name "_main.po")
+      endif()
+      list(APPEND strip_commands COMMAND ${CMAKE_COMMAND} -DIN=${source} -DOUT=${stripped_dir}/${name}
+           -P ${CMAKE_SOURCE_DIR}/cmake/StripCrEscapes.cmake)
+      list(APPEND stripped ${stripped_dir}/${name})
+    endforeach()
     add_custom_command(OUTPUT ${mo}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES
-      COMMAND ${MSGCAT} --use-first -o ${merged} ${po} ${pieces}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES ${stripped_dir}
+      ${strip_commands}
+      COMMAND ${MSGCAT} --use-first -o ${merged} ${stripped}
       COMMAND ${MSGFMT} --check -o ${mo} ${merged}
-      DEPENDS ${po} ${pieces} VERBATIM)
+      DEPENDS ${po} ${pieces} ${CMAKE_SOURCE_DIR}/cmake/StripCrEscapes.cmake VERBATIM)
     list(APPEND outputs ${mo})
     # Each catalogue goes in the package of the program that binds its domain;
     # the driver's texts (domain ZelvoxTst) go with the library.

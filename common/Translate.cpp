@@ -3,6 +3,7 @@
 #include <libintl.h>
 
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -79,7 +80,21 @@ std::string Tr(const char* msgid) {
     }
     domain = gDomain;
   }
-  return dgettext(domain.c_str(), msgid);
+  if (!std::strchr(msgid, '\r')) return dgettext(domain.c_str(), msgid);
+  // Texts with CR LF line ends are compiled into the catalogues without the
+  // CR (the catalogue tools reject that escape); looked up the same way, and
+  // a translation gets its CRs back.
+  std::string key;
+  for (const char* c = msgid; *c; ++c)
+    if (*c != '\r') key += *c;
+  const char* found = dgettext(domain.c_str(), key.c_str());
+  if (found == key.c_str()) return msgid;
+  std::string text;
+  for (const char* c = found; *c; ++c) {
+    if (*c == '\n' && (c == found || c[-1] != '\r')) text += '\r';
+    text += *c;
+  }
+  return text;
 }
 
 }  // namespace zel

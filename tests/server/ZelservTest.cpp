@@ -294,6 +294,9 @@ TEST_F(ZelservTest, TextsHaveEnglishTranslations) {
     EXPECT_NE(english, text);
     EXPECT_EQ(english.find_first_of("\xD0\xD1"), std::string::npos) << english << " still has Cyrillic";
   }
+  // CR LF line ends survive the catalogue, and an unknown text comes back as it is
+  EXPECT_EQ(Tr(kTextDropClients), "Clients are connected to the server and will be disconnected.\r\nAre you sure?");
+  EXPECT_EQ(Tr("Нет\r\nтакого текста"), "Нет\r\nтакого текста");
   TZelserv a, b;
   a.Connect(9, "app", "pc");
   ASSERT_EQ(a.LockPort(3), 0);

@@ -4,8 +4,10 @@
 // through ser2net forwarding the same pty to a TCP port (type 6); and the same
 // command as raw bytes (ExchangeBytes) directly, through zelserv and from a
 // bare JSON-RPC client of zelserv. The paths take turns (see PathRows), so a
-// drift of the machine's speed reaches all of them alike. Then the memory and threads of zelserv with many idle
-// clients. Prints only.
+// drift of the machine's speed reaches all of them alike. On a paced line a
+// last row, "loopback floor", shows what any server in another process adds
+// at the least (LoopbackFloor.h). Then the memory and threads of zelserv with
+// many idle clients. Prints only.
 //
 //   zel-driver-bench [--count N] [--rates 0,115200] [--idle 500]
 //
@@ -31,6 +33,7 @@
 #include "bench/BenchClient.h"
 #include "bench/BenchProcess.h"
 #include "bench/BenchStats.h"
+#include "bench/LoopbackFloor.h"
 #include "zelvox/Zelvox.hpp"
 
 namespace {
@@ -238,6 +241,14 @@ void PathRows(int rate, int count, const fs::path& bin, int serverPort) {
   row(raw[0].Name, raw[0].Us, directRaw, nullptr, count - static_cast<int>(raw[0].Us.size()));
   row(raw[1].Name, raw[1].Us, directRaw, &rawPairs, count - static_cast<int>(raw[1].Us.size()));
   row("bare client, zelserv", bare, directRaw, &barePairs, count - static_cast<int>(bare.size()));
+  if (rate > 0) {
+    // What two hand-offs between processes cost here after a wait as long as the exchange.
+    const double floor = LoopbackFloorUs(static_cast<long>(directRaw), count);
+    char pair[32];
+    std::snprintf(pair, sizeof pair, "%+.1f (%+.2f%%)", floor, floor / directRaw * 100);
+    std::printf("| %-22s | %6d | %5d | %9s | %9s | %9s | %6s | %-18s | %4s |\n", "loopback floor", rate, count, "-",
+                "-", "-", "-", pair, "-");
+  }
   std::fflush(stdout);
 }
 

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/testbench/pages/ShowPage.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 #include "common/ComResolver.h"
 #include "emulator/model/StateFile.h"
 #include "qtkit/Dialogs.h"
@@ -36,48 +36,9 @@ namespace {
 
 constexpr int kCom = 226;
 
-class FnDocsEmuTest : public ::testing::Test {
+class FnDocsEmuTest : public test::TEmuWindowTest {
  protected:
-  void SetUp() override {
-    dialogs::ClearShown();
-    ASSERT_TRUE(dir.isValid());
-    state = dir.path().toStdString() + "/register.state";
-    std::vector<std::string> args{"--com", std::to_string(kCom), "--state", state};
-    for (const std::string& a : ExtraArgs()) args.push_back(a);
-    emu = std::make_unique<test::TEmuProcess>(args);
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
-    TDriver& d = Driver();
-    d.put_ConnectionType(0);
-    d.put_ComNumber(kCom);
-    window = std::make_unique<TfmMain>();
-    window->show();
-  }
-  virtual std::vector<std::string> ExtraArgs() const { return {}; }
-  void TearDown() override {
-    dialogs::SetDialogRunner({});
-    window.reset();
-    emu.reset();
-  }
-  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
-  void Press(QWidget* page, const char* name) {
-    SCOPED_TRACE(name);
-    auto* b = page->findChild<QPushButton*>(name);
-    ASSERT_NE(b, nullptr);
-    b->click();
-    EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
-  }
-  void Set(QWidget* page, const char* name, const QString& text) {
-    auto* e = page->findChild<QLineEdit*>(name);
-    ASSERT_NE(e, nullptr) << name;
-    e->setText(text);
-  }
-  static QString Memo(QWidget* page) { return page->findChild<QPlainTextEdit*>("Memo")->toPlainText(); }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
-
-  QTemporaryDir dir;
-  std::string state;
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
+  int Com() const override { return kCom; }
 };
 
 TEST_F(FnDocsEmuTest, EachPagesMainButtonsReachTheRegister) {
@@ -132,7 +93,7 @@ TEST_F(FnDocsEmuTest, EachPagesMainButtonsReachTheRegister) {
 // hundred documents a second; the tape goes to a file.
 class FnDocsOfdEmuTest : public FnDocsEmuTest {
  protected:
-  std::vector<std::string> ExtraArgs() const override {
+  std::vector<std::string> EmuArgs() const override {
     return {"--ofd-hold", "--ofd-pace", "100", "--tape", dir.path().toStdString() + "/tape.txt"};
   }
   void Register() {

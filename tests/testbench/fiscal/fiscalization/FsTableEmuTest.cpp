@@ -19,7 +19,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "tests/support/EmuProcess.h"
-#include "tests/testbench/pages/ShowPage.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {
@@ -27,36 +27,19 @@ namespace {
 constexpr int kCom = 238;
 constexpr int kFsTable = 25;
 
-class FsTableEmuTest : public ::testing::Test {
+class FsTableEmuTest : public test::TEmuWindowTest {
  protected:
+  int Com() const override { return kCom; }
+  std::vector<std::string> EmuArgs() const override { return {"--variant", "fn-table25"}; }
   void SetUp() override {
-    dialogs::ClearShown();
-    ASSERT_TRUE(dir.isValid());
-    state = dir.path().toStdString() + "/register.state";
-    emu = std::make_unique<test::TEmuProcess>(
-        std::vector<std::string>{"--com", std::to_string(kCom), "--variant", "fn-table25", "--state", state});
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
-    Driver().put_ConnectionType(0);
-    Driver().put_ComNumber(kCom);
-    window = std::make_unique<TfmMain>();
-    window->show();
-    page = test::ShowPage(*window, "fmFNFiscalization");
+    TEmuWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    page = Open("fmFNFiscalization");
     ASSERT_NE(page, nullptr);
   }
-  void TearDown() override {
-    window.reset();
-    emu.reset();
-  }
-  void Press(const char* name) {
-    SCOPED_TRACE(name);
-    auto* b = page->findChild<QPushButton*>(name);
-    ASSERT_NE(b, nullptr);
-    b->click();
-    EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
-  }
-  void Set(const char* name, const QString& text) { page->findChild<QLineEdit*>(name)->setText(text); }
+  void Press(const char* name) { TEmuWindowTest::Press(page, name); }
+  void Set(const char* name, const QString& text) { TEmuWindowTest::Set(page, name, text); }
   void Tick(const char* name) { page->findChild<QCheckBox*>(name)->click(); }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
   // A cell as the register answers it, by its real table number.
   std::string Cell(int table, int field) {
     TZelvox& d = Driver();
@@ -67,10 +50,6 @@ class FsTableEmuTest : public ::testing::Test {
     return d.get_ValueOfFieldString();
   }
 
-  QTemporaryDir dir;
-  std::string state;
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
   QWidget* page = nullptr;
 };
 

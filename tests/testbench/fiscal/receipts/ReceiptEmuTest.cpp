@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/testbench/pages/ShowPage.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 #include "common/ComResolver.h"
 #include "emulator/model/StateFile.h"
 #include "qtkit/Dialogs.h"
@@ -28,54 +28,10 @@ namespace {
 
 constexpr int kCom = 218;
 
-class ReceiptEmuTest : public ::testing::Test {
+class ReceiptEmuTest : public test::TEmuWindowTest {
  protected:
-  void SetUp() override {
-    dialogs::ClearShown();
-    ASSERT_TRUE(dir.isValid());
-    state = dir.path().toStdString() + "/register.state";
-    emu = std::make_unique<test::TEmuProcess>(
-        std::vector<std::string>{"--com", std::to_string(kCom), "--state", state});
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
-    TDriver& d = Driver();
-    d.put_ConnectionType(0);
-    d.put_ComNumber(kCom);
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0) << d.get_ResultCodeDescription();
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);
-    ASSERT_EQ(d.OpenSession(), 0);
-    window = std::make_unique<TfmMain>();
-    window->show();
-  }
-  void TearDown() override {
-    window.reset();
-    emu.reset();
-  }
-
-  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
-  void Press(QWidget* page, const char* name) {
-    SCOPED_TRACE(name);
-    auto* b = page->findChild<QPushButton*>(name);
-    ASSERT_NE(b, nullptr);
-    b->click();
-    EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
-  }
-  void Set(QWidget* page, const char* name, const QString& text) {
-    auto* e = page->findChild<QLineEdit*>(name);
-    ASSERT_NE(e, nullptr) << name;
-    e->setText(text);
-  }
-  static QString Memo(QWidget* page, const char* name) { return page->findChild<QPlainTextEdit*>(name)->toPlainText(); }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
-
-  QTemporaryDir dir;
-  std::string state;
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
+  int Com() const override { return kCom; }
+  bool RegisteredFirst() const override { return true; }
 };
 
 TEST_F(ReceiptEmuTest, EachPagesMainButtonsReachTheRegister) {

@@ -20,7 +20,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "tests/support/EmuProcess.h"
-#include "tests/testbench/pages/ShowPage.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {
@@ -65,59 +65,16 @@ const Bytes* Find(const std::vector<TRecord>& records, int tag) {
   return nullptr;
 }
 
-class ReceiptTlvEmuTest : public ::testing::Test {
+class ReceiptTlvEmuTest : public test::TEmuWindowTest {
  protected:
-  void SetUp() override {
-    dialogs::ClearShown();
-    ASSERT_TRUE(dir.isValid());
-    emu = std::make_unique<test::TEmuProcess>(std::vector<std::string>{
-        "--com", std::to_string(kCom), "--state", dir.path().toStdString() + "/register.state"});
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
-    TDriver& d = Driver();
-    d.put_ConnectionType(0);
-    d.put_ComNumber(kCom);
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0) << d.get_ResultCodeDescription();
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);
-    ASSERT_EQ(d.OpenSession(), 0);
-    window = std::make_unique<TfmMain>();
-    window->show();
-  }
-  void TearDown() override {
-    window.reset();
-    emu.reset();
-  }
-  QWidget* Open(const char* objectName) {
-    QWidget* page = test::ShowPage(*window, objectName);
-    EXPECT_NE(page, nullptr) << objectName;
-    return page;
-  }
-  void Press(QWidget* page, const char* name) {
-    SCOPED_TRACE(name);
-    auto* b = page->findChild<QPushButton*>(name);
-    ASSERT_NE(b, nullptr);
-    b->click();
-  }
-  void Set(QWidget* page, const char* name, const QString& text) {
-    auto* e = page->findChild<QLineEdit*>(name);
-    ASSERT_NE(e, nullptr) << name;
-    e->setText(text);
-  }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
-
-  QTemporaryDir dir;
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
+  int Com() const override { return kCom; }
+  bool RegisteredFirst() const override { return true; }
 };
 
 TEST_F(ReceiptTlvEmuTest, ASoldReceiptReadsBackWithItsPositionsAndPayments) {
   QWidget* receipt = Open("fmFNOperation");
   ASSERT_NE(receipt, nullptr);
-  Press(receipt, "btnOpenCheck");
+  Click(receipt, "btnOpenCheck");
   const struct {
     const char* name;
     const char* price;
@@ -128,25 +85,25 @@ TEST_F(ReceiptTlvEmuTest, ASoldReceiptReadsBackWithItsPositionsAndPayments) {
     Set(receipt, "edtName", QString::fromUtf8(p.name));
     Set(receipt, "edtPrice", p.price);
     Set(receipt, "edtQuantity", p.quantity);
-    Press(receipt, "btnFNOperation");
+    Click(receipt, "btnFNOperation");
     ASSERT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
   }
   Set(receipt, "edtSumm1", "100");
   Set(receipt, "edtSumm2", "45");
-  Press(receipt, "FNCloseCheckEx4");
+  Click(receipt, "FNCloseCheckEx4");
   ASSERT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
 
   // "Прочитать последний документ" finds the receipt's number
   QWidget* data = Open("fmFNData");
   ASSERT_NE(data, nullptr);
-  Press(data, "btnReadLastDocument");
+  Click(data, "btnReadLastDocument");
   ASSERT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
   auto* memo = data->findChild<QPlainTextEdit*>("Memo");
   EXPECT_TRUE(memo->toPlainText().contains("Хлеб")) << memo->toPlainText().toStdString();
   const QString number = data->findChild<QLineEdit*>("edtDocumentNumber")->text();
   EXPECT_EQ(number, "3") << "registration, shift opening, the receipt";
 
-  Press(data, "btnFNRequestFiscalDocumentTLV");
+  Click(data, "btnFNRequestFiscalDocumentTLV");
   ASSERT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
   const QStringList head = memo->toPlainText().split('\n');
   ASSERT_EQ(head.size(), 2);
@@ -154,7 +111,7 @@ TEST_F(ReceiptTlvEmuTest, ASoldReceiptReadsBackWithItsPositionsAndPayments) {
   const int length = head[1].section(": ", 1).toInt();
   ASSERT_GT(length, 0) << head[1].toStdString();
 
-  Press(data, "btnFNReadFiscalDocumentTLV");
+  Click(data, "btnFNReadFiscalDocumentTLV");
   EXPECT_EQ(Driver().get_ResultCode(), result::kFnNoData) << "reading ends with the storage's 8";
   const QStringList lines = memo->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 3) << memo->toPlainText().toStdString();
@@ -190,7 +147,7 @@ TEST_F(ReceiptTlvEmuTest, ASoldReceiptReadsBackWithItsPositionsAndPayments) {
 
   // the read is over: another one adds nothing
   const QString before = memo->toPlainText();
-  Press(data, "btnFNReadFiscalDocumentTLV");
+  Click(data, "btnFNReadFiscalDocumentTLV");
   EXPECT_NE(Driver().get_ResultCode(), 0);
   EXPECT_EQ(memo->toPlainText(), before);
 }

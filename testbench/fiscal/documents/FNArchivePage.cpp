@@ -183,18 +183,22 @@ void TfmFNArchive::ExportArchive() {
   ShowLoopState(true);
 }
 
+// A worker's driver call: false, with its result and text kept for the end
+// of the loop, when it failed.
+bool TfmFNArchive::Succeeded(TDriver& d, int rc) {
+  if (rc == 0) return true;
+  FLastResult = rc;
+  FError = d.get_ResultCodeDescription();
+  return false;
+}
+
 void TfmFNArchive::ArchivePhase(TDriver& d) {
   try {
     for (std::int64_t number = FArcFrom; number <= FArcTo; ++number) {
       if (FStopFlag) return;
       const TDriver::TLock lock = d.Lock();
       d.put_DocumentNumber(number);
-      const int rc = static_cast<int>(d.FNReadArchiveItem());
-      if (rc != 0) {
-        FLastResult = rc;
-        FError = d.get_ResultCodeDescription();
-        return;
-      }
+      if (!Succeeded(d, static_cast<int>(d.FNReadArchiveItem()))) return;
       ++FRepCount;
     }
   } catch (const std::exception& e) {
@@ -261,12 +265,7 @@ void TfmFNArchive::ReadPhase(TDriver& d) {
     std::int64_t first = 0, held = 0;
     {
       const TDriver::TLock lock = d.Lock();
-      const int rc = static_cast<int>(d.FNBeginReadNotifications());
-      if (rc != 0) {
-        FLastResult = rc;
-        FError = d.get_ResultCodeDescription();
-        return;
-      }
+      if (!Succeeded(d, static_cast<int>(d.FNBeginReadNotifications()))) return;
       first = d.get_NotificationNumber();
       held = d.get_NotificationCount();
     }
@@ -279,10 +278,7 @@ void TfmFNArchive::ReadPhase(TDriver& d) {
     const int rc = ReadNotifications(
         *FArchive, FRange, count, [&d](TWholeNotification& w) { return ReadNext(d, w); },
         [this] { return FStopFlag.load(); }, [this] { ++FRepCount; });
-    if (rc != 0) {
-      FLastResult = rc;
-      FError = d.get_ResultCodeDescription();
-    }
+    Succeeded(d, rc);
   } catch (const std::exception& e) {
     FError = e.what();
   }
@@ -297,12 +293,7 @@ void TfmFNArchive::ConfirmPhase(TDriver& d) {
       const TDriver::TLock lock = d.Lock();
       d.put_NotificationNumber(n.Number());
       d.put_CheckSum(n.CRC());
-      const int rc = static_cast<int>(d.FNConfirmNotificationRead());
-      if (rc != 0) {
-        FLastResult = rc;
-        FError = d.get_ResultCodeDescription();
-        return;
-      }
+      if (!Succeeded(d, static_cast<int>(d.FNConfirmNotificationRead()))) return;
       ++FRepCount;
     }
   } catch (const std::exception& e) {

@@ -35,6 +35,7 @@ class TfmFNArchive : public TLoopPage {
   enum class EPhase { None, Reading, Confirming, Archive };
   void ReadLastDocumentNumber();
   void ExportArchive();
+  bool Succeeded(TDriver& d, int rc);
   void ArchivePhase(TDriver& d);  // the worker
   void SaveArchive();
   void QueryNotificationCount();

@@ -16,6 +16,7 @@
 #include <QTimeEdit>
 #include <string>
 
+#include "qtkit/Guarded.h"
 #include "testbench/core/ControlValues.h"
 #include "testbench/core/Controls.h"
 #include "testbench/core/Driver.h"
@@ -184,6 +185,17 @@ QPushButton* TPageBuilder::Button(const char* name, const QString& caption,
   TPage* page = FPage;
   QObject::connect(b, &QPushButton::clicked, page,
                    [page, handler = std::move(handler)] { page->Run(handler); });
+  Place(b, {});
+  return b;
+}
+
+QPushButton* TPageBuilder::PlainButton(const char* name, const QString& caption,
+                                       std::function<void()> handler) {
+  auto* b = new QPushButton(caption);
+  Bind(b, name, nullptr);
+  TPage* page = FPage;
+  QObject::connect(b, &QPushButton::clicked, page,
+                   [page, handler = std::move(handler)] { RunGuarded(page, handler); });
   Place(b, {});
   return b;
 }

@@ -75,6 +75,9 @@ class TPageBuilder {
   }
   // A button whose handler runs through TPage::Run.
   QPushButton* Button(const char* name, const QString& caption, std::function<void()> handler);
+  // A button outside the handler pattern, for work that is not a driver call:
+  // a failure goes straight to the error box, the result line stays as it is.
+  QPushButton* PlainButton(const char* name, const QString& caption, std::function<void()> handler);
   // Writes the bound inputs, calls the driver method, checks its result and
   // shows the bound outputs.
   QPushButton* MethodButton(const char* name, const QString& caption, const char* method);

@@ -29,17 +29,6 @@ namespace {
 
 constexpr int kMaxPortLength = 100;
 
-// The monitor's buttons do not call the driver: a failure goes straight to the
-// error box and the page's buttons stay as the handler left them.
-QPushButton* PlainButton(TPageBuilder& b, TPage* page, const char* name, const QString& caption,
-                         std::function<void()> handler) {
-  QPushButton* button = b.Button(name, caption, {});
-  button->disconnect();
-  QObject::connect(button, &QPushButton::clicked, page,
-                   [page, handler = std::move(handler)] { RunGuarded(page, handler); });
-  return button;
-}
-
 QString CountText(int count) { return QTr("Количество пакетов: ") + QString::number(count); }
 }  // namespace
 
@@ -56,10 +45,10 @@ TfmTillwatch::TfmTillwatch()
   b.Stretch();
   b.End();
   b.Row();
-  FOpen = PlainButton(b, this, "btnOpen", QTr("Открыть порт"), [this] { OpenPort(); });
-  FClose = PlainButton(b, this, "btnClose", QTr("Закрыть порт"), [this] { ClosePort(); });
-  PlainButton(b, this, "btnClear", QTr("Очистить"), [this] { FMemo->clear(); });
-  PlainButton(b, this, "btnSave", QTr("Сохранить"), [this] { Save(); });
+  FOpen = b.PlainButton("btnOpen", QTr("Открыть порт"), [this] { OpenPort(); });
+  FClose = b.PlainButton("btnClose", QTr("Закрыть порт"), [this] { ClosePort(); });
+  b.PlainButton("btnClear", QTr("Очистить"), [this] { FMemo->clear(); });
+  b.PlainButton("btnSave", QTr("Сохранить"), [this] { Save(); });
   b.Stretch();
   b.End();
   b.Row();

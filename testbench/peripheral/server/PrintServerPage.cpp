@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "qtkit/Dialogs.h"
-#include "qtkit/Guarded.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/GuiLoop.h"
@@ -23,15 +22,6 @@ namespace {
 
 constexpr int kPortCount = 256;
 
-// A button outside the handler pattern: it does not call a driver method.
-QPushButton* PlainButton(TPageBuilder& b, TPage* page, const char* name, const QString& caption,
-                         std::function<void()> handler) {
-  QPushButton* button = b.Button(name, caption, {});
-  button->disconnect();
-  QObject::connect(button, &QPushButton::clicked, page,
-                   [page, handler = std::move(handler)] { RunGuarded(page, handler); });
-  return button;
-}
 }  // namespace
 
 TfmPrintServer::TfmPrintServer() {
@@ -42,7 +32,7 @@ TfmPrintServer::TfmPrintServer() {
   FPort = b.Combo("cbPort", QTr("Порт:"), ports);
   b.Row();
   FComputer = b.Edit("edtComputerName", QTr("Имя компьютера:"));
-  PlainButton(b, this, "btnBrowse", "...", [this] {
+  b.PlainButton("btnBrowse", "...", [this] {
     const QString name = AskHostName(this, FComputer->text());
     if (!name.isEmpty()) FComputer->setText(name);
   });
@@ -69,8 +59,8 @@ TfmPrintServer::TfmPrintServer() {
   b.Stretch();
   b.End();
   b.Row();
-  PlainButton(b, this, "btnCreateDriver", QTr("Создать драйвер"), [] { Driver(); });
-  PlainButton(b, this, "btnDeleteDriver", QTr("Удалить драйвер"), [this] { DeleteDriver(); });
+  b.PlainButton("btnCreateDriver", QTr("Создать драйвер"), [] { Driver(); });
+  b.PlainButton("btnDeleteDriver", QTr("Удалить драйвер"), [this] { DeleteDriver(); });
   b.Stretch();
   b.End();
   b.End();

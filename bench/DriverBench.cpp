@@ -33,6 +33,7 @@
 #include "bench/BenchClient.h"
 #include "bench/BenchProcess.h"
 #include "bench/BenchStats.h"
+#include "bench/IdleLatency.h"
 #include "bench/LoopbackFloor.h"
 #include "zelvox/Zelvox.hpp"
 
@@ -278,6 +279,7 @@ std::vector<int> ParseList(const std::string& text) {
 
 int main(int argc, char** argv) {
   int count = 300, idle = 500;
+  bool idleAsIs = false;
   std::vector<int> rates{0, 115200};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -287,11 +289,14 @@ int main(int argc, char** argv) {
       rates = ParseList(argv[++i]);
     } else if (arg == "--idle" && i + 1 < argc) {
       idle = std::max(0, std::atoi(argv[++i]));
+    } else if (arg == "--cpu-idle-as-is") {
+      idleAsIs = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--rates 0,115200] [--idle 500]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--count N] [--rates 0,115200] [--idle 500] [--cpu-idle-as-is]\n", argv[0]);
       return 2;
     }
   }
+  const TIdleLatencyHold idleStates(!idleAsIs);  // before zelserv starts, which then runs under it too
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
   std::string dir = (fs::temp_directory_path() / "zel-driver-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) return 1;
@@ -308,8 +313,9 @@ int main(int argc, char** argv) {
     TBenchProcess server({(bin / "zelserv").string(), "--headless", "/t" + std::to_string(serverPort)});
     server.WaitLine("zelserv: listening on");
 
-    std::printf("## Driver paths: GetECRStatus against zelvox-emu on one pty (load average at start %s; scheduling: %s)\n\n",
-                LoadAverage().c_str(), Scheduling().c_str());
+    std::printf("## Driver paths: GetECRStatus against zelvox-emu on one pty (load average at start %s; scheduling: %s;\n"
+                "idle states: %s)\n\n",
+                LoadAverage().c_str(), Scheduling().c_str(), idleStates.Describe().c_str());
     std::printf("Direct and zelserv calls take turns one by one, ser2net calls come in blocks of ten on one\n"
                 "connection between them; times in us, medians unless named; \"pairs\" is the median of each\n"
                 "direct/zelserv pair's difference. The ExchangeBytes rows and the bare client (SendData from a\n"

@@ -7,6 +7,7 @@
 // device). Prints only.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -48,6 +49,10 @@ inline double LoopbackFloorUs(long holdUs, int count) {
     close(listener);
     return -1;
   }
+  // Both waits end on time: with the default timer slack a sleep may run up
+  // to 50 us late, by chance more on one side than the other.
+  const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
   const int one = 1;
   const pid_t peer = fork();
   if (peer == 0) {  // only plain system calls from here on
@@ -79,6 +84,7 @@ inline double LoopbackFloorUs(long holdUs, int count) {
   }
   close(s);
   if (peer > 0) waitpid(peer, nullptr, 0);
+  if (slack > 0) prctl(PR_SET_TIMERSLACK, slack, 0, 0, 0);
   return pairs.empty() ? -1 : Median(pairs);
 }
 

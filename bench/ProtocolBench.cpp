@@ -22,6 +22,7 @@
 
 #include "bench/BenchLine.h"
 #include "bench/BenchStats.h"
+#include "bench/IdleLatency.h"
 #include "bench/TracedPort.h"
 #include "common/LogFile.h"
 #include "protocol/PrinterProtocolFactory.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
   int block = 20;
   bool deciles = false;
   bool trace = false;
+  bool idleAsIs = false;
   std::vector<int> rates{0, 115200, 9600};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -184,6 +186,8 @@ int main(int argc, char** argv) {
       block = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--trace") {
       trace = true;
+    } else if (arg == "--cpu-idle-as-is") {
+      idleAsIs = true;
     } else if (arg == "--deciles") {
       deciles = true;
     } else if (arg == "--rates" && i + 1 < argc) {
@@ -192,7 +196,7 @@ int main(int argc, char** argv) {
       LogFile().SetFileName(argv[++i]);
       LogFile().SetEnabled(true);
     } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--rates 0,115200,9600] [--block B] [--deciles] [--trace] [--log FILE]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--count N] [--rates 0,115200,9600] [--block B] [--deciles] [--trace] [--log FILE] [--cpu-idle-as-is]\n", argv[0]);
       return 2;
     }
   }
@@ -205,8 +209,10 @@ int main(int argc, char** argv) {
   }
   setenv("XDG_CONFIG_HOME", dir, 1);
 
-  std::printf("command %zu bytes, answer %zu bytes; load average at start: %s; scheduling: %s\n",
-              kCommand.size(), StatusAnswer().size(), LoadAverage().c_str(), Scheduling().c_str());
+  const TIdleLatencyHold idleStates(!idleAsIs);
+  std::printf("command %zu bytes, answer %zu bytes; load average at start: %s; scheduling: %s; idle states: %s\n",
+              kCommand.size(), StatusAnswer().size(), LoadAverage().c_str(), Scheduling().c_str(),
+              idleStates.Describe().c_str());
   std::printf("exchanges and one-byte ping-pongs alternate in blocks of %d; times are medians\n\n", block);
   std::printf("%-12s %6s %4s %6s %6s %8s %8s %8s %6s %8s %8s %8s %8s %4s\n", "protocol", "bit/s", "n", "in B",
               "out B", "wire ms", "ping ms", "turn ms", "turns", "limit ms", "exch ms", "vs limit", "p99 ms",

@@ -25,6 +25,7 @@
 #include "bench/BenchClient.h"
 #include "bench/BenchLine.h"
 #include "bench/BenchStats.h"
+#include "bench/IdleLatency.h"
 #include "protocol/PrinterProtocolFactory.h"
 #include "server/core/PrinterPort.h"
 #include "server/core/TcpServer.h"
@@ -222,6 +223,7 @@ int main(int argc, char** argv) {
   int count = 1000;
   double seconds = 3;
   std::vector<int> portCounts{1, 2, 4, 8}, clientCounts{1, 10, 100, 500};
+  bool idleAsIs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--count" && i + 1 < argc) {
@@ -232,8 +234,10 @@ int main(int argc, char** argv) {
       portCounts = ParseList(argv[++i]);
     } else if (arg == "--clients" && i + 1 < argc) {
       clientCounts = ParseList(argv[++i]);
+    } else if (arg == "--cpu-idle-as-is") {
+      idleAsIs = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--seconds S] [--ports 1,2,4,8] [--clients 1,10,100,500]\n",
+      std::fprintf(stderr, "usage: %s [--count N] [--seconds S] [--ports 1,2,4,8] [--clients 1,10,100,500] [--cpu-idle-as-is]\n",
                    argv[0]);
       return 2;
     }
@@ -251,8 +255,10 @@ int main(int argc, char** argv) {
     server.SetMaxPerAddress(2000);  // every client comes from this machine
     server.Update();
     const int port = server.BoundPort();
-    std::printf("## Device server (%u hardware threads; load average at start %s; scheduling: %s)\n",
-                std::thread::hardware_concurrency(), LoadAverage().c_str(), Scheduling().c_str());
+    const TIdleLatencyHold idleStates(!idleAsIs);
+    std::printf("## Device server (%u hardware threads; load average at start %s; scheduling: %s; idle states: %s)\n",
+                std::thread::hardware_concurrency(), LoadAverage().c_str(), Scheduling().c_str(),
+                idleStates.Describe().c_str());
 
     std::printf("\nAdded cost: a 5-byte command, a 52-byte answer; direct and served exchanges alternate one by one\n"
                 "on the same device (times in us, medians; \"pairs\" is the median of each pair's difference)\n\n");

@@ -371,6 +371,9 @@ class TDeviceModel {
   void VariantStatus(TFieldValues& out) const;
   std::uint8_t RegisterFm(const TFieldValues& in, TFieldValues& out, std::size_t rnmDigits);
   void PrintFmRange(const char* title, const TFmRange& range, bool full);
+  // The shifts a fiscal memory report asks for, by its dates or its numbers,
+  // after the checks every such report makes; kOk with a non-empty range.
+  std::uint8_t RequestedShifts(const TFieldValues& in, bool byDate, TFmRange& range);
   std::uint8_t InitFM(const TFieldValues&, TFieldValues&);
   std::uint8_t GetFMRecordsSum(const TFieldValues&, TFieldValues&);
   std::uint8_t GetLastFMRecordDate(const TFieldValues&, TFieldValues&);

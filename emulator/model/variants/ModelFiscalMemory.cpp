@@ -185,49 +185,48 @@ void TDeviceModel::PrintFmRange(const char* title, const TFmRange& range, bool f
   if (s_.identity.cutter) tape_.Cut();
 }
 
-std::uint8_t TDeviceModel::FiscalReportForDatesRange(const TFieldValues& in, TFieldValues& out) {
+std::uint8_t TDeviceModel::RequestedShifts(const TFieldValues& in, bool byDate, TFmRange& range) {
   if (!HasFiscalMemory()) return kNotSupported;
   if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
-  const auto first = ParseDate(in.Str("FirstSessionDate")), last = ParseDate(in.Str("LastSessionDate"));
-  if (!first || !last || *first > *last) return kBadParameter;
-  const TFmRange range = FmShiftsByDate(s_.service.fm, *first, *last);
-  if (range.Empty()) return kBadParameter;
+  if (byDate) {
+    const auto first = ParseDate(in.Str("FirstSessionDate")), last = ParseDate(in.Str("LastSessionDate"));
+    if (!first || !last || *first > *last) return kBadParameter;
+    range = FmShiftsByDate(s_.service.fm, *first, *last);
+  } else {
+    const std::int64_t first = in.Int("FirstSessionNumber", -1), last = in.Int("LastSessionNumber", -1);
+    if (first < 0 || first > last) return kBadParameter;
+    range = FmShiftsByNumber(s_.service.fm, static_cast<int>(first), static_cast<int>(last));
+  }
+  return range.Empty() ? kBadParameter : kOk;
+}
+
+std::uint8_t TDeviceModel::FiscalReportForDatesRange(const TFieldValues& in, TFieldValues& out) {
+  TFmRange range;
+  if (const auto rc = RequestedShifts(in, true, range); rc != kOk) return rc;
   PrintFmRange("ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДАТАМ", range, in.Int("ReportType") != 0);
   SetRange(range, out);
   return kOk;
 }
 
 std::uint8_t TDeviceModel::FiscalReportForSessionRange(const TFieldValues& in, TFieldValues& out) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
-  const std::int64_t first = in.Int("FirstSessionNumber", -1), last = in.Int("LastSessionNumber", -1);
-  if (first < 0 || first > last) return kBadParameter;
-  const TFmRange range = FmShiftsByNumber(s_.service.fm, static_cast<int>(first), static_cast<int>(last));
-  if (range.Empty()) return kBadParameter;
+  TFmRange range;
+  if (const auto rc = RequestedShifts(in, false, range); rc != kOk) return rc;
   PrintFmRange("ФИСКАЛЬНЫЙ ОТЧЕТ ПО СМЕНАМ", range, in.Int("ReportType") != 0);
   SetRange(range, out);
   return kOk;
 }
 
 std::uint8_t TDeviceModel::GetShortReportInDatesRange(const TFieldValues& in, TFieldValues& out) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
-  const auto first = ParseDate(in.Str("FirstSessionDate")), last = ParseDate(in.Str("LastSessionDate"));
-  if (!first || !last || *first > *last) return kBadParameter;
-  const TFmRange range = FmShiftsByDate(s_.service.fm, *first, *last);
-  if (range.Empty()) return kBadParameter;
+  TFmRange range;
+  if (const auto rc = RequestedShifts(in, true, range); rc != kOk) return rc;
   SetRange(range, out);
   SetSums(range.sums, out);
   return kOk;
 }
 
 std::uint8_t TDeviceModel::GetShortReportInSessionRange(const TFieldValues& in, TFieldValues& out) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
-  const std::int64_t first = in.Int("FirstSessionNumber", -1), last = in.Int("LastSessionNumber", -1);
-  if (first < 0 || first > last) return kBadParameter;
-  const TFmRange range = FmShiftsByNumber(s_.service.fm, static_cast<int>(first), static_cast<int>(last));
-  if (range.Empty()) return kBadParameter;
+  TFmRange range;
+  if (const auto rc = RequestedShifts(in, false, range); rc != kOk) return rc;
   SetRange(range, out);
   SetSums(range.sums, out);
   return kOk;

@@ -200,6 +200,17 @@ QPushButton* TPageBuilder::PlainButton(const char* name, const QString& caption,
   return b;
 }
 
+QPushButton* TPageBuilder::StopButton(const char* name, const QString& caption,
+                                      std::function<void()> onClick) {
+  auto* b = new QPushButton(caption);
+  Bind(b, name, nullptr);
+  QObject::connect(b, &QPushButton::clicked, FPage, std::move(onClick));
+  b->setEnabled(false);
+  FPage->AddStopButton(b);
+  Place(b, {});
+  return b;
+}
+
 QPushButton* TPageBuilder::MethodButton(const char* name, const QString& caption, const char* method) {
   TPage* page = FPage;
   return Button(name, caption, [page, m = std::string(method)] {

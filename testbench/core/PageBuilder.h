@@ -78,6 +78,11 @@ class TPageBuilder {
   // A button outside the handler pattern, for work that is not a driver call:
   // a failure goes straight to the error box, the result line stays as it is.
   QPushButton* PlainButton(const char* name, const QString& caption, std::function<void()> handler);
+  // The button that stops a loop of the page ("Прервать"): its click runs
+  // outside the handler pattern, as it must work while the loop runs; it is
+  // off until a loop turns it on, and the page's buttons coming back leave
+  // it off (TPage::AddStopButton).
+  QPushButton* StopButton(const char* name, const QString& caption, std::function<void()> onClick);
   // Writes the bound inputs, calls the driver method, checks its result and
   // shows the bound outputs.
   QPushButton* MethodButton(const char* name, const QString& caption, const char* method);

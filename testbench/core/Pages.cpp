@@ -65,7 +65,11 @@ void TPage::EnableButtons(bool value) {
   PageNotifier().DoChange(true);
   ForEachButton(this, [](QPushButton* b) { b->setEnabled(true); });
   if (FFocusedButton && FFocusedButton->isVisible()) FFocusedButton->setFocus();
+  for (QPushButton* stop : FStopButtons)
+    if (stop) stop->setEnabled(false);
 }
+
+void TPage::AddStopButton(QPushButton* stop) { FStopButtons.emplace_back(stop); }
 
 void TPage::Check(int resultCode) { tb::Check(resultCode); }
 

@@ -61,9 +61,14 @@ class TPage : public TBaseForm {
   // Shows each bound read-only field's property value.
   void ReadBoundProperties();
 
+  // A button that a loop of the page turns on while it runs; when the
+  // page's buttons come back, it stays off.
+  void AddStopButton(QPushButton* stop);
+
  private:
   TPages* FOwner = nullptr;
   bool FRunning = false;
+  std::vector<QPointer<QPushButton>> FStopButtons;
 };
 
 // The main window's pages (groups and the pages outside any group).

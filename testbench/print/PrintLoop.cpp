@@ -21,10 +21,4 @@ void TPrintLoop::Wait(int ms) {
   loop.exec();
 }
 
-void ConnectStop(QPushButton* stop, bool& stopFlag) {
-  QObject::disconnect(stop, &QPushButton::clicked, nullptr, nullptr);
-  QObject::connect(stop, &QPushButton::clicked, stop, [&stopFlag] { stopFlag = true; });
-  stop->setEnabled(false);
-}
-
 }  // namespace zel::tb

@@ -12,7 +12,7 @@ namespace zel::tb {
 
 class TPrintLoop {
  public:
-  // stopFlag is cleared; the stop button sets it (connect it with ConnectStop).
+  // stopFlag is cleared; the stop button sets it (TPageBuilder::StopButton).
   TPrintLoop(TPage* page, QPushButton* stop, bool& stopFlag);
   TPrintLoop(const TPrintLoop&) = delete;
   TPrintLoop& operator=(const TPrintLoop&) = delete;
@@ -26,8 +26,5 @@ class TPrintLoop {
   TGuiLoop FLoop;
   bool& FStopFlag;
 };
-
-// The stop button of a page: outside the handler pattern, it only sets the flag.
-void ConnectStop(QPushButton* stop, bool& stopFlag);
 
 }  // namespace zel::tb

@@ -117,20 +117,12 @@ TfmDBSession::TfmDBSession() {
   Note(b);
   b.Row();
   b.Button("btnPrintTape", QTr("Распечатать контрольную ленту"), [this] { PrintTape(); });
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
   b.Button("btnSessionSums", QTr("Суммы чеков за смену"), [this] { SessionSums(); });
   b.Stretch();
   b.End();
   b.End();
   FMemo = b.Memo("Memo");
-  FStop->disconnect();
-  connect(FStop, &QPushButton::clicked, this, [this] { FStopFlag = true; });
-  FStop->setEnabled(false);
-}
-
-void TfmDBSession::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  FStop->setEnabled(false);  // on only while a walk runs
 }
 
 void TfmDBSession::StartWalk(TDriver& d) {

@@ -35,7 +35,6 @@ class TfmDB : public TPage {
 class TfmDBSession : public TPage {
  public:
   TfmDBSession();
-  void EnableButtons(bool value) override;
 
  private:
   void StartWalk(TDriver& d);

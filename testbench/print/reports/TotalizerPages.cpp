@@ -80,11 +80,6 @@ void TfmTotalizers::Read(const char* method, const std::function<void()>& show) 
 
 // ---- the list pages
 
-void TRegisterListPage::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  if (FStop) FStop->setEnabled(false);
-}
-
 void TRegisterListPage::AddCaption(const char* caption) {
   for (const QString& line : RegisterCaption(" " + QTr(caption))) FMemo->appendPlainText(line);
 }
@@ -123,14 +118,10 @@ TfmCashTotalizer::TfmCashTotalizer() {
   b.Button("btnReadCashRegistersEx", QTr("Прочитать расширенные регистры (К)"),
            [this] { ReadExtendedRegisters(); });
   b.MethodButton("btnFNCountersSync", QTr("Синхронизировать регистры с счетчиками ФН"), "FNCountersSync");
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
   b.Stretch();
   b.End();
   FMemo = b.Memo("Memo");
-  // The stop button only sets the flag; it is on while a list runs.
-  FStop->disconnect();
-  connect(FStop, &QPushButton::clicked, this, [this] { FStopFlag = true; });
-  FStop->setEnabled(false);
 }
 
 void TfmCashTotalizer::ReadCashRegisters() {
@@ -170,13 +161,10 @@ TfmWorkTotalizer::TfmWorkTotalizer() {
   TPageBuilder b(this);
   b.Row();
   b.Button("btnReadAll", QTr("Прочитать все"), [this] { ReadAll(); });
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
   b.Stretch();
   b.End();
   FMemo = b.Memo("Memo");
-  FStop->disconnect();
-  connect(FStop, &QPushButton::clicked, this, [this] { FStopFlag = true; });
-  FStop->setEnabled(false);
 }
 
 void TfmWorkTotalizer::ReadAll() {

@@ -32,7 +32,6 @@ class TfmTotalizers : public TPage {
 class TRegisterListPage : public TPage {
  public:
   // The stop button is on only while a list runs.
-  void EnableButtons(bool value) override;
 
  protected:
   void AddCaption(const char* caption);

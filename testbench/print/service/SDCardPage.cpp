@@ -27,10 +27,7 @@ class TfmSDCard : public TPage {
     TPageBuilder b(this);
     b.Button("btnLoadFirmware", QTr("Загрузить файл прошивки на SD-карту..."), [this] { Upload(kSdFirmware); });
     b.Button("btnLoadLoader", QTr("Загрузить файл загрузчика на SD-карту..."), [this] { Upload(kSdLoader); });
-    FStop = b.Button("btnStop", QTr("Прервать"), {});
-    QObject::disconnect(FStop, &QPushButton::clicked, nullptr, nullptr);
-    QObject::connect(FStop, &QPushButton::clicked, this, [this] { FStopFlag = true; });
-    FStop->setEnabled(false);
+    FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
     b.Button("btnFormat", QTr("Отформатировать SD-карту"), [] { Check(Driver().SendCommand(kFormatCommand)); });
     FProgressLabel = b.Label("lblProgress", QTr("Загрузка: 0%"));
     FProgress = b.Progress("pbProgress");

@@ -34,16 +34,10 @@ TfmPrintBuffer::TfmPrintBuffer() {
   b.End();
   b.Row();
   b.Button("btnReadPrintBuffer", QTr("Получить весь буфер"), [this] { ReadAll(); });
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
   b.Button("btnClear", QTr("Очистить"), [this] { FMemo->clear(); });
   b.End();
   FMemo = b.Memo("Memo");
-  ConnectStop(FStop, FStopFlag);
-}
-
-void TfmPrintBuffer::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  if (value) FStop->setEnabled(false);
 }
 
 void TfmPrintBuffer::LineCount() {

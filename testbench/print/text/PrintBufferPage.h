@@ -12,7 +12,6 @@ namespace zel::tb {
 class TfmPrintBuffer : public TPage {
  public:
   TfmPrintBuffer();
-  void EnableButtons(bool value) override;
 
  private:
   void LineCount();

@@ -50,8 +50,9 @@ TfmPrintTest::TfmPrintTest() {
   b.Group("grpLockTest", QTr("Печать с блокировкой"));
   FStopOnError = b.CheckBox("chbStopOnError", QTr("Остановка при ошибке"));
   b.Row();
-  FStart = b.Button("btnStart", QTr("Начать"), {});
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  // Not a handler: the loop runs its own calls and keeps "Прервать" usable.
+  FStart = b.PlainButton("btnStart", QTr("Начать"), [this] { LockLoop(); });
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
   b.End();
   b.Row();
   b.Label("lblRepsCaption", QTr("Повторов:"));
@@ -79,15 +80,6 @@ TfmPrintTest::TfmPrintTest() {
   b.End();
   b.Button("btnFontTest", QTr("Тест печати шрифтов"), [this] { FontTest(); });
   b.Stretch();
-  ConnectStop(FStop, FStopFlag);
-  // Not a handler: the loop runs its own calls and keeps "Прервать" usable.
-  QObject::disconnect(FStart, &QPushButton::clicked, nullptr, nullptr);
-  QObject::connect(FStart, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { LockLoop(); }); });
-}
-
-void TfmPrintTest::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  if (value) FStop->setEnabled(false);
 }
 
 void TfmPrintTest::ShowFigures(int repetitions, int errors, long long elapsedMs) {

@@ -30,7 +30,6 @@ TLoopFigures LoopFigures(int repetitions, int errors, long long elapsedMs);
 class TfmPrintTest : public TPage {
  public:
   TfmPrintTest();
-  void EnableButtons(bool value) override;
 
  private:
   void LockLoop();

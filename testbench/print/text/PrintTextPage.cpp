@@ -58,7 +58,7 @@ TfmPrintText::TfmPrintText() {
   ShowLineCount(FText, FCount);
   b.Row();
   b.Button("btnPrint", QTr("Печать"), [this] { PrintText(); });
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
   b.Button("btnOpenFile", QTr("Открыть файл"), [this] { LoadTextFile(this, FText); });
   b.Button("btnSaveFile", QTr("Сохранить в файл"), [this] { SaveTextFile(this, FText); });
   b.End();
@@ -66,12 +66,6 @@ TfmPrintText::TfmPrintText() {
   b.MethodButton("btnOpenNonfiscalDocument", QTr("Открыть нефискальный документ"), "OpenNonfiscalDocument");
   b.MethodButton("btnCloseNonFiscalDocument", QTr("Закрыть нефискальный документ"), "CloseNonFiscalDocument");
   b.End();
-  ConnectStop(FStop, FStopFlag);
-}
-
-void TfmPrintText::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  if (value) FStop->setEnabled(false);
 }
 
 void TfmPrintText::UpdatePage() { RefreshLineCount(FText, FCount); }

@@ -15,7 +15,6 @@ namespace zel::tb {
 class TfmPrintText : public TPage {
  public:
   TfmPrintText();
-  void EnableButtons(bool value) override;
   void UpdatePage() override;
 
  private:

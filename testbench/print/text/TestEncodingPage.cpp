@@ -34,7 +34,7 @@ TfmTestEncoding::TfmTestEncoding() {
   ShowLineCount(FText, FCount);
   b.Row();
   b.Button("btnPrint", QTr("Печать"), [this] { Print(); });
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
   b.Button("btnCodePage", QTr("Кодовая страница"), [this] { Fill(PcCodePageLines()); });
   b.Button("btnDeviceCodePage", QTr("Кодовая страница ФР"), [this] { Fill(DeviceCodePageLines()); });
   b.Button("btnArmenian", QTr("Армянский текст"), [this] { Fill(ArmenianLines()); });
@@ -44,12 +44,6 @@ TfmTestEncoding::TfmTestEncoding() {
   b.Button("btnSave", QTr("Сохранить"), [this] { SaveTextFile(this, FText); });
   b.Button("btnFont", QTr("Шрифт (Font)"), [this] { ChooseFont(); });
   b.End();
-  ConnectStop(FStop, FStopFlag);
-}
-
-void TfmTestEncoding::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  if (value) FStop->setEnabled(false);
 }
 
 void TfmTestEncoding::UpdatePage() { RefreshLineCount(FText, FCount); }

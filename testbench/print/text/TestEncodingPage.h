@@ -13,7 +13,6 @@ namespace zel::tb {
 class TfmTestEncoding : public TPage {
  public:
   TfmTestEncoding();
-  void EnableButtons(bool value) override;
   void UpdatePage() override;
 
  private:

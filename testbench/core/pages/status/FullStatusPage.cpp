@@ -36,20 +36,11 @@ TfmFullStatus::TfmFullStatus() : FOut(nullptr, kFullStatusReportWidths) {
   TPageBuilder b(this);
   b.Row();
   b.Button("btnGetStatus", QTr("Получить"), [this] { Build(); });
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStopFlag = true; });
   b.Button("btnSave", QTr("Сохранить"), [this] { SaveMemoLines(this, FOut.Memo()); });
   b.Stretch();
   b.End();
   FOut = TReportMemo(b.Memo("Memo"), kFullStatusReportWidths);
-  // Not through Run: it has to work while the report runs.
-  disconnect(FStop, nullptr, nullptr, nullptr);
-  connect(FStop, &QPushButton::clicked, this, [this] { FStopFlag = true; });
-  FStop->setEnabled(false);
-}
-
-void TfmFullStatus::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  FStop->setEnabled(false);
 }
 
 void TfmFullStatus::ProcessEvents() { QApplication::processEvents(); }

@@ -16,7 +16,6 @@ class TDriver;
 class TfmFullStatus : public TPage {
  public:
   TfmFullStatus();
-  void EnableButtons(bool value) override;
 
  private:
   // Ends the report; its text goes into the memo.

@@ -56,21 +56,15 @@ TfmReadDump::TfmReadDump() {
   b.Button("btnInterruptDataStream", QTr("Прервать выдачу данных"), [this] { InterruptStream(); });
   b.End();
   b.Row();
-  FDownload = b.Button("btnDownload", QTr("Закачать данные"), {});
-  FStop = b.Button("btnStop", QTr("Прервать"), {});
+  // The download manages the buttons itself: they stay off until the worker ends.
+  FDownload = b.PlainButton("btnDownload", QTr("Закачать данные"), [this] { StartDownload(); });
+  FStop = b.StopButton("btnStop", QTr("Прервать"), [this] { Stop(); });
   b.Button("btnView", QTr("Посмотреть..."), [this] { View(); });
   b.Button("btnSave", QTr("Сохранить"), [this] { Save(); });
   b.End();
   b.End();
   FMemo = b.Memo("Memo");
   FDevice->setCurrentIndex(0);
-
-  // The download manages the buttons itself: they stay off until the worker ends.
-  disconnect(FDownload, nullptr, nullptr, nullptr);
-  connect(FDownload, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { StartDownload(); }); });
-  disconnect(FStop, nullptr, nullptr, nullptr);
-  connect(FStop, &QPushButton::clicked, this, [this] { Stop(); });
-  FStop->setEnabled(false);
 
   FProgress = new QProgressBar(this);
   FProgress->setObjectName("pbProgress");
@@ -90,11 +84,6 @@ TfmReadDump::TfmReadDump() {
 TfmReadDump::~TfmReadDump() {
   FStopFlag = true;
   if (FWorker.joinable()) FWorker.join();
-}
-
-void TfmReadDump::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  FStop->setEnabled(false);
 }
 
 int TfmReadDump::SelectedCode() const {

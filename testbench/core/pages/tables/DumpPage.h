@@ -23,7 +23,6 @@ class TfmReadDump : public TPage {
  public:
   TfmReadDump();
   ~TfmReadDump() override;
-  void EnableButtons(bool value) override;
 
   // The bytes downloaded so far; only while no download runs.
   const Bytes& Data() const { return FData; }

@@ -66,7 +66,8 @@ TfmPrintImage::TfmPrintImage() {
   b.Button("btnLoadImageEx", QTr("Расширенная загрузка"), [this] { LoadImageEx(); });
   b.Button("btnLoadOneCommand", QTr("Загрузка одной командой"), [this] { LoadOneCommand(); });
   b.Button("btnLoad512", QTr("Загрузка графики 512"), [this] { Load512(); });
-  QPushButton* stop = b.Button("btnStop", QTr("Прервать"), [this] { FStop.Request(); });
+  // "Прервать" works while a loading loop runs, outside the page's own handler.
+  QPushButton* stop = b.StopButton("btnStop", QTr("Прервать"), [this] { FStop.Request(); });
   b.End();
   b.Row();
   b.Button("btnDraw", QTr("Печать изображения"), [this] { Print("Draw", false, false); });
@@ -75,16 +76,7 @@ TfmPrintImage::TfmPrintImage() {
   b.Button("btnPrintGraphics512", QTr("Печать графики 512"), [this] { Print("PrintGraphics512", true, true); });
   b.End();
   b.Stretch();
-  // "Прервать" works while a loading loop runs, outside the page's own handler.
-  disconnect(stop, nullptr, nullptr, nullptr);
-  connect(stop, &QPushButton::clicked, this, [this] { FStop.Request(); });
-  stop->setEnabled(false);
   FStop = TLoopStop(stop);
-}
-
-void TfmPrintImage::EnableButtons(bool value) {
-  TPage::EnableButtons(value);
-  if (value) FStop.Disable();
 }
 
 void TfmPrintImage::SetPicture(const QImage& picture) {

@@ -20,7 +20,6 @@ class TfmPrintImage : public TPage {
   // The picture the loading buttons send (tests set it as "Открыть файл" would).
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return FPicture; }
-  void EnableButtons(bool value) override;
 
  private:
   void OpenFile();

@@ -35,8 +35,6 @@ class TLoopStop {
   void Begin();
   void End();
   void Request() { FRequested = true; }
-  // Off again once the page's buttons come back.
-  void Disable() { End(); }
   // Lets pending events run; true once "Прервать" was pressed.
   bool Stopped();
 

@@ -4,26 +4,19 @@
 // pressed, each leaving a successful result line and a sensible report.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QComboBox>
-#include <QTabWidget>
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <vector>
 
-#include "tests/testbench/pages/ShowPage.h"
-#include "common/ComResolver.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
-#include "testbench/core/TabbedPage.h"
 #include "testbench/core/pages/tables/DumpPage.h"
-#include "tests/support/EmuProcess.h"
 #include "tests/support/qt/QtWait.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {
@@ -32,28 +25,9 @@ constexpr int kCom = 211;
 constexpr int kWaitMs = 20000;
 using test::QtWaitFor;
 
-class EmuSessionTest : public ::testing::Test {
+class EmuSessionTest : public test::TEmuWindowTest {
  protected:
-  void SetUp() override {
-    dialogs::ClearShown();
-    emu = std::make_unique<test::TEmuProcess>(std::vector<std::string>{"--com", std::to_string(kCom)});
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
-    Driver().put_ConnectionType(0);
-    Driver().put_ComNumber(kCom);
-    window = std::make_unique<TfmMain>();
-    window->show();
-  }
-  void TearDown() override {
-    window.reset();  // frees the driver: the port is let go
-    emu.reset();
-  }
-
-  // Shows the page the way a user reaches it: its group, then its tab.
-  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
-
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
+  int Com() const override { return kCom; }
 };
 
 TEST_F(EmuSessionTest, MainButtonsOfEachPageGiveSensibleOutput) {

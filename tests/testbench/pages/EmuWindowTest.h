@@ -3,7 +3,8 @@
 // COM number with its state file in a temporary folder, the driver pointed at
 // it, and the test bench's main window open. Derived fixtures name the COM
 // number and any further register options; with RegisteredFirst() the
-// register is registered and its shift opened before the window opens.
+// register is registered and its shift opened before the window opens
+// (Registration.h).
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "tests/support/EmuProcess.h"
+#include "tests/testbench/pages/Registration.h"
 #include "tests/testbench/pages/ShowPage.h"
 
 namespace zel::test {
@@ -43,8 +45,7 @@ class TEmuWindowTest : public ::testing::Test {
     d.put_ConnectionType(0);
     d.put_ComNumber(Com());
     if (RegisteredFirst()) {
-      RegisterAndOpenShift();
-      if (HasFatalFailure()) return;
+      ASSERT_NO_FATAL_FAILURE(RegisterAndOpenShift());
     }
     window = std::make_unique<tb::TfmMain>();
     window->show();
@@ -53,19 +54,6 @@ class TEmuWindowTest : public ::testing::Test {
     dialogs::SetDialogRunner({});
     window.reset();
     emu.reset();
-  }
-
-  // A registration with a fixed INN and RNM, then an open shift.
-  static void RegisterAndOpenShift() {
-    tb::TDriver& d = tb::Driver();
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0) << d.get_ResultCodeDescription();
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);
-    ASSERT_EQ(d.OpenSession(), 0);
   }
 
   // The page brought to the front; nullptr when it cannot be shown.

@@ -3,31 +3,23 @@
 // buttons give a successful result line, the page's output and the tape,
 // which the register also draws into a picture after every cut.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "tests/testbench/pages/ShowPage.h"
 #include "catalogue/FirmwareImage.h"
-#include "common/ComResolver.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/core/MainWindow.h"
-#include "testbench/core/TabbedPage.h"
 #include "testbench/print/firmware/FirmwareUpdatePage.h"
-#include "tests/support/EmuProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/qt/QtWait.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {
@@ -36,40 +28,18 @@ constexpr int kCom = 217;
 constexpr int kWaitMs = 30000;
 using test::QtWaitFor;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
-
-class TextEmuSessionTest : public ::testing::Test {
+class TextEmuSessionTest : public test::TEmuWindowTest {
  protected:
+  int Com() const override { return kCom; }
+  std::vector<std::string> EmuArgs() const override { return {"--tape", tape, "--tape-png", picture}; }
   void SetUp() override {
-    dialogs::SetScripted(true);
-    dialogs::ClearShown();
-    dialogs::ClearAnswers();
-    std::remove(tape.c_str());
-    std::remove(picture.c_str());
-    emu = std::make_unique<test::TEmuProcess>(
-        std::vector<std::string>{"--com", std::to_string(kCom), "--tape", tape, "--tape-png", picture});
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
-    Driver().put_ConnectionType(0);
-    Driver().put_ComNumber(kCom);
-    window = std::make_unique<TfmMain>();
-    window->show();
-  }
-  void TearDown() override {
-    window.reset();
-    emu.reset();
-    for (const auto& f : {tape, picture, image}) std::remove(f.c_str());
+    dialogs::ClearAnswers();  // no answer left over from an earlier test
+    TEmuWindowTest::SetUp();
   }
 
-  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
-
-  const std::string base = ::testing::TempDir() + "/text-e2e-" + std::to_string(::getpid());
-  const std::string tape = base + ".txt", picture = base + ".png", image = base + ".bin";
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
+  const std::string tape = dir.filePath("tape.txt").toStdString();
+  const std::string picture = dir.filePath("tape.png").toStdString();
+  const std::string image = dir.filePath("firmware.bin").toStdString();
 };
 
 TEST_F(TextEmuSessionTest, MainButtonsOfEachPagePrintAndShowTheirOutput) {
@@ -110,11 +80,11 @@ TEST_F(TextEmuSessionTest, MainButtonsOfEachPagePrintAndShowTheirOutput) {
       EXPECT_TRUE(text.contains(QString::fromUtf8(c.Want))) << text.toStdString();
     }
     if (*c.Tape) {
-      EXPECT_TRUE(QtWaitFor([&] { return ReadAll(tape).find(c.Tape) != std::string::npos; }, kWaitMs)) << c.Tape;
+      EXPECT_TRUE(QtWaitFor([&] { return test::ReadFile(tape).find(c.Tape) != std::string::npos; }, kWaitMs)) << c.Tape;
     }
   }
   // The picture after the cuts: a PNG as wide as the head.
-  const std::string png = ReadAll(picture);
+  const std::string png = test::ReadFile(picture);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(static_cast<unsigned char>(png[18]) << 8 | static_cast<unsigned char>(png[19]), 576);

@@ -20,6 +20,7 @@
 #include "testbench/fiscal/documents/FNArchivePage.h"
 #include "tests/fiscal/FnArchiveReader.h"
 #include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/pages/Registration.h"
 
 namespace zel::tb {
 namespace {
@@ -87,14 +88,7 @@ class ArchivePageTest : public PageFixture {
     PageFixture::SetUp();
     dialogs::ClearShown();
     dialogs::ClearFileNames();
-    TDriver& d = Driver();
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0);
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);
+    ASSERT_NO_FATAL_FAILURE(test::RegisterForTests());
     archive = Open<TfmFNArchive>();
   }
   // Notifications 5.. in the storage's queue.

@@ -18,6 +18,7 @@
 #include "testbench/fiscal/documents/DocumentRangeDialog.h"
 #include "testbench/fiscal/documents/FNDataPage.h"
 #include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/pages/Registration.h"
 
 namespace zel::tb {
 namespace {
@@ -29,15 +30,8 @@ class DataPageTest : public PageFixture {
   void SetUp() override {
     PageFixture::SetUp();
     dialogs::ClearShown();
+    ASSERT_NO_FATAL_FAILURE(test::RegisterAndOpenShift());  // 1, 2
     TDriver& d = Driver();
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0);
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);                              // 1
-    ASSERT_EQ(d.OpenSession(), 0);                                            // 2
     for (int kind : {1, 3}) {                                                 // 3, 4: a sale and a purchase
       d.put_CheckType(kind);
       d.put_Price(12.5);

@@ -96,21 +96,10 @@ class FnDocsOfdEmuTest : public FnDocsEmuTest {
   std::vector<std::string> EmuArgs() const override {
     return {"--ofd-hold", "--ofd-pace", "100", "--tape", dir.path().toStdString() + "/tape.txt"};
   }
-  void Register() {
-    TDriver& d = Driver();
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0);
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);  // 1
-    ASSERT_EQ(d.OpenSession(), 0);                // 2
-  }
 };
 
 TEST_F(FnDocsOfdEmuTest, OfdPageWhileTheQueueIsHeldAndAfterItDrainsThenTheArchive) {
-  Register();
+  ASSERT_NO_FATAL_FAILURE(test::RegisterAndOpenShift());  // documents 1, 2
   QWidget* ofd = Open("fmFNOFD");
   ASSERT_NE(ofd, nullptr);
   Press(ofd, "btnFNGetInfoExchangeStatus");

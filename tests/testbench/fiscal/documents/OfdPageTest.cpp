@@ -9,6 +9,7 @@
 #include "qtkit/Dialogs.h"
 #include "testbench/fiscal/documents/FNOFDPage.h"
 #include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/pages/Registration.h"
 
 namespace zel::tb {
 namespace {
@@ -19,15 +20,7 @@ class OfdPageTest : public PageFixture {
     model.SetHostClock([this] { return nowMs.load(); });
     PageFixture::SetUp();
     dialogs::ClearShown();
-    TDriver& d = Driver();
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0);
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);
-    ASSERT_EQ(d.OpenSession(), 0);
+    ASSERT_NO_FATAL_FAILURE(test::RegisterAndOpenShift());
     Open<TfmFNOFD>();
   }
   std::atomic<std::int64_t> nowMs{1'700'000'000'000};

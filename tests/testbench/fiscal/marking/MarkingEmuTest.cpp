@@ -5,22 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <filesystem>
-#include <memory>
 
-#include "tests/testbench/pages/ShowPage.h"
-#include "common/ComResolver.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/core/MainWindow.h"
-#include "testbench/core/TabbedPage.h"
-#include "tests/support/EmuProcess.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {
@@ -28,47 +18,18 @@ namespace {
 constexpr int kCom = 219;
 constexpr int kScannerCom = 220;
 
-class MarkingEmuTest : public ::testing::Test {
+class MarkingEmuTest : public test::TEmuWindowTest {
  protected:
-  void SetUp() override {
-    dialogs::ClearShown();
-    emu = std::make_unique<test::TEmuProcess>(std::vector<std::string>{"--com", std::to_string(kCom), "--scanner-com", std::to_string(kScannerCom)});
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
-    Driver().put_ConnectionType(0);
-    Driver().put_ComNumber(kCom);
-    window = std::make_unique<TfmMain>();
-    window->show();
-  }
-  void TearDown() override {
-    window.reset();
-    emu.reset();
-  }
-  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
-  void Press(QWidget* page, const char* button) {
-    SCOPED_TRACE(button);
-    auto* b = page->findChild<QPushButton*>(button);
-    ASSERT_NE(b, nullptr);
-    b->click();
-    EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
-  }
+  int Com() const override { return kCom; }
+  std::vector<std::string> EmuArgs() const override { return {"--scanner-com", std::to_string(kScannerCom)}; }
   void Call(int (TZelvox::*method)()) {
     EXPECT_EQ((Driver().*method)(), 0) << Driver().get_ResultCodeDescription();
   }
-
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
 };
 
 TEST_F(MarkingEmuTest, CheckAcceptSellReadAndConfirmThenAProductCode) {
   TDriver& d = Driver();
-  d.put_ReportTypeInt(0);
-  Call(&TZelvox::FNBeginRegistrationReport);
-  d.put_INN("7707083893");
-  d.put_KKTRegistrationNumber("0000000001012345");
-  d.put_TaxType(1);
-  d.put_WorkMode(0);
-  Call(&TZelvox::FNBuildRegistrationReport);
+  ASSERT_NO_FATAL_FAILURE(test::RegisterForTests());
   Call(&TZelvox::FNBeginOpenSession);
   Call(&TZelvox::OpenSession);
 

@@ -22,6 +22,7 @@
 #include "emulator/link/ScannerLine.h"
 #include "tests/support/TempConfig.h"
 #include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/pages/Registration.h"
 
 namespace zel::tb {
 namespace {
@@ -45,14 +46,8 @@ class MarkingPageTest : public PageFixture {
   QString Result() const { return MemoText("memResult"); }
   // Registered, shift open.
   void OpenShift() {
+    ASSERT_NO_FATAL_FAILURE(test::RegisterForTests());
     TDriver& d = Driver();
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0);
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0) << d.get_ResultCodeDescription();
     ASSERT_EQ(d.FNBeginOpenSession(), 0);
     ASSERT_EQ(d.OpenSession(), 0);
   }

@@ -8,6 +8,7 @@
 #include "testbench/core/MainWindow.h"
 
 #include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/pages/Registration.h"
 
 namespace zel::tb {
 
@@ -20,15 +21,7 @@ class ReceiptPageFixture : public PageFixture {
       QSettings settings(TfmMain::ParamsFile(), QSettings::IniFormat);
       settings.remove(TfmMain::ParamsGroup);
     }
-    TDriver& d = Driver();
-    d.put_ReportTypeInt(0);
-    ASSERT_EQ(d.FNBeginRegistrationReport(), 0);
-    d.put_INN("7707083893");
-    d.put_KKTRegistrationNumber("0000000001012345");
-    d.put_TaxType(1);
-    d.put_WorkMode(0);
-    ASSERT_EQ(d.FNBuildRegistrationReport(), 0);
-    ASSERT_EQ(d.OpenSession(), 0);
+    ASSERT_NO_FATAL_FAILURE(test::RegisterAndOpenShift());
     sent.clear();
   }
   void SetText(const char* name, const QString& text) {

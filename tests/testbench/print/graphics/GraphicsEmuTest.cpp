@@ -4,31 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <filesystem>
-#include <memory>
+#include <algorithm>
+#include <string>
+#include <vector>
 
-#include "tests/testbench/pages/ShowPage.h"
-#include "common/ComResolver.h"
 #include "qtkit/Dialogs.h"
-#include "testbench/core/Driver.h"
-#include "testbench/core/MainWindow.h"
-#include "testbench/core/TabbedPage.h"
 #include "testbench/print/graphics/pages/Barcode2DPage.h"
 #include "testbench/print/graphics/pages/ImagePage.h"
 #include "testbench/print/graphics/pages/Pdf417Page.h"
-#include "tests/support/EmuProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/qt/QtWait.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 #include "tests/testbench/print/graphics/Decoders.h"
 
 namespace zel::tb {
@@ -47,35 +38,15 @@ emu::TBitmap FromPng(const QString& path) {
   return b;
 }
 
-class GraphicsEmuTest : public ::testing::Test {
+class GraphicsEmuTest : public test::TEmuWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    dialogs::ClearShown();
-    emu = std::make_unique<test::TEmuProcess>(std::vector<std::string>{
-        "--com", std::to_string(kCom), "--tape", TapeText().toStdString(), "--tape-png", TapePng().toStdString()});
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom))) << "zelvox-emu made no COM link";
-    Driver().put_ConnectionType(0);
-    Driver().put_ComNumber(kCom);
-    window = std::make_unique<TfmMain>();
-    window->show();
-  }
-  void TearDown() override {
-    window.reset();
-    emu.reset();
+  int Com() const override { return kCom; }
+  std::vector<std::string> EmuArgs() const override {
+    return {"--tape", TapeText().toStdString(), "--tape-png", TapePng().toStdString()};
   }
   QString TapeText() const { return dir.filePath("tape.txt"); }
   QString TapePng() const { return dir.filePath("tape.png"); }
 
-  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
-  void Press(QWidget* page, const char* button) {
-    SCOPED_TRACE(button);
-    auto* b = page->findChild<QPushButton*>(button);
-    ASSERT_NE(b, nullptr);
-    b->click();
-    EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
-  }
   std::string Tape() const { return test::ReadFile(TapeText().toStdString()); }
   // Symbols zbar finds on the tape picture written at the last cut.
   std::vector<std::string> SymbolsOnTape() const {
@@ -85,10 +56,6 @@ class GraphicsEmuTest : public ::testing::Test {
   static bool Has(const std::vector<std::string>& found, const std::string& want) {
     return std::find(found.begin(), found.end(), want) != found.end();
   }
-
-  QTemporaryDir dir;
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
 };
 
 TEST_F(GraphicsEmuTest, EveryGraphicsPageOverThePty) {

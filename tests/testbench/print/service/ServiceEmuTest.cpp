@@ -4,26 +4,18 @@
 // and the next call finds the register again with its state.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <filesystem>
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "tests/testbench/pages/ShowPage.h"
-#include "common/ComResolver.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/core/MainWindow.h"
-#include "testbench/core/TabbedPage.h"
-#include "tests/support/EmuProcess.h"
+#include "tests/testbench/pages/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {
@@ -45,27 +37,20 @@ struct TPageCase {
   const char* Want;    // text it must hold; "" for empty
 };
 
-class ServiceEmuTest : public ::testing::Test {
+class ServiceEmuTest : public test::TEmuWindowTest {
  protected:
-  void Start(const char* variant, std::vector<std::string> extra = {}) {
-    dialogs::ClearShown();
+  int Com() const override { return kCom; }
+  std::vector<std::string> EmuArgs() const override { return {"--variant", variant}; }
+  void SetUp() override {}  // each test starts the register as the model it names
+  void Start(const char* model) {
+    variant = model;
     dialogs::ClearAnswers();
-    std::vector<std::string> args{"--com", std::to_string(kCom), "--variant", variant};
-    args.insert(args.end(), extra.begin(), extra.end());
-    emu = std::make_unique<test::TEmuProcess>(args);
-    ASSERT_TRUE(std::filesystem::exists(ComDevicePath(kCom)));
-    Driver().put_ConnectionType(0);
-    Driver().put_ComNumber(kCom);
-    window = std::make_unique<TfmMain>();
-    window->show();
+    TEmuWindowTest::SetUp();
   }
   void TearDown() override {
     dialogs::ClearAnswers();
-    window.reset();
-    emu.reset();
+    TEmuWindowTest::TearDown();
   }
-  QWidget* Open(const char* objectName) { return test::ShowPage(*window, objectName); }
-  QString Result() const { return window->findChild<QLineEdit*>("edtResult")->text(); }
   static QString Text(QWidget* page, const char* name) {
     if (auto* e = page->findChild<QLineEdit*>(name)) return e->text();
     if (auto* l = page->findChild<QLabel*>(name)) return l->text();
@@ -101,12 +86,10 @@ class ServiceEmuTest : public ::testing::Test {
     EXPECT_TRUE(dialogs::Shown().size() <= 2u);  // only the questions answered
   }
 
-  std::unique_ptr<test::TEmuProcess> emu;
-  std::unique_ptr<TfmMain> window;
+  std::string variant;
 };
 
 TEST_F(ServiceEmuTest, PagesOfEveryModel) {
-  QTemporaryDir dir;
   const QString loader = dir.filePath("loader.bin");
   QFile f(loader);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -164,8 +147,7 @@ TEST_F(ServiceEmuTest, TajikistanPage) {
 }
 
 TEST_F(ServiceEmuTest, ARebootDropsTheLineAndTheNextCallFindsTheRegisterWithItsState) {
-  QTemporaryDir dir;
-  Start("fn", {"--state", dir.filePath("register.state").toStdString()});
+  Start("fn");  // the state file keeps the register's state over the reboot
   Run({{"fmAuthKey", {{"edtAuthKey", "00112233445566778899AABBCCDDEEFF"}}, 0, {"btnWriteAuthKey"}, "edtAuthKey", ""},
        {"fmReboot", {}, 0, {"btnRebootKKT"}, nullptr, ""}});
   ASSERT_FALSE(emu->LineContaining("rebooted", kWaitMs).empty()) << emu->Output();

@@ -20,9 +20,9 @@ namespace zel::test {
 struct TShot {
   const char* File;
   std::function<QWidget*()> Make;
-  std::vector<const char*> Buttons;         // pressed in this order
-  std::function<void(QWidget*)> Before;     // before the buttons, or empty
-  std::function<int(QWidget*)> After = {};  // after the buttons, or empty; returns the failures it saw
+  std::vector<const char*> Buttons;           // pressed in this order
+  std::function<void(QWidget*)> Before = {};  // before the buttons, or empty
+  std::function<int(QWidget*)> After = {};    // after the buttons, or empty; returns the failures it saw
 };
 
 // Clicks the push button called name (or says there is none), then lets events run.

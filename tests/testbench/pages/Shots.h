@@ -37,6 +37,7 @@ inline void SetText(QWidget* page, const char* name, const char* text) {
   if (auto* e = page->findChild<QLineEdit*>(name)) e->setText(QString::fromUtf8(text));
 }
 
+// Resizes and shows w, then lets it lay out.
 inline void ShowAt(QWidget* w, QSize size) {
   w->resize(size);
   w->show();
@@ -50,7 +51,8 @@ inline bool SaveGrab(QWidget* w, const QString& file) {
   return false;
 }
 
-// Each shot in turn, its result line on stdout; returns the number of failures.
+// Each shot in turn: shown at size, Before, its buttons, After, its result line on
+// stdout and its picture. Returns the number of failures.
 inline int TakeShots(const std::vector<TShot>& shots, const QString& folder, const QString& prefix, QSize size) {
   int failures = 0;
   for (const TShot& s : shots) {

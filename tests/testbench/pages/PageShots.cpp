@@ -6,10 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <cstdio>
-#include <functional>
-#include <memory>
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
@@ -44,24 +41,13 @@
 #include "testbench/print/reports/ReportsPage.h"
 #include "testbench/print/reports/TotalizerPages.h"
 #include "tests/support/qt/QtWait.h"
+#include "tests/testbench/pages/Shots.h"
 
 namespace {
 
 using namespace zel;
 using namespace zel::tb;
-
-struct TShot {
-  const char* File;
-  std::function<TPage*()> Make;
-  std::vector<const char*> Buttons;
-  std::function<void(TPage*)> Before;
-};
-
-void Press(TPage* page, const char* name) {
-  if (auto* b = page->findChild<QPushButton*>(name)) b->click();
-  else std::fprintf(stderr, "no button %s\n", name);
-  QApplication::processEvents();
-}
+using zel::test::TShot;
 
 }  // namespace
 
@@ -81,7 +67,7 @@ int main(int argc, char** argv) {
       {"extended",
        [] { return new TfmExtendedService; },
        {"btnBoardVersion", "btnOSUSupport", "btnSendLongData"},
-       [](TPage* p) {
+       [](QWidget* p) {
          auto* e = static_cast<TfmExtendedService*>(p);
          e->AddNode({1224, TTagKind::STLV, 0, {}});
          e->AddNode({1225, TTagKind::Text, 0, "ООО Поставщик"});
@@ -94,7 +80,16 @@ int main(int argc, char** argv) {
       {"dump",
        [] { return new TfmReadDump; },
        {"btnDownload"},
-       [](TPage* p) { p->findChild<QComboBox*>("cbDeviceCode")->setCurrentIndex(4); }},
+       [](QWidget* p) { p->findChild<QComboBox*>("cbDeviceCode")->setCurrentIndex(4); },
+       // the download goes on in the background: its end, then the request and the data read
+       [](QWidget* p) {
+         auto* dump = static_cast<TfmReadDump*>(p);
+         zel::test::QtWaitFor([&] { return !dump->Downloading(); }, 20000);
+         QApplication::processEvents();
+         zel::test::PressButton(p, "btnDampRequest");
+         zel::test::PressButton(p, "btnGetData");
+         return 0;
+       }},
       // marking codes
       {"ktn2", [] { return new TfmFNKTN2; }, {"btnCheckItemBarcode"}, {}},
       {"ktn", [] { return new TfmFNKTN; }, {"btnSendItemCodeData"}, {}},
@@ -102,7 +97,7 @@ int main(int argc, char** argv) {
       {"znakid",
        [] { return new TfmServiceZnakID; },
        {"btnCheckLink", "btnReadKey"},
-       [com = std::atoi(argv[1])](TPage* p) { p->findChild<QComboBox*>("cbScannerPort")->setCurrentIndex(com); }},
+       [com = std::atoi(argv[1])](QWidget* p) { p->findChild<QComboBox*>("cbScannerPort")->setCurrentIndex(com); }},
       // text printing, fonts and firmware: what they print is on the register's tape picture
       {"print-text", [] { return new TfmPrintText; }, {"btnPrintWideString", "btnPrint"}, {}},
       {"print-header", [] { return new TfmPrintHeader; }, {"btnPrintDocumentTitle", "btnPrintCliche"}, {}},
@@ -118,13 +113,13 @@ int main(int argc, char** argv) {
       {"totalizers",
        [] { return new TfmTotalizers; },
        {"btnGetCashReg"},
-       [](TPage* p) { p->findChild<QSpinBox*>("seRegisterNumber")->setValue(241); }},
+       [](QWidget* p) { p->findChild<QSpinBox*>("seRegisterNumber")->setValue(241); }},
       {"cashtotalizer", [] { return new TfmCashTotalizer; }, {"btnReadCashRegisters"}, {}},
       {"worktotalizer", [] { return new TfmWorkTotalizer; }, {"btnReadAll"}, {}},
       {"wares",
        [] { return new TfmWares; },
        {"btnUpdateWare", "btnGetWareBaseCashRegs"},
-       [](TPage* p) {
+       [](QWidget* p) {
          p->findChild<QLineEdit*>("edtText")->setText("Кефир 1%");
          p->findChild<QLineEdit*>("edtPrice")->setText("55.90");
        }},
@@ -132,13 +127,13 @@ int main(int argc, char** argv) {
       {"minimizeef",
        [] { return new TfmMinimizeEF; },
        {"btnRead"},
-       [](TPage* p) {
+       [](QWidget* p) {
          for (const char* box : {"chbBit0", "chbBit2", "chbBit12"}) p->findChild<QCheckBox*>(box)->click();
        }},
       {"db",
        [] { return new TfmDB; },
        {"btnFind"},
-       [](TPage* p) {
+       [](QWidget* p) {
          TDriver& d = Driver();
          d.SetPropertyText("CheckType", "1");
          d.SetPropertyText("Price", "12.34");
@@ -154,7 +149,7 @@ int main(int argc, char** argv) {
       {"dbsession",
        [] { return new TfmDBSession; },
        {"btnSessionSums"},
-       [](TPage* p) { p->findChild<QLineEdit*>("edtSessionNumber")->setText(QString::number(Driver().get_SessionNumber())); }},
+       [](QWidget* p) { p->findChild<QLineEdit*>("edtSessionNumber")->setText(QString::number(Driver().get_SessionNumber())); }},
       {"printserver", [] { return new TfmPrintServer; }, {}, {}},
       {"tillwatch", [] { return new TfmTillwatch; }, {}, {}},
       {"presenter", [] { return new TfmPresenter; }, {"btnHold", "btnStatus"}, {}},
@@ -162,31 +157,10 @@ int main(int argc, char** argv) {
       {"cashcore",
        [] { return new TfmCashCore; },
        {"btnReadErrorDescription"},
-       [](TPage* p) { p->findChild<QSpinBox*>("seErrorCode")->setValue(-41); }},
+       [](QWidget* p) { p->findChild<QSpinBox*>("seErrorCode")->setValue(-41); }},
       {"mono", [] { return new TfmMono; }, {"btnGenerateToken"}, {}},
   };
-  int failures = 0;
-  for (const TShot& s : shots) {
-    std::unique_ptr<TPage> page(s.Make());
-    page->resize(960, 720);
-    page->show();
-    QApplication::processEvents();
-    if (s.Before) s.Before(page.get());
-    for (const char* b : s.Buttons) Press(page.get(), b);
-    if (auto* dump = dynamic_cast<TfmReadDump*>(page.get())) {
-      zel::test::QtWaitFor([&] { return !dump->Downloading(); }, 20000);
-      QApplication::processEvents();
-      Press(page.get(), "btnDampRequest");
-      Press(page.get(), "btnGetData");
-    }
-    std::printf("%s: result %d %s\n", s.File, static_cast<int>(Driver().get_ResultCode()),
-                Driver().get_ResultCodeDescription().c_str());
-    const QString file = folder + "/zelvoxtst-page-" + s.File + ".png";
-    if (!page->grab().save(file)) {
-      std::fprintf(stderr, "cannot write %s\n", file.toLocal8Bit().constData());
-      ++failures;
-    }
-  }
+  const int failures = zel::test::TakeShots(shots, folder, "zelvoxtst-page-", QSize(960, 720));
   // The link closes before the statics it registered with go away.
   FreeDriver();
   return failures ? 1 : 0;

@@ -8,8 +8,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDeadlineTimer>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -29,21 +27,17 @@
 #include "testbench/fiscal/documents/FNOFDPage.h"
 #include "testbench/fiscal/fiscalization/FNFiscalizationPage.h"
 #include "tests/support/EmuProcess.h"
+#include "tests/testbench/pages/Shots.h"
 
 namespace {
 
 using namespace zel;
 using namespace zel::tb;
 
-void Press(QWidget* page, const char* name) {
-  if (auto* b = page->findChild<QPushButton*>(name)) b->click();
-  else std::fprintf(stderr, "no button %s\n", name);
-  QApplication::processEvents();
-}
-
-void Set(QWidget* page, const char* name, const char* text) {
-  if (auto* e = page->findChild<QLineEdit*>(name)) e->setText(QString::fromUtf8(text));
-}
+using zel::test::PressButton;
+using zel::test::SaveGrab;
+using zel::test::SetText;
+using zel::test::ShowAt;
 
 // Until done() or 20 s.
 void WaitUntil(const std::function<bool()>& done) {
@@ -94,23 +88,13 @@ int main(int argc, char** argv) {
   dialogs::SetScripted(true);
   int failures = 0;
   const auto save = [&](QWidget* w, const char* name) {
-    const QString file = folder + "/zelvoxtst-fndocs-" + name + ".png";
-    if (!w->grab().save(file)) {
-      std::fprintf(stderr, "cannot write %s\n", file.toLocal8Bit().constData());
-      ++failures;
-    }
+    if (!SaveGrab(w, folder + "/zelvoxtst-fndocs-" + name + ".png")) ++failures;
   };
-  const auto show = [](QWidget* w) {
-    w->resize(1100, 760);
-    w->show();
-    QApplication::processEvents();
-  };
+  const auto show = [](QWidget* w) { ShowAt(w, QSize(1100, 760)); };
   // A dialog a page opens: its picture, then OK.
   const auto shootDialog = [&](const char* name, QSize size) {
     dialogs::SetDialogRunner([&save, name, size](QDialog& dialog) {
-      dialog.resize(size);
-      dialog.show();
-      QApplication::processEvents();
+      ShowAt(&dialog, size);
       save(&dialog, name);
       dialog.hide();
       return int(QDialog::Accepted);
@@ -120,18 +104,18 @@ int main(int argc, char** argv) {
   {  // registration from the page, then its results
     TfmFNFiscalization page;
     show(&page);
-    Press(&page, "btnFNBeginFiscalization");
-    Set(&page, "edtINN", "771234567890");
-    Set(&page, "edtKKTRegistrationNumber", "0000000001002292");
+    PressButton(&page, "btnFNBeginFiscalization");
+    SetText(&page, "edtINN", "771234567890");
+    SetText(&page, "edtKKTRegistrationNumber", "0000000001002292");
     for (const char* box : {"chbTax0", "chbTax5", "chbWorkmode0", "chbWorkMode3", "chkWorkModeEx0"}) {
       page.findChild<QCheckBox*>(box)->click();
     }
-    Set(&page, "edtReasonCodeEx", "2147483653");
+    SetText(&page, "edtReasonCodeEx", "2147483653");
     shootDialog("reasons", QSize(720, 420));  // bits 0, 2 and 31 from the page's field
-    Press(&page, "btn1");
+    PressButton(&page, "btn1");
     dialogs::SetDialogRunner({});
-    Press(&page, "btnFNFiscalization");
-    Press(&page, "btnFNGetFiscalizationResult");
+    PressButton(&page, "btnFNFiscalization");
+    PressButton(&page, "btnFNGetFiscalizationResult");
     save(&page, "fiscalization");
   }
   d.OpenSession();
@@ -147,7 +131,7 @@ int main(int argc, char** argv) {
     TfmFNData page;
     show(&page);
     shootDialog("range", QSize(360, 160));
-    Press(&page, "btnUpdate");
+    PressButton(&page, "btnUpdate");
     WaitUntil([&] { return !page.Reading(); });
     dialogs::SetDialogRunner({});
     save(&page, "data");
@@ -155,15 +139,15 @@ int main(int argc, char** argv) {
   {
     TfmFNOFD page;
     show(&page);
-    Press(&page, "btnFNGetInfoExchangeStatusEx");
+    PressButton(&page, "btnFNGetInfoExchangeStatusEx");
     save(&page, "ofd");
   }
   {
     TfmFNArchive page;
     show(&page);
-    Press(&page, "btnQueryNotificationCount");
+    PressButton(&page, "btnQueryNotificationCount");
     dialogs::PushFileName(scratch.filePath("notifications.crpt2"));
-    Press(&page, "btnExportNotifications");
+    PressButton(&page, "btnExportNotifications");
     WaitUntil([&] { return !page.Exporting(); });
     save(&page, "archive");
   }

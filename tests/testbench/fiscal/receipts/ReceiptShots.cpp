@@ -5,10 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <cstdio>
-#include <functional>
-#include <memory>
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
@@ -21,28 +18,15 @@
 #include "testbench/fiscal/receipts/PrintRequisitesPage.h"
 #include "testbench/fiscal/receipts/RnmPage.h"
 #include "testbench/fiscal/receipts/TagPage.h"
+#include "tests/testbench/pages/Shots.h"
 
 namespace {
 
 using namespace zel;
 using namespace zel::tb;
 
-struct TShot {
-  const char* File;
-  std::function<QWidget*()> Make;
-  std::vector<const char*> Buttons;
-  std::function<void(QWidget*)> Before;
-};
-
-void Press(QWidget* page, const char* name) {
-  if (auto* b = page->findChild<QPushButton*>(name)) b->click();
-  else std::fprintf(stderr, "no button %s\n", name);
-  QApplication::processEvents();
-}
-
-void Set(QWidget* page, const char* name, const char* text) {
-  if (auto* e = page->findChild<QLineEdit*>(name)) e->setText(QString::fromUtf8(text));
-}
+using zel::test::TShot;
+using zel::test::SetText;
 
 }  // namespace
 
@@ -67,7 +51,7 @@ int main(int argc, char** argv) {
   const QString folder = argv[2];
   const std::vector<TShot> shots = {
       {"operation", [] { return new TfmFNOperation; }, {"btnOpenCheck", "btnFNOperation", "btnFNCloseCheckEx"},
-       [](QWidget* p) { Set(p, "edtSumm1", "150"); }},
+       [](QWidget* p) { SetText(p, "edtSumm1", "150"); }},
       {"expayments",
        [] {
          auto* ex = new TfmExPayments;
@@ -78,40 +62,25 @@ int main(int argc, char** argv) {
       {"agent", [] { return new TfmFNAgent; }, {},
        [](QWidget* p) {
          p->findChild<QCheckBox*>("chkAgent2")->setChecked(true);
-         Set(p, "edt1073", "+7 495 123-45-67, +7 800 555-35-35");
-         Set(p, "edtSupplierINN", "7701234567");
+         SetText(p, "edt1073", "+7 495 123-45-67, +7 800 555-35-35");
+         SetText(p, "edtSupplierINN", "7701234567");
        }},
       {"attributes", [] { return new TfmFNCheckAttributes; }, {"btnSendCustomerEmail"},
        [](QWidget* p) {
-         Set(p, "edtCustomerEmail", "buyer@example.ru");
+         SetText(p, "edtCustomerEmail", "buyer@example.ru");
          p->findChild<QCheckBox*>("chkCashless1")->setChecked(true);
        }},
-      {"correction", [] { return new TfmFNOperation2; }, {"btnBuildV2"}, [](QWidget* p) { Set(p, "edtSumm1", "10"); }},
-      {"tag", [] { return new TfmFNTag; }, {"btnFNGetTagDescription"}, [](QWidget* p) { Set(p, "edtTagNumber", "1082"); }},
+      {"correction", [] { return new TfmFNOperation2; }, {"btnBuildV2"}, [](QWidget* p) { SetText(p, "edtSumm1", "10"); }},
+      {"tag", [] { return new TfmFNTag; }, {"btnFNGetTagDescription"}, [](QWidget* p) { SetText(p, "edtTagNumber", "1082"); }},
       {"sums", [] { return new TfmNonClearableSumm; }, {"btnFNGetAllNonClearableSummEx"}, {}},
       {"mask", [] { return new TfmPrintCheckAttributeParams; }, {"btnRead"}, {}},
       {"rnm", [] { return new TfmRNM; }, {"btnReadSerialNumber", "btnGenerateRNM"},
        [](QWidget* p) {
-         Set(p, "edtINN", "7707083893");
-         Set(p, "edtNumber", "1");
+         SetText(p, "edtINN", "7707083893");
+         SetText(p, "edtNumber", "1");
        }},
   };
-  int failures = 0;
-  for (const TShot& s : shots) {
-    std::unique_ptr<QWidget> page(s.Make());
-    page->resize(1100, 760);
-    page->show();
-    QApplication::processEvents();
-    if (s.Before) s.Before(page.get());
-    for (const char* b : s.Buttons) Press(page.get(), b);
-    std::printf("%s: result %d %s\n", s.File, static_cast<int>(Driver().get_ResultCode()),
-                Driver().get_ResultCodeDescription().c_str());
-    const QString file = folder + "/zelvoxtst-receipts-" + s.File + ".png";
-    if (!page->grab().save(file)) {
-      std::fprintf(stderr, "cannot write %s\n", file.toLocal8Bit().constData());
-      ++failures;
-    }
-  }
+  const int failures = zel::test::TakeShots(shots, folder, "zelvoxtst-receipts-", QSize(1100, 760));
   FreeDriver();
   return failures ? 1 : 0;
 }

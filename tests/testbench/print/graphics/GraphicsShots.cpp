@@ -9,10 +9,8 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QSpinBox>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 #include "emulator/model/CommandHandler.h"
@@ -27,25 +25,14 @@
 #include "testbench/print/graphics/pages/ImagePage.h"
 #include "testbench/print/graphics/pages/LinePage.h"
 #include "testbench/print/graphics/pages/Pdf417Page.h"
+#include "tests/testbench/pages/Shots.h"
 
 namespace {
 
 using namespace zel;
 using namespace zel::tb;
 
-struct TShot {
-  const char* File;
-  std::function<TPage*()> Make;
-  std::function<void(TPage*)> Before;
-  std::vector<const char*> Buttons;
-  const char* Tape;  // name of the tape picture of the last image printed, or nullptr
-};
-
-void Press(TPage* page, const char* name) {
-  if (auto* b = page->findChild<QPushButton*>(name)) b->click();
-  else std::fprintf(stderr, "no button %s\n", name);
-  QApplication::processEvents();
-}
+using zel::test::TShot;
 
 QImage Logo() {
   QImage img(300, 120, QImage::Format_RGB32);
@@ -68,7 +55,7 @@ QImage ToImage(const emu::TBitmap& b) {
 }
 
 template <class W>
-W* Child(TPage* p, const char* name) {
+W* Child(QWidget* p, const char* name) {
   return p->findChild<W*>(name);
 }
 
@@ -87,73 +74,68 @@ int main(int argc, char** argv) {
   const QString folder = argv[1];
   const QString bmp = folder + "/zelvoxtst-graphics-logo.bmp";
   ThresholdMono(Logo()).save(bmp, "BMP");
+  // After a page: its result, and the last image on the tape saved as tape-graphics-<tape>.png (tape nullptr: none).
+  const auto printed = [&model, &folder](const char* tape) {
+    return [&model, &folder, tape](QWidget*) {
+      int failures = Driver().get_ResultCode() != 0 ? 1 : 0;
+      if (!tape) return failures;
+      std::shared_ptr<const emu::TBitmap> last;
+      for (const auto& item : model.Tape())
+        if (item.kind == emu::TTapeItem::kImage) last = item.image;
+      if (!last || !ToImage(*last).save(folder + "/tape-graphics-" + tape + ".png")) ++failures;
+      return failures;
+    };
+  };
   const std::vector<TShot> shots = {
-      {"image", [] { return new TfmPrintImage; },
-       [](TPage* p) {
+      {"image", [] { return new TfmPrintImage; }, {"btnMonochrome1", "btnLoadImageEx", "btnDrawEx"},
+       [](QWidget* p) {
          static_cast<TfmPrintImage*>(p)->SetPicture(Logo());
          Child<QSpinBox>(p, "edtLastLine")->setValue(120);
        },
-       {"btnMonochrome1", "btnLoadImageEx", "btnDrawEx"}, "picture"},
-      {"image2", [] { return new TfmPrintImage2; },
-       [&](TPage* p) { Child<QLineEdit>(p, "edtFileName")->setText(bmp); },
-       {"btnLoadFromFile", "btnDraw"}, nullptr},
-      {"line", [] { return new TfmPrintLine; },
-       [](TPage* p) { Child<QLineEdit>(p, "edtLineData")->setText("FF 00 F0 0F AA 55 FF 00 F0 0F AA 55"); },
-       {"btnPrintLine"}, "dotline"},
-      {"barcode", [] { return new TfmPrintBarcode; },
-       [](TPage* p) {
+       printed("picture")},
+      {"image2", [] { return new TfmPrintImage2; }, {"btnLoadFromFile", "btnDraw"},
+       [&](QWidget* p) { Child<QLineEdit>(p, "edtFileName")->setText(bmp); },
+       printed(nullptr)},
+      {"line", [] { return new TfmPrintLine; }, {"btnPrintLine"},
+       [](QWidget* p) { Child<QLineEdit>(p, "edtLineData")->setText("FF 00 F0 0F AA 55 FF 00 F0 0F AA 55"); },
+       printed("dotline")},
+      {"barcode", [] { return new TfmPrintBarcode; }, {"btnPrintBarcodeLine"},
+       [](QWidget* p) {
          Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(4);
          Child<QComboBox>(p, "cbPrintBarcodeText")->setCurrentIndex(1);
          Child<QCheckBox>(p, "chbCut")->setChecked(false);
        },
-       {"btnPrintBarcodeLine"}, "barcode"},
-      {"barcode-aztec", [] { return new TfmPrintBarcode; },
-       [](TPage* p) {
+       printed("barcode")},
+      {"barcode-aztec", [] { return new TfmPrintBarcode; }, {"btnPrintBarcodeGraph"},
+       [](QWidget* p) {
          Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(11);
          Child<QSpinBox>(p, "edtBarWidth")->setValue(5);
          Child<QCheckBox>(p, "chbCut")->setChecked(false);
        },
-       {"btnPrintBarcodeGraph"}, "barcode-aztec"},
-      {"barcode2", [] { return new TfmPrintBarcodePrinter; },
-       [](TPage* p) {
+       printed("barcode-aztec")},
+      {"barcode2", [] { return new TfmPrintBarcodePrinter; }, {"btnPrintBarcodeUsingPrinter"},
+       [](QWidget* p) {
          Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(10);  // GS1 DataBar
          Child<QLineEdit>(p, "edtBarcode")->setText("1234567890123");
          Child<QSpinBox>(p, "edtHRIPosition")->setValue(2);
          Child<QCheckBox>(p, "chbCut")->setChecked(false);
          Child<QCheckBox>(p, "chbMaxWidth")->setChecked(false);
        },
-       {"btnPrintBarcodeUsingPrinter"}, "barcode2"},
-      {"2d", [] { return new Tfm2DBarcode; },
-       [](TPage* p) {
+       printed("barcode2")},
+      {"2d", [] { return new Tfm2DBarcode; }, {"btnPrintString"},
+       [](QWidget* p) {
          Child<QComboBox>(p, "cbBarcodeType")->setCurrentIndex(3);
          Child<QCheckBox>(p, "chbCut")->setChecked(false);
        },
-       {"btnPrintString"}, "2d-qr"},
-      {"pdf417", [] { return new TfmPDF417; },
-       [](TPage* p) {
+       printed("2d-qr")},
+      {"pdf417", [] { return new TfmPDF417; }, {"btnPrint"},
+       [](QWidget* p) {
          static_cast<TfmPDF417*>(p)->SetData(Bytes{'P', 'D', 'F', '4', '1', '7', ' ', 'd', 'a', 't', 'a'});
          Child<QCheckBox>(p, "chbCut")->setChecked(false);
        },
-       {"btnPrint"}, "pdf417"},
+       printed("pdf417")},
   };
-  int failures = 0;
-  for (const TShot& s : shots) {
-    std::unique_ptr<TPage> page(s.Make());
-    page->resize(960, 720);
-    page->show();
-    QApplication::processEvents();
-    if (s.Before) s.Before(page.get());
-    for (const char* b : s.Buttons) Press(page.get(), b);
-    std::printf("%s: result %d %s\n", s.File, static_cast<int>(Driver().get_ResultCode()),
-                Driver().get_ResultCodeDescription().c_str());
-    if (Driver().get_ResultCode() != 0) ++failures;
-    if (!page->grab().save(folder + "/zelvoxtst-graphics-" + s.File + ".png")) ++failures;
-    if (!s.Tape) continue;
-    std::shared_ptr<const emu::TBitmap> last;
-    for (const auto& item : model.Tape())
-      if (item.kind == emu::TTapeItem::kImage) last = item.image;
-    if (!last || !ToImage(*last).save(folder + "/tape-graphics-" + s.Tape + ".png")) ++failures;
-  }
+  const int failures = zel::test::TakeShots(shots, folder, "zelvoxtst-graphics-", QSize(960, 720));
   QFile::remove(bmp);
   FreeDriver();
   return failures ? 1 : 0;

@@ -3,9 +3,7 @@
 //   zeltb-service-shots <folder>      (docs/zelvoxtst-service-*.png)
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/Pages.h"
 #include "tests/support/EmuProcess.h"
+#include "tests/testbench/pages/Shots.h"
 
 namespace {
 
@@ -83,24 +82,13 @@ int main(int argc, char** argv) {
       dialogs::PushFileName(loader);
       dialogs::PushAnswer(QMessageBox::Yes);
       std::unique_ptr<TPage> page(FindPageFactory(s.Class)());
-      page->resize(960, 720);
-      page->show();
-      QApplication::processEvents();
-      for (const auto& [name, text] : s.Fields)
-        if (auto* e = page->findChild<QLineEdit*>(name)) e->setText(QString::fromUtf8(text));
-      for (const char* name : s.Buttons) {
-        if (auto* b = page->findChild<QPushButton*>(name)) b->click();
-        else std::fprintf(stderr, "no button %s\n", name);
-        QApplication::processEvents();
-      }
+      test::ShowAt(page.get(), QSize(960, 720));
+      for (const auto& [name, text] : s.Fields) test::SetText(page.get(), name, text);
+      for (const char* name : s.Buttons) test::PressButton(page.get(), name);
       dialogs::ClearAnswers();
       std::fprintf(stderr, "%s: result %d %s\n", s.File, static_cast<int>(Driver().get_ResultCode()),
                   Driver().get_ResultCodeDescription().c_str());
-      const QString path = folder + "/zelvoxtst-service-" + s.File + ".png";
-      if (!page->grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
-        ++failures;
-      }
+      if (!test::SaveGrab(page.get(), folder + "/zelvoxtst-service-" + s.File + ".png")) ++failures;
     }
     FreeDriver();  // the port is let go before the register ends
   }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/ConfigDir.h"
+
 namespace zel {
 
 namespace {
@@ -27,16 +29,7 @@ std::string Clean(std::string s) {  // names cannot carry the separators
 
 }  // namespace
 
-std::string TLogicalDevices::DefaultPath() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.config";
-  else
-    base = ".";
-  return base + "/Veltrona/Zelvox/LogicalDevices.txt";
-}
+std::string TLogicalDevices::DefaultPath() { return UserConfigDir() + "/Veltrona/Zelvox/LogicalDevices.txt"; }
 
 TLogicalDevices::TLogicalDevices() : TLogicalDevices(DefaultPath()) {}
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/ConfigDir.h"
 #include "common/ConnectionParams.h"
 #include "common/Hex.h"
 #include "common/tls/PskKey.h"
@@ -134,16 +135,7 @@ std::optional<TSendDataResult> ReadPlainSendDataAnswer(std::string_view line, st
   return out;
 }
 
-std::string DefaultServerKeyFile() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.config";
-  else
-    base = ".";
-  return base + "/Veltrona/Zelvox/Zelserv.key";
-}
+std::string DefaultServerKeyFile() { return UserConfigDir() + "/Veltrona/Zelvox/Zelserv.key"; }
 
 TServerTransport::TServerTransport(TServerSettings settings) : FSettings(std::move(settings)) {}
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "common/ConfigDir.h"
 #include "common/Text.h"
 #include "server/core/NetFilter.h"
 
@@ -22,14 +23,7 @@ bool gInsecure = false;
 const char* const kClassicGroup = "Zelvox/A4/Params";
 const char* const kNetworkGroup = "Zelserv/Network";
 
-QString SettingsFile() {
-  QString dir = QStringLiteral(".");
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    dir = QString::fromLocal8Bit(xdg);
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    dir = QString::fromLocal8Bit(home) + QStringLiteral("/.config");
-  return dir + QStringLiteral("/Veltrona/Zelserv.ini");
-}
+QString SettingsFile() { return QString::fromLocal8Bit(UserConfigDir().c_str()) + QStringLiteral("/Veltrona/Zelserv.ini"); }
 
 }  // namespace
 

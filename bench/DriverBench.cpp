@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchArgs.h"
 #include "bench/BenchClient.h"
 #include "bench/BenchProcess.h"
 #include "bench/BenchStats.h"
@@ -266,13 +267,6 @@ void IdleClients(int clients, pid_t server, int serverPort) {
               "| %7d | %15s | %7s |\n| %7d | %15s | %7s |\n",
               0, rss0.c_str(), threads0.c_str(), clients, ProcStatus(server, "VmRSS").c_str(),
               ProcStatus(server, "Threads").c_str());
-}
-
-std::vector<int> ParseList(const std::string& text) {
-  std::vector<int> items;
-  std::stringstream in(text);
-  for (std::string item; std::getline(in, item, ',');) items.push_back(std::stoi(item));
-  return items;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchArgs.h"
 #include "bench/BenchLine.h"
 #include "bench/BenchStats.h"
 #include "bench/IdleLatency.h"
@@ -162,13 +163,6 @@ TRow Measure(const TProtocol& p, int rate, int count, int block, bool trace) {
   return row;
 }
 
-std::vector<int> ParseRates(const std::string& text) {
-  std::vector<int> rates;
-  std::stringstream in(text);
-  for (std::string item; std::getline(in, item, ',');) rates.push_back(std::stoi(item));
-  return rates;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,7 +185,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--deciles") {
       deciles = true;
     } else if (arg == "--rates" && i + 1 < argc) {
-      rates = ParseRates(argv[++i]);
+      rates = ParseList(argv[++i]);
     } else if (arg == "--log" && i + 1 < argc) {  // traffic of both ends, for a look at retries
       LogFile().SetFileName(argv[++i]);
       LogFile().SetEnabled(true);

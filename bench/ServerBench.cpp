@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchArgs.h"
 #include "bench/BenchClient.h"
 #include "bench/BenchLine.h"
 #include "bench/BenchStats.h"
@@ -208,13 +209,6 @@ TShare ClientsOnOnePort(int serverPort, int clients, int rate, double seconds) {
   s.Most = *std::max_element(counts.begin(), counts.end());
   s.Mean = static_cast<double>(total) / clients;
   return s;
-}
-
-std::vector<int> ParseList(const std::string& text) {
-  std::vector<int> items;
-  std::stringstream in(text);
-  for (std::string item; std::getline(in, item, ',');) items.push_back(std::stoi(item));
-  return items;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Areas.h"
 #include "catalogue/FieldCodec.h"
 #include "catalogue/RegisterFacts.h"
 
@@ -22,6 +23,7 @@ struct TCommandDef {
   std::vector<TFieldDef> Request;   // after the code
   std::vector<TFieldDef> Answer;    // after the code and the error byte
   const char* Note;                 // what the device does (English, for the reference)
+  EArea Area = EArea::Count;        // the area whose file holds the row
 };
 
 // Bits of a flag byte or word spread over boolean properties. The driver

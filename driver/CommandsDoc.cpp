@@ -137,8 +137,15 @@ std::string DeviceCommandsMarkdown() {
   std::ostringstream md;
   md << kIntro;
 
-  md << "\n## Commands\n\n| code | method | request | answer | the device |\n|---|---|---|---|---|\n";
+  // One table per area (catalogue/Areas.def), in the catalogue's order.
+  md << "\n## Commands\n";
+  const EArea* area = nullptr;
   for (const auto& c : Commands()) {
+    if (!area || *area != c.Area) {
+      area = &c.Area;
+      md << "\n### " << AreaDef(c.Area).Summary << " (area " << AreaDef(c.Area).Name << ")"
+         << "\n\n| code | method | request | answer | the device |\n|---|---|---|---|---|\n";
+    }
     md << "| " << CodeText(c.Code) << " | `" << c.Method << "` | ";
     if (c.Code == kStatusCommand)
       md << Fields(c.Request) << " | TStatusRec (below) | " << c.Note << " |\n";
@@ -181,7 +188,7 @@ std::string DeviceCommandsMarkdown() {
     if (TZelvox::IsReal(static_cast<TMethodId>(i)))
       ++real;
     else
-      pending[MethodDefs()[i].Area].push_back(MethodDefs()[i].Name);
+      pending[AreaDef(MethodDefs()[i].Area).Folder].push_back(MethodDefs()[i].Name);
   }
   md << "\n## Methods not real yet\n\n" << real << " of " << MethodDefs().size()
      << " methods are real. The others answer -7 \"" << ErrorText(kNotSupported)

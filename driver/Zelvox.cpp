@@ -146,7 +146,7 @@ int TZelvox::Call(const std::string& method) {
   TMethodId id;
   if (!FindMethod(method, id)) {
     std::lock_guard lock(FLock);
-    SetResult(kNoSuchMethod, Tr(ErrorText(kNoSuchMethod)) + ": " + method);
+    SetResult(kNoSuchMethod, LibTr(ErrorText(kNoSuchMethod)) + ": " + method);
     return kNoSuchMethod;
   }
   return Invoke(id);
@@ -166,17 +166,17 @@ int TZelvox::Invoke(TMethodId id) {
       code = Run(*cmd);
     } else {
       code = kNotSupported;
-      text = Tr(ErrorText(kNotSupported)) + ": " + MethodDef(id).Name;
+      text = LibTr(ErrorText(kNotSupported)) + ": " + MethodDef(id).Name;
     }
   } catch (const EDriverError& e) {
     code = e.ErrorCode();
     text = e.what();
   } catch (const std::exception& e) {
     code = kOtherFailure;
-    text = Tr(ErrorText(kOtherFailure)) + ": " + e.what();
+    text = LibTr(ErrorText(kOtherFailure)) + ": " + e.what();
   }
   if (code == 0) NoteDocument(id);  // the receipt database
-  if (text.empty()) text = FCallText.empty() ? Tr(ErrorText(code)) : FCallText;
+  if (text.empty()) text = FCallText.empty() ? LibTr(ErrorText(code)) : FCallText;
   SetResult(code, text);
   return code;
 }
@@ -331,9 +331,9 @@ void TZelvox::ApplyAnswer(const TCommandDef& cmd, const TFieldMap& answer) {
       FProps.SetReal(id, EncodeDateTime({30, 12, 1899}, *time));
     }
     if (id == TPropId::ECRMode)
-      FProps.SetText(TPropId::ECRModeDescription, Tr(ModeText(ModeTexts(), FProps.GetInt(id))));
+      FProps.SetText(TPropId::ECRModeDescription, LibTr(ModeText(ModeTexts(), FProps.GetInt(id))));
     else if (id == TPropId::ECRAdvancedMode)
-      FProps.SetText(TPropId::ECRAdvancedModeDescription, Tr(ModeText(AdvancedModeTexts(), FProps.GetInt(id))));
+      FProps.SetText(TPropId::ECRAdvancedModeDescription, LibTr(ModeText(AdvancedModeTexts(), FProps.GetInt(id))));
     else if (id == TPropId::FiscalSign)
       FProps.SetText(TPropId::FiscalSignAsString, std::to_string(FProps.GetInt(id)));
     else if (id == TPropId::UCodePage)

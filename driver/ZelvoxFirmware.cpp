@@ -39,25 +39,25 @@ bool DfuDevicePresent() {
 
 int TZelvox::DoUpdateFirmware() {
   if (FProps.GetInt(TPropId::UpdateFirmwareStatus) == kRunning)
-    RaiseCode(kOtherFailure, Tr("Обновление прошивки уже выполняется"));
+    RaiseCode(kOtherFailure, LibTr("Обновление прошивки уже выполняется"));
   if (FFirmware && FFirmware->Thread.joinable()) FFirmware->Thread.join();  // the last one, finished
   const std::string path = FProps.GetText(TPropId::FileName);
   std::ifstream file(path, std::ios::binary);
-  if (!file) RaiseCode(kBadValue, Tr("Файл прошивки не найден") + ": " + path);
+  if (!file) RaiseCode(kBadValue, LibTr("Файл прошивки не найден") + ": " + path);
   const Bytes image{std::istreambuf_iterator<char>(file), {}};
   std::string why;
-  if (!ParseFirmwareImage(image, &why)) RaiseCode(kBadValue, Tr("Неверный файл прошивки") + ": " + path + " (" + why + ")");
+  if (!ParseFirmwareImage(image, &why)) RaiseCode(kBadValue, LibTr("Неверный файл прошивки") + ": " + path + " (" + why + ")");
   switch (FProps.GetInt(TPropId::UpdateFirmwareMethod)) {
     case kDfu:
       // Only the transfer over the register's link is ours; a DFU device is the boot loader's.
-      RaiseCode(kOtherFailure, Tr(DfuDevicePresent() ? "Прошивка по DFU не поддерживается, выберите XMODEM"
+      RaiseCode(kOtherFailure, LibTr(DfuDevicePresent() ? "Прошивка по DFU не поддерживается, выберите XMODEM"
                                                      : "Устройство DFU не найдено: подключите аппарат по USB или выберите XMODEM"));
     case kXmodem: break;
     default: RaiseCode(kBadValue, "UpdateFirmwareMethod");
   }
   if (const int error = Run("FirmwareBegin", {{"DataSize", static_cast<std::int64_t>(image.size())}})) return error;
   FProps.SetInt(TPropId::UpdateFirmwareStatus, kRunning);
-  FProps.SetText(TPropId::UpdateFirmwareStatusMessage, Tr("Передача прошивки") + ": 0%");
+  FProps.SetText(TPropId::UpdateFirmwareStatusMessage, LibTr("Передача прошивки") + ": 0%");
   FFirmware = std::make_unique<TFirmwareJob>();
   FFirmware->Thread = std::thread(&TZelvox::FirmwareTransfer, this, image);
   return 0;
@@ -74,7 +74,7 @@ void TZelvox::FirmwareTransfer(Bytes image) {
   const std::size_t blocks = (image.size() + kFirmwareBlock - 1) / kFirmwareBlock;
   try {
     for (std::size_t n = 0; n <= blocks; ++n) {
-      if (FFirmware->Cancel) return finish(kCancelled, Tr("Обновление прошивки прервано"));
+      if (FFirmware->Cancel) return finish(kCancelled, LibTr("Обновление прошивки прервано"));
       std::lock_guard lock(FLock);
       int error;
       if (n < blocks) {
@@ -82,16 +82,16 @@ void TZelvox::FirmwareTransfer(Bytes image) {
         const auto to = n + 1 < blocks ? from + kFirmwareBlock : image.end();
         error = Run("FirmwareBlock", {{"BlockNumber", static_cast<std::int64_t>(n)}, {"BlockData", Bytes(from, to)}});
         FProps.SetText(TPropId::UpdateFirmwareStatusMessage,
-                       Tr("Передача прошивки") + ": " + std::to_string((n + 1) * 100 / blocks) + "%");
+                       LibTr("Передача прошивки") + ": " + std::to_string((n + 1) * 100 / blocks) + "%");
       } else {
         error = Run("FirmwareEnd");
       }
-      if (error) return finish(kFailed, Tr(ErrorText(error)) + " (" + std::to_string(error) + ")");
+      if (error) return finish(kFailed, LibTr(ErrorText(error)) + " (" + std::to_string(error) + ")");
     }
   } catch (const std::exception& e) {
     return finish(kFailed, e.what());
   }
-  finish(kDone, Tr("Прошивка обновлена"));
+  finish(kDone, LibTr("Прошивка обновлена"));
 }
 
 int TZelvox::DoCancelFirmwareUpdate() {

@@ -98,7 +98,7 @@ int TZelvox::DoFNReadArchiveItem() {
 // the binary .crpt file, 1 the text; with MarkingOnly only the receipts that
 // carry tag 1162.
 int TZelvox::DoFNSaveArchive() {
-  if (!FArchive) RaiseCode(kOtherFailure, Tr("Архив ФН не прочитан"));
+  if (!FArchive) RaiseCode(kOtherFailure, LibTr("Архив ФН не прочитан"));
   const std::int64_t type = GetI(TPropId::FNArchiveType);
   if (type != static_cast<int>(EFnArchiveType::Crpt) && type != static_cast<int>(EFnArchiveType::Text))
     RaiseCode(kBadValue, "FNArchiveType");

@@ -10,7 +10,7 @@ namespace zel {
 
 // Raises a driver code with its translated text and an optional detail.
 [[noreturn]] inline void RaiseCode(int code, const std::string& detail) {
-  std::string text = Tr(ErrorText(code));
+  std::string text = LibTr(ErrorText(code));
   if (!detail.empty()) text += ": " + detail;
   throw EDriverError(code, text);
 }

@@ -3,7 +3,7 @@
 #include "driver/Ping.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
-#include "catalogue/Cp1251.h"
+#include "common/TextCodec.h"
 
 namespace zel {
 
@@ -57,13 +57,14 @@ int TZelvox::DoExchangeBytes() {
     if (!parsed) RaiseCode(kBadValue, "TransferBytes");
     command = *parsed;
   } else {
-    const std::string raw = Utf8ToCp1251(text);
+    const std::string raw = Utf8ToCp1251(text, ECodecMode::Lenient);
     command.assign(raw.begin(), raw.end());
   }
   if (command.empty()) RaiseCode(kBadValue, "TransferBytes");
   const Bytes answer = Exchange(command);
   FProps.SetText(TPropId::TransferBytes,
-                 hex ? BytesToHex(answer) : Cp1251ToUtf8(std::string(answer.begin(), answer.end())));
+                 hex ? BytesToHex(answer)
+                     : Cp1251ToUtf8(std::string(answer.begin(), answer.end()), ECodecMode::Lenient));
   const std::size_t codeSize = command[0] == 0xFF && command.size() > 1 ? 2 : 1;
   if (answer.size() < codeSize + 1) RaiseCode(kAnswerTooShort, "");
   if (!std::equal(command.begin(), command.begin() + codeSize, answer.begin())) RaiseCode(kAnswerMismatch, "");

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <thread>
 
-#include "catalogue/Cp1251.h"
 #include "catalogue/FontFile.h"
 #include "common/Crc.h"
 #include "common/Text.h"
+#include "common/TextCodec.h"
 #include "driver/BusyRetry.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
@@ -34,7 +34,7 @@ std::string ExpandDeviceBytes(const std::string& text) {
       if (end > i + 2 && end < text.size() && text[end] == ';') {
         const int n = std::stoi(text.substr(i + 2, end - i - 2));
         if (n <= 255) {
-          out += Cp1251ToUtf8(std::string(1, static_cast<char>(n)));
+          out += Cp1251ToUtf8(std::string(1, static_cast<char>(n)), ECodecMode::Lenient);
           i = end + 1;
           continue;
         }
@@ -129,10 +129,10 @@ int TZelvox::DoPrintWideString() {
 int TZelvox::DoLoadFont() {
   const std::string path = FProps.GetText(TPropId::FileName);
   std::ifstream file(path, std::ios::binary);
-  if (!file) RaiseCode(kBadValue, Tr("Файл шрифта не найден") + ": " + path);
+  if (!file) RaiseCode(kBadValue, LibTr("Файл шрифта не найден") + ": " + path);
   const std::string bytes{std::istreambuf_iterator<char>(file), {}};
   std::string why;
-  if (!CheckFontFile(bytes, &why)) RaiseCode(kBadValue, Tr("Неверный файл шрифта") + ": " + path + " (" + why + ")");
+  if (!CheckFontFile(bytes, &why)) RaiseCode(kBadValue, LibTr("Неверный файл шрифта") + ": " + path + " (" + why + ")");
   for (std::size_t at = 0, block = 0; at < bytes.size(); at += kFontBlock, ++block) {
     const std::string piece = bytes.substr(at, kFontBlock);
     const int error = Run("LoadFontBlock", {{"BlockNumber", static_cast<std::int64_t>(block)}, {"BlockData", Bytes(piece.begin(), piece.end())}});

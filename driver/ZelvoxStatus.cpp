@@ -7,7 +7,7 @@ namespace zel {
 
 // The text of ErrorCode from the driver's own table; needs no device.
 int TZelvox::DoReadErrorDescription() {
-  FProps.SetText(TPropId::ErrorDescription, Tr(ErrorText(static_cast<int>(FProps.GetInt(TPropId::ErrorCode)))));
+  FProps.SetText(TPropId::ErrorDescription, LibTr(ErrorText(static_cast<int>(FProps.GetInt(TPropId::ErrorCode)))));
   return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "driver/Zelvox.h"
 #include "driver/TableFile.h"
 #include "driver/ZelvoxInternal.h"
-#include "catalogue/Cp1251.h"
+#include "common/TextCodec.h"
 
 namespace zel {
 
@@ -36,7 +36,7 @@ int TZelvox::DoReadTable() {
   } else {
     std::string text(raw.begin(), raw.end());
     text = text.substr(0, text.find('\0'));
-    FProps.SetText(TPropId::ValueOfFieldString, Cp1251ToUtf8(text));
+    FProps.SetText(TPropId::ValueOfFieldString, Cp1251ToUtf8(text, ECodecMode::Lenient));
   }
   return 0;
 }
@@ -62,7 +62,7 @@ int TZelvox::DoWriteTable() {
     FProps.SetInt(TPropId::ValueOfFieldInteger, v);
     FProps.SetText(TPropId::ValueOfFieldString, std::to_string(v));
   } else {
-    const std::string text = Utf8ToCp1251(FProps.GetText(TPropId::ValueOfFieldString));
+    const std::string text = Utf8ToCp1251(FProps.GetText(TPropId::ValueOfFieldString), ECodecMode::Lenient);
     if (text.size() > size) RaiseCode(kBadValue, "ValueOfFieldString");
     value.assign(text.begin(), text.end());
     value.resize(size, 0);
@@ -149,7 +149,7 @@ int TZelvox::DoImportTables() {
     }
   }
   if (firstError)
-    FCallText = Tr(ErrorText(firstError)) + ": " + firstPlace + " (" + std::to_string(refused) + ")";
+    FCallText = LibTr(ErrorText(firstError)) + ": " + firstPlace + " (" + std::to_string(refused) + ")";
   return firstError;
 }
 

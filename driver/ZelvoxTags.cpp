@@ -10,7 +10,7 @@
 #include "driver/DateTimeConv.h"
 #include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
-#include "catalogue/Cp1251.h"
+#include "common/TextCodec.h"
 
 namespace zel {
 
@@ -106,7 +106,7 @@ static Bytes EncodeCurrentTag(const TPropertyStore& p) {
       break;
     }
     case 7: {
-      const std::string text = Utf8ToCp1251(p.GetText(TPropId::TagValueStr));
+      const std::string text = Utf8ToCp1251(p.GetText(TPropId::TagValueStr), ECodecMode::Lenient);
       value.assign(text.begin(), text.end());
       break;
     }
@@ -154,7 +154,7 @@ int TZelvox::DoFNSendSTLVTagOperation() {
 namespace {
 
 Bytes TextTag(std::uint16_t tag, const std::string& utf8) {
-  const std::string text = Utf8ToCp1251(utf8);
+  const std::string text = Utf8ToCp1251(utf8, ECodecMode::Lenient);
   try {
     return EncodeTlv({tag, Bytes(text.begin(), text.end())});
   } catch (const ECodecError& e) {

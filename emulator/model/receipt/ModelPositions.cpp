@@ -2,7 +2,6 @@
 // the subtotal and the register's tag dictionary.
 #include <cmath>
 
-#include "catalogue/Cp1251.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/marking/MarkingModel.h"

@@ -1,6 +1,6 @@
 // A receipt on the tape, with the requisites the mask of table 17 field 12
 // selects, and its copy.
-#include "catalogue/Cp1251.h"
+#include "common/TextCodec.h"
 #include "emulator/model/DeviceClock.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
@@ -58,7 +58,7 @@ void Flatten(const std::vector<TTagRecord>& records, std::vector<TTagRecord>& ou
 
 std::string ValueText(const TTagRecord& r) {
   const TTagInfo* info = FindTagInfo(r.tag);
-  if (info && info->type == 7) return Cp1251ToUtf8(r.value);
+  if (info && info->type == 7) return Cp1251ToUtf8(r.value, ECodecMode::Lenient);
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < r.value.size() && i < 8; ++i) v |= std::uint64_t{static_cast<unsigned char>(r.value[i])} << (8 * i);
   return std::to_string(v);

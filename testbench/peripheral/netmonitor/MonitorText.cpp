@@ -1,11 +1,11 @@
 #include "testbench/peripheral/netmonitor/MonitorText.h"
 
-#include "common/TextUtils.h"
+#include "common/TextCodec.h"
 
 namespace zel::tb {
 
 std::string MonitorText(std::string_view bytes, bool cp866) {
-  return cp866 ? Str866To1251(bytes) : std::string(bytes);
+  return cp866 ? Cp866ToUtf8(bytes, ECodecMode::Lenient) : std::string(bytes);
 }
 
 int CountLines(std::string_view text) {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "catalogue/Cp1251.h"
 #include "common/Text.h"
+#include "common/TextCodec.h"
 
 namespace zel::tb {
 
@@ -30,7 +30,8 @@ std::vector<std::string> PcCodePageLines() {
     std::string line = Hex("0x%.2x ", row);
     for (int code = row; code < row + 16; ++code) {
       const std::string placeholder = CodePlaceholder(code);
-      line += placeholder.empty() ? Cp1251ToUtf8(std::string(1, static_cast<char>(code))) : placeholder;
+      line += placeholder.empty() ? Cp1251ToUtf8(std::string(1, static_cast<char>(code)), ECodecMode::Lenient)
+                                  : placeholder;
     }
     lines.push_back(line);
   }

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
-#include "catalogue/Cp1251.h"
 #include "common/Text.h"
+#include "common/TextCodec.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
@@ -106,7 +106,7 @@ void TfmFont::TrialPrint() {
     std::snprintf(head, sizeof head, "0x%.2x ", row);
     std::string bytes;
     for (int code = row; code < row + 16; ++code) bytes += static_cast<char>(code);
-    d.put_StringForPrinting(head + Cp1251ToUtf8(bytes));
+    d.put_StringForPrinting(head + Cp1251ToUtf8(bytes, ECodecMode::Lenient));
     Check(d.PrintStringWithFont());
   }
   d.put_StringQuantity(15);

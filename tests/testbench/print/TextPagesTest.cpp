@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "catalogue/Cp1251.h"
 #include "catalogue/FirmwareImage.h"
 #include "common/Crc.h"
 #include "emulator/model/TapeRender.h"

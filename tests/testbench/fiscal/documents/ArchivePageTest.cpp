@@ -14,7 +14,7 @@
 #include <iterator>
 
 #include "common/Text.h"
-#include "common/TextUtils.h"
+#include "common/TextCodec.h"
 #include "fiscal/Notifications.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/fiscal/documents/FNArchivePage.h"
@@ -41,8 +41,9 @@ struct TArchiveFile {
     TArchiveFile a;
     if (f.size() < 375) return a;
     const auto text = [&](std::size_t at, std::size_t n) {
-      return Trim(Str866To1251(std::string(f.begin() + static_cast<std::ptrdiff_t>(at),
-                                            f.begin() + static_cast<std::ptrdiff_t>(at + n))));
+      return Trim(Cp866ToUtf8(std::string(f.begin() + static_cast<std::ptrdiff_t>(at),
+                                           f.begin() + static_cast<std::ptrdiff_t>(at + n)),
+                              ECodecMode::Lenient));
     };
     a.title = text(0, 66);
     a.program = text(66, 256);

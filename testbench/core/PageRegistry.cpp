@@ -1,57 +1,47 @@
-// The page classes built into the program. A new page adds one line here.
-#include <map>
-#include <string>
-#include <utility>
+// The pages registered with ZEL_TB_PAGE.
+#include <algorithm>
+#include <string_view>
 
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/core/pages/status/DeviceStatusPage.h"
-#include "testbench/core/pages/status/ExtendedServicePage.h"
-#include "testbench/core/pages/status/FullStatusPage.h"
-#include "testbench/core/pages/tables/CommandPage.h"
-#include "testbench/core/pages/tables/DumpPage.h"
-#include "testbench/core/pages/tables/TablePage.h"
-#include "testbench/core/pages/link/ConnectionPage.h"
-#include "testbench/core/pages/link/ConnectionTestPage.h"
-#include "testbench/core/pages/link/FindDevicePage.h"
-#include "testbench/core/pages/link/LoadTestPage.h"
-#include "testbench/core/pages/link/LogicDevicePage.h"
 
 namespace zel::tb {
 
 namespace {
-template <class T>
-TPage* Make() {
-  return new T;
-}
-
-const std::pair<std::string_view, TPageFactory> kFactories[] = {
-    {"TfmDeviceStatus", &Make<TfmDeviceStatus>},
-    {"TfmFullStatus", &Make<TfmFullStatus>},
-    {"TfmExtendedService", &Make<TfmExtendedService>},
-    {"TfmTable", &Make<TfmTable>},
-    {"TfmCommand", &Make<TfmCommand>},
-    {"TfmReadDump", &Make<TfmReadDump>},
-    {"TfmConnection", &Make<TfmConnection>},
-    {"TfmConnectionTest", &Make<TfmConnectionTest>},
-    {"TfmFindDevice", &Make<TfmFindDevice>},
-    {"TfmLogicDevice", &Make<TfmLogicDevice>},
-    {"TfmTest", &Make<TfmTest>},
-};
-std::map<std::string, TPageFactory, std::less<>>& Registered() {
-  static std::map<std::string, TPageFactory, std::less<>> factories;
-  return factories;
+std::vector<TPageDef>& Registered() {
+  static std::vector<TPageDef> pages;
+  return pages;
 }
 }  // namespace
 
-void RegisterPageFactory(std::string_view className, TPageFactory factory) {
-  Registered()[std::string(className)] = factory;
+bool RegisterPage(const TPageDef& page) {
+  Registered().push_back(page);
+  return true;
+}
+
+const std::vector<TPageDef>& RegisteredPages() { return Registered(); }
+
+std::vector<TPageDef> GroupPages(EPageGroup group) {
+  std::vector<TPageDef> pages;
+  for (const TPageDef& p : Registered())
+    if (p.Group == group) pages.push_back(p);
+  std::stable_sort(pages.begin(), pages.end(), [](const TPageDef& a, const TPageDef& b) { return a.Order < b.Order; });
+  return pages;
 }
 
 TPageFactory FindPageFactory(std::string_view className) {
-  if (auto it = Registered().find(className); it != Registered().end()) return it->second;
-  for (const auto& [name, factory] : kFactories)
-    if (name == className) return factory;
+  for (const TPageDef& p : Registered())
+    if (p.ClassName == className) return p.Factory;
   return nullptr;
+}
+
+bool ReplacePageFactory(std::string_view className, TPageFactory factory) {
+  bool found = false;
+  for (TPageDef& p : Registered())
+    if (p.ClassName == className) {
+      p.Factory = factory;
+      found = true;
+    }
+  return found;
 }
 
 }  // namespace zel::tb

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/marking/KMExchangeStatus.h"
+#include "testbench/core/shared/KMExchangeStatus.h"
 
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"

@@ -1,4 +1,4 @@
-#include "testbench/core/pages/link/LoopPage.h"
+#include "testbench/core/shared/LoopPage.h"
 
 #include <QAction>
 #include <QPushButton>

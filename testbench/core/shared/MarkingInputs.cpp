@@ -1,4 +1,4 @@
-#include "testbench/fiscal/marking/MarkingInputs.h"
+#include "testbench/core/shared/MarkingInputs.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "testbench/print/PaperOptions.h"
+#include "testbench/core/shared/PaperOptions.h"
 
 #include <QCheckBox>
 

@@ -1,4 +1,4 @@
-#include "testbench/core/pages/status/RawCommand.h"
+#include "testbench/core/shared/RawCommand.h"
 
 #include "common/Hex.h"
 #include "driver/Zelvox.h"

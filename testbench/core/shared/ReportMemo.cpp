@@ -1,4 +1,4 @@
-#include "testbench/core/pages/status/ReportMemo.h"
+#include "testbench/core/shared/ReportMemo.h"
 
 #include <QFile>
 #include <QFileInfo>

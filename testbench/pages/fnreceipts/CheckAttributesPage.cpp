@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/CheckAttributesPage.h"
+#include "testbench/pages/fnreceipts/CheckAttributesPage.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -21,17 +21,14 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/fiscal/receipts/ReceiptControls.h"
-#include "testbench/fiscal/receipts/ReceiptTags.h"
+#include "testbench/pages/fnreceipts/ReceiptControls.h"
+#include "testbench/pages/fnreceipts/ReceiptTags.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNCheckAttributes, FnReceipts, "Атрибуты чека", 2);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNCheckAttributes", [] { return static_cast<TPage*>(new TfmFNCheckAttributes); });
-  return true;
-}();
-
 constexpr int kTagByte = 0, kTagVln = 3, kTagString = 7;
 
 std::string Text(const QLineEdit* e) { return e->text().toStdString(); }

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/CorrectionPage.h"
+#include "testbench/pages/fnreceipts/CorrectionPage.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -8,17 +8,14 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/fiscal/receipts/ReceiptControls.h"
-#include "testbench/fiscal/receipts/ReceiptTags.h"
+#include "testbench/pages/fnreceipts/ReceiptControls.h"
+#include "testbench/pages/fnreceipts/ReceiptTags.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNOperation2, FnReceipts, "Чек коррекции (ФФД 1.05)", 4);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNOperation2", [] { return static_cast<TPage*>(new TfmFNOperation2); });
-  return true;
-}();
-
 const char* const kSummLabels[16] = {
     "Сумма расчета:", "Сумма по чеку нал:", "Сумма по чеку безналичн.:", "Сумма по чеку предопл:",
     "Сумма по чеку постопл.:", "Сумма по чеку встречн. предост.:", "Сумма НДС 20%:", "Сумма НДС 10%:",

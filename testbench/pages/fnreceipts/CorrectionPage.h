@@ -2,7 +2,7 @@
 // "Чек коррекции (ФФД 1.05)": correction receipts in three generations of
 // the driver interface, and the one with a basis.
 #include "testbench/core/Pages.h"
-#include "testbench/core/pages/status/ReportMemo.h"
+#include "testbench/core/shared/ReportMemo.h"
 
 class QComboBox;
 class QDateEdit;

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/ExPaymentsDialog.h"
+#include "testbench/pages/fnreceipts/ExPaymentsDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

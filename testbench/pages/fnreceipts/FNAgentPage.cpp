@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/FNAgentPage.h"
+#include "testbench/pages/fnreceipts/FNAgentPage.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,13 +14,10 @@
 #include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNAgent, FnReceipts, "Агент", 7);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNAgent", [] { return static_cast<TPage*>(new TfmFNAgent); });
-  return true;
-}();
-
 constexpr int kTagString = 7, kTagByte = 0;
 
 const char* const kAgentBits[7] = {"Банк. пл. агент", "Банк. пл. субагент", "Пл. агент", "Пл. субагент",

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/FNOperationPage.h"
+#include "testbench/pages/fnreceipts/FNOperationPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,18 +14,15 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/fiscal/receipts/ExPaymentsDialog.h"
-#include "testbench/fiscal/receipts/FNAgentPage.h"
-#include "testbench/fiscal/receipts/ReceiptControls.h"
+#include "testbench/pages/fnreceipts/ExPaymentsDialog.h"
+#include "testbench/pages/fnreceipts/FNAgentPage.h"
+#include "testbench/pages/fnreceipts/ReceiptControls.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNOperation, FnReceipts, "Операции ФН", 1);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNOperation", [] { return static_cast<TPage*>(new TfmFNOperation); });
-  return true;
-}();
-
 QStringList Departments() {
   QStringList items;
   for (int i = 0; i <= 16; ++i) items << QString("%1 %2").arg(i).arg(QTr("отдел"));

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/marking/GsCodeMemo.h"
+#include "testbench/pages/fnreceipts/GsCodeMemo.h"
 
 #include <QKeyEvent>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/marking/MarkingPage.h"
+#include "testbench/pages/fnreceipts/MarkingPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,11 +18,13 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/fiscal/marking/GsCodeMemo.h"
-#include "testbench/fiscal/marking/KMExchangeStatus.h"
-#include "testbench/fiscal/marking/MarkingInputs.h"
+#include "testbench/pages/fnreceipts/GsCodeMemo.h"
+#include "testbench/core/shared/KMExchangeStatus.h"
+#include "testbench/core/shared/MarkingInputs.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNKTN2, FnReceipts, "КТ 2", 6);
 
 namespace {
 
@@ -37,12 +39,6 @@ constexpr const char* kSampleCode =
 
 std::string N(std::int64_t v) { return std::to_string(v); }
 std::string VT(std::int64_t v, const std::string& text) { return N(v) + ", " + text; }
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNKTN2", [] { return static_cast<TPage*>(new TfmFNKTN2); });
-  return true;
-}();
-
 }  // namespace
 
 TfmFNKTN2::TfmFNKTN2() {

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/marking/ProductCodePage.h"
+#include "testbench/pages/fnreceipts/ProductCodePage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,16 +14,11 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/fiscal/marking/MarkingInputs.h"
+#include "testbench/core/shared/MarkingInputs.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNKTN", [] { return static_cast<TPage*>(new TfmFNKTN); });
-  return true;
-}();
-}  // namespace
+ZEL_TB_PAGE(TfmFNKTN, FnReceipts, "КТ", 5);
 
 TfmFNKTN::TfmFNKTN() {
   TPageBuilder b(this);

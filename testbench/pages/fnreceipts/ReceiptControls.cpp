@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/ReceiptControls.h"
+#include "testbench/pages/fnreceipts/ReceiptControls.h"
 
 #include <QComboBox>
 #include <QLineEdit>

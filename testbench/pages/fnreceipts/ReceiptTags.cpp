@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/ReceiptTags.h"
+#include "testbench/pages/fnreceipts/ReceiptTags.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/TagPage.h"
+#include "testbench/pages/fnreceipts/TagPage.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,13 +17,10 @@
 #include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNTag, FnReceipts, "Теги ОФД", 3);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNTag", [] { return static_cast<TPage*>(new TfmFNTag); });
-  return true;
-}();
-
 std::int64_t IntOf(const QLineEdit* edit) {
   bool ok = false;
   const qlonglong v = edit->text().trimmed().toLongLong(&ok);

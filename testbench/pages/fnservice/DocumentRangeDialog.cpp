@@ -1,4 +1,4 @@
-#include "testbench/fiscal/documents/DocumentRangeDialog.h"
+#include "testbench/pages/fnservice/DocumentRangeDialog.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

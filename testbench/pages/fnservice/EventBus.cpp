@@ -1,4 +1,4 @@
-#include "testbench/fiscal/documents/EventBus.h"
+#include "testbench/pages/fnservice/EventBus.h"
 
 #include <QMetaObject>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/documents/FNArchivePage.h"
+#include "testbench/pages/fnservice/FNArchivePage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,13 +24,10 @@
 #include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNArchive, FnService, "Архив ФН", 5);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNArchive", [] { return static_cast<TPage*>(new TfmFNArchive); });
-  return true;
-}();
-
 constexpr int kModelWithFfdInField4 = 19;
 constexpr int kModelWithFfdInTable17 = 37;
 constexpr int kMaxDocument = 2147483647;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fiscal/NotificationExport.h"
-#include "testbench/core/pages/link/LoopPage.h"
+#include "testbench/core/shared/LoopPage.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/documents/FNDataPage.h"
+#include "testbench/pages/fnservice/FNDataPage.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -21,18 +21,15 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/core/pages/status/ReportMemo.h"
-#include "testbench/fiscal/documents/DocumentRangeDialog.h"
-#include "testbench/fiscal/documents/EventBus.h"
+#include "testbench/core/shared/ReportMemo.h"
+#include "testbench/pages/fnservice/DocumentRangeDialog.h"
+#include "testbench/pages/fnservice/EventBus.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNData, FnService, "Данные", 3);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNData", [] { return static_cast<TPage*>(new TfmFNData); });
-  return true;
-}();
-
 QString ReadingText(const QString& number, int last) {
   return QTr("Чтение ") + number + "/" + QString::number(last);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testbench/core/pages/link/LoopPage.h"
+#include "testbench/core/shared/LoopPage.h"
 
 class QCheckBox;
 class QLabel;

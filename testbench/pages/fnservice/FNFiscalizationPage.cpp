@@ -1,4 +1,4 @@
-#include "testbench/fiscal/fiscalization/FNFiscalizationPage.h"
+#include "testbench/pages/fnservice/FNFiscalizationPage.h"
 
 #include <QAbstractItemView>
 #include <algorithm>
@@ -25,13 +25,10 @@
 #include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNFiscalization, FnService, "Фискализация ФН", 2);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNFiscalization", [] { return static_cast<TPage*>(new TfmFNFiscalization); });
-  return true;
-}();
-
 constexpr int kReportTimeout = 10000;  // ms the registration reports get at least
 constexpr std::int64_t kOSUUnsupported = 255;
 constexpr int kOldFirmware1 = 51, kOldFirmware2 = 55;  // FNGetOSUSupportStatus: the firmware lacks the modes

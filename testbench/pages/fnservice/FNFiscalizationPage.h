@@ -7,7 +7,7 @@
 
 #include "fiscal/RegistrationReport.h"
 #include "testbench/core/Pages.h"
-#include "testbench/core/pages/status/ReportMemo.h"
+#include "testbench/core/shared/ReportMemo.h"
 
 class QCheckBox;
 class QLineEdit;

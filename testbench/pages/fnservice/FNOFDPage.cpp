@@ -1,4 +1,4 @@
-#include "testbench/fiscal/documents/FNOFDPage.h"
+#include "testbench/pages/fnservice/FNOFDPage.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,17 +12,14 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/fiscal/documents/ProxyService.h"
-#include "testbench/fiscal/marking/KMExchangeStatus.h"
+#include "testbench/pages/fnservice/ProxyService.h"
+#include "testbench/core/shared/KMExchangeStatus.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFNOFD, FnService, "ОФД", 4);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFNOFD", [] { return static_cast<TPage*>(new TfmFNOFD); });
-  return true;
-}();
-
 constexpr int kPrintFont = 5;
 
 // Fields of the OFD exchange table (20), row 1.

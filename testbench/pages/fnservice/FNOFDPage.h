@@ -4,7 +4,7 @@
 // ticket of a document and its printed confirmation, the notification transfer
 // state, printing and saving the report.
 #include "testbench/core/Pages.h"
-#include "testbench/core/pages/status/ReportMemo.h"
+#include "testbench/core/shared/ReportMemo.h"
 
 class QLineEdit;
 

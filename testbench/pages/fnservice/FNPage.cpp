@@ -1,4 +1,4 @@
-#include "testbench/fiscal/FNPage.h"
+#include "testbench/pages/fnservice/FNPage.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,9 +13,11 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/core/pages/status/RawCommand.h"
+#include "testbench/core/shared/RawCommand.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFN, FnService, "Состояние ФН", 1);
 
 namespace {
 // Digits and the point only, as the number edits of the page take.
@@ -45,11 +47,6 @@ TFNDocumentValues FoundDocument(const TDriver& d) {
   v.DateTime2 = d.get_Date2() + d.get_Time2();
   return v;
 }
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFN", [] { return static_cast<TPage*>(new TfmFN); });
-  return true;
-}();
 }  // namespace
 
 TfmFN::TfmFN() : FOut(nullptr, kFNReportWidths) {

@@ -1,7 +1,7 @@
 #pragma once
 // "Состояние ФН": the fiscal storage's state, counters and service actions.
 #include "testbench/core/Pages.h"
-#include "testbench/core/pages/status/ReportMemo.h"
+#include "testbench/core/shared/ReportMemo.h"
 
 class QLineEdit;
 

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/documents/ProxyService.h"
+#include "testbench/pages/fnservice/ProxyService.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/RnmPage.h"
+#include "testbench/pages/fnservice/RnmPage.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -10,13 +10,10 @@
 #include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmRNM, FnService, "РНМ", 6);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmRNM", [] { return static_cast<TPage*>(new TfmRNM); });
-  return true;
-}();
-
 // Digits and the point, at most `length` characters.
 void Digits(QLineEdit* edit, int length) {
   edit->setMaxLength(length);

@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/Barcode2DPage.h"
+#include "testbench/pages/graphics/Barcode2DPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,19 +12,15 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/graphics/Picture.h"
-#include "testbench/print/graphics/pages/PrintSteps.h"
-#include "testbench/print/graphics/pages/SymbolData.h"
+#include "testbench/pages/graphics/Picture.h"
+#include "testbench/pages/graphics/PrintSteps.h"
+#include "testbench/pages/graphics/SymbolData.h"
 
 namespace zel::tb {
 
+ZEL_TB_PAGE(Tfm2DBarcode, Graphics, "2D штрихкод", 6);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("Tfm2DBarcode", [] { return static_cast<TPage*>(new Tfm2DBarcode); });
-  return true;
-}();
-
 constexpr int kDefaults[5] = {0, 0, 6, 0, 2};
 
 }  // namespace

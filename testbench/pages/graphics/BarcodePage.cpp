@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/BarcodePage.h"
+#include "testbench/pages/graphics/BarcodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,17 +9,13 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/graphics/pages/PrintSteps.h"
+#include "testbench/pages/graphics/PrintSteps.h"
 
 namespace zel::tb {
 
+ZEL_TB_PAGE(TfmPrintBarcode, Graphics, "Штрихкод", 3);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintBarcode", [] { return static_cast<TPage*>(new TfmPrintBarcode); });
-  return true;
-}();
-
 // The list index is BarcodeType.
 const char* const kTypes[] = {
     "0. Code128A (только линии)", "1. Code128B (только линии)", "2. Code128C (только линии)",

@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/BarcodePrinterPage.h"
+#include "testbench/pages/graphics/BarcodePrinterPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,18 +9,11 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/graphics/pages/PrintSteps.h"
+#include "testbench/pages/graphics/PrintSteps.h"
 
 namespace zel::tb {
 
-namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintBarcodePrinter", [] { return static_cast<TPage*>(new TfmPrintBarcodePrinter); });
-  return true;
-}();
-
-}  // namespace
+ZEL_TB_PAGE(TfmPrintBarcodePrinter, Graphics, "Штрихкод 2", 4);
 
 const std::vector<TPrinterBarcodeType>& PrinterBarcodeTypes() {
   static const std::vector<TPrinterBarcodeType> kTypes = {

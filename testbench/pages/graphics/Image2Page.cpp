@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/Image2Page.h"
+#include "testbench/pages/graphics/Image2Page.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -12,18 +12,11 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/graphics/pages/PrintSteps.h"
+#include "testbench/pages/graphics/PrintSteps.h"
 
 namespace zel::tb {
 
-namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintImage2", [] { return static_cast<TPage*>(new TfmPrintImage2); });
-  return true;
-}();
-
-}  // namespace
+ZEL_TB_PAGE(TfmPrintImage2, Graphics, "Изображение из файла", 2);
 
 TfmPrintImage2::TfmPrintImage2() {
   TPageBuilder b(this);

@@ -1,7 +1,7 @@
 #pragma once
 // "Изображение из файла": the driver loads a bitmap file itself.
 #include "testbench/core/Pages.h"
-#include "testbench/print/PaperOptions.h"
+#include "testbench/core/shared/PaperOptions.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/ImagePage.h"
+#include "testbench/pages/graphics/ImagePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,21 +15,17 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/graphics/Picture.h"
+#include "testbench/pages/graphics/Picture.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmPrintImage, Graphics, "Изображение", 1);
 
 namespace {
 
 constexpr int kImageRows = 200;  // rows "Загрузка изображения" loads at most
 
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintImage", [] { return static_cast<TPage*>(new TfmPrintImage); });
-  return true;
-}();
-
 std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
 }  // namespace
 
 TfmPrintImage::TfmPrintImage() {

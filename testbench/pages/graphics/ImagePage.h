@@ -4,8 +4,8 @@
 #include <QImage>
 
 #include "testbench/core/Pages.h"
-#include "testbench/print/PaperOptions.h"
-#include "testbench/print/graphics/pages/PrintSteps.h"
+#include "testbench/core/shared/PaperOptions.h"
+#include "testbench/pages/graphics/PrintSteps.h"
 
 class QComboBox;
 class QLabel;

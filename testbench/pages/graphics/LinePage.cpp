@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/LinePage.h"
+#include "testbench/pages/graphics/LinePage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,13 +12,9 @@
 
 namespace zel::tb {
 
+ZEL_TB_PAGE(TfmPrintLine, Graphics, "Линия", 5);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintLine", [] { return static_cast<TPage*>(new TfmPrintLine); });
-  return true;
-}();
-
 QString TwelveFF() {
   QString s;
   for (int i = 0; i < 12; ++i) s += "FF ";

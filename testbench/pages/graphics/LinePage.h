@@ -1,7 +1,7 @@
 #pragma once
 // "Линия": a dot line given as hex, and a black line of a chosen length.
 #include "testbench/core/Pages.h"
-#include "testbench/print/PaperOptions.h"
+#include "testbench/core/shared/PaperOptions.h"
 
 class QCheckBox;
 class QLineEdit;

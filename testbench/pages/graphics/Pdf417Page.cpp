@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/Pdf417Page.h"
+#include "testbench/pages/graphics/Pdf417Page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,18 +12,14 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/graphics/pages/PrintSteps.h"
-#include "testbench/print/graphics/pages/SymbolData.h"
+#include "testbench/pages/graphics/PrintSteps.h"
+#include "testbench/pages/graphics/SymbolData.h"
 
 namespace zel::tb {
 
+ZEL_TB_PAGE(TfmPDF417, Graphics, "PDF417", 7);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPDF417", [] { return static_cast<TPage*>(new TfmPDF417); });
-  return true;
-}();
-
 QStringList Numbers(int from, int to) {
   QStringList out;
   for (int i = from; i <= to; ++i) out << QString::number(i);

@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/Picture.h"
+#include "testbench/pages/graphics/Picture.h"
 
 #include "common/Hex.h"
 

@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/PrintSteps.h"
+#include "testbench/pages/graphics/PrintSteps.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "testbench/print/graphics/pages/SymbolData.h"
+#include "testbench/pages/graphics/SymbolData.h"
 
 #include <QFile>
 #include <stdexcept>

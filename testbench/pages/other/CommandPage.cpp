@@ -1,4 +1,4 @@
-#include "testbench/core/pages/tables/CommandPage.h"
+#include "testbench/pages/other/CommandPage.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -7,8 +7,11 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
+#include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmCommand, Other, "Команда", 9);
 
 namespace {
 // 16h is the technological reset on registers of this family: the scan must

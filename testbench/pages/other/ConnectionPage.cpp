@@ -1,4 +1,4 @@
-#include "testbench/core/pages/link/ConnectionPage.h"
+#include "testbench/pages/other/ConnectionPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +14,13 @@
 #include "testbench/core/ControlValues.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/pages/link/LinkLists.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/pages/other/LinkLists.h"
 #include "testbench/core/util/TcpPortCode.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmConnection, Other, "Связь", 13);
 
 namespace {
 int IntField(const QLineEdit* field, const char* name) {

@@ -1,4 +1,4 @@
-#include "testbench/core/pages/link/ConnectionTestPage.h"
+#include "testbench/pages/other/ConnectionTestPage.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -8,8 +8,11 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
+#include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmConnectionTest, Other, "Проверка связи", 2);
 
 namespace {
 constexpr int kPrintTestLines = 100;

@@ -2,7 +2,7 @@
 // "Проверка связи": an endless status loop with statistics, and a timed print test.
 #include <atomic>
 
-#include "testbench/core/pages/link/LoopPage.h"
+#include "testbench/core/shared/LoopPage.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "testbench/core/pages/status/ExtendedServicePage.h"
+#include "testbench/pages/other/ExtendedServicePage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,10 +15,13 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/pages/status/RawCommand.h"
-#include "testbench/core/pages/status/TagTree.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/RawCommand.h"
+#include "testbench/pages/other/TagTree.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmExtendedService, Other, "Расширенное", 1);
 
 namespace {
 

@@ -1,13 +1,16 @@
-#include "testbench/core/pages/link/FindDevicePage.h"
+#include "testbench/pages/other/FindDevicePage.h"
 
 #include <QPlainTextEdit>
 
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/pages/link/LinkLists.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/pages/other/LinkLists.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFindDevice, Other, "Поиск устройства", 4);
 
 TfmFindDevice::TfmFindDevice() {
   TPageBuilder b(this);

@@ -1,4 +1,4 @@
-#include "testbench/core/pages/link/HostNamePrompt.h"
+#include "testbench/pages/other/HostNamePrompt.h"
 
 #include <QInputDialog>
 #include <QSettings>

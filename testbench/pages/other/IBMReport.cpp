@@ -1,4 +1,4 @@
-#include "testbench/peripheral/devices/IBMReport.h"
+#include "testbench/pages/other/IBMReport.h"
 
 #include "qtkit/QtText.h"
 

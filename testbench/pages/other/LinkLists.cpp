@@ -1,4 +1,4 @@
-#include "testbench/core/pages/link/LinkLists.h"
+#include "testbench/pages/other/LinkLists.h"
 
 #include <QComboBox>
 #include <array>

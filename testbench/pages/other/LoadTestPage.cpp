@@ -1,4 +1,4 @@
-#include "testbench/core/pages/link/LoadTestPage.h"
+#include "testbench/pages/other/LoadTestPage.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -11,8 +11,11 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
+#include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmTest, Other, "Тест", 11);
 
 namespace {
 constexpr int kStringsPerRepetition = 10;

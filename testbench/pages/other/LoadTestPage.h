@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "testbench/core/pages/link/LoopPage.h"
+#include "testbench/core/shared/LoopPage.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "testbench/core/pages/link/LogicDevicePage.h"
+#include "testbench/pages/other/LogicDevicePage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,10 +8,13 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/pages/link/HostNamePrompt.h"
-#include "testbench/core/pages/link/LinkLists.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/pages/other/HostNamePrompt.h"
+#include "testbench/pages/other/LinkLists.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmLogicDevice, Other, "ЛУ", 3);
 
 namespace {
 std::int64_t IntField(const QLineEdit* field, const char* name) {

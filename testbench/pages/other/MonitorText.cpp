@@ -1,4 +1,4 @@
-#include "testbench/peripheral/netmonitor/MonitorText.h"
+#include "testbench/pages/other/MonitorText.h"
 
 #include "common/TextUtils.h"
 

@@ -1,4 +1,4 @@
-#include "testbench/peripheral/devices/PeripheralPages.h"
+#include "testbench/pages/other/PeripheralPages.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -12,19 +12,16 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/peripheral/devices/IBMReport.h"
+#include "testbench/pages/other/IBMReport.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPresenter", [] { return static_cast<TPage*>(new TfmPresenter); });
-  RegisterPageFactory("TfmIBMPrinter", [] { return static_cast<TPage*>(new TfmIBMPrinter); });
-  RegisterPageFactory("TfmCashCore", [] { return static_cast<TPage*>(new TfmCashCore); });
-  RegisterPageFactory("TfmMono", [] { return static_cast<TPage*>(new TfmMono); });
-  return true;
-}();
+ZEL_TB_PAGE(TfmPresenter, Other, "Презентер", 7);
+ZEL_TB_PAGE(TfmIBMPrinter, Other, "Принтер IBM", 8);
+ZEL_TB_PAGE(TfmCashCore, Other, "CashCore", 10);
+ZEL_TB_PAGE(TfmMono, Other, "Моно", 12);
 
+namespace {
 QString S(const std::string& s) { return QString::fromStdString(s); }
 
 TIBMStatus StatusBytes(const TDriver& d) {

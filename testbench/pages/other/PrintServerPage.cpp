@@ -1,4 +1,4 @@
-#include "testbench/peripheral/server/PrintServerPage.h"
+#include "testbench/pages/other/PrintServerPage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,16 +10,13 @@
 #include "testbench/core/GuiLoop.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/core/pages/link/HostNamePrompt.h"
+#include "testbench/pages/other/HostNamePrompt.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintServer", [] { return static_cast<TPage*>(new TfmPrintServer); });
-  return true;
-}();
+ZEL_TB_PAGE(TfmPrintServer, Other, "Сервер печати", 5);
 
+namespace {
 constexpr int kPortCount = 256;
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "testbench/peripheral/netmonitor/SocketErrors.h"
+#include "testbench/pages/other/SocketErrors.h"
 
 #include <netdb.h>
 #include <netinet/in.h>

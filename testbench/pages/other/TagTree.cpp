@@ -1,4 +1,4 @@
-#include "testbench/core/pages/status/TagTree.h"
+#include "testbench/pages/other/TagTree.h"
 
 #include <QComboBox>
 #include <QFormLayout>

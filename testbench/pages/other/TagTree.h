@@ -35,10 +35,6 @@ class TTagSettingForm : public QDialog {
   // a text longer than 255 characters.
   bool Validate();
 
-  QLineEdit* NumberEdit() const { return FNumber; }
-  QComboBox* KindBox() const { return FKind; }
-  QLineEdit* ValueEdit() const { return FValue; }
-
  private:
   void KindChanged();
 

@@ -1,4 +1,4 @@
-#include "testbench/peripheral/netmonitor/TillwatchPage.h"
+#include "testbench/pages/other/TillwatchPage.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -16,17 +16,14 @@
 #include "testbench/core/Controls.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/peripheral/netmonitor/MonitorText.h"
-#include "testbench/peripheral/netmonitor/WSockets.h"
+#include "testbench/pages/other/MonitorText.h"
+#include "testbench/pages/other/WSockets.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmTillwatch", [] { return static_cast<TPage*>(new TfmTillwatch); });
-  return true;
-}();
+ZEL_TB_PAGE(TfmTillwatch, Other, "Tillwatch", 6);
 
+namespace {
 constexpr int kMaxPortLength = 100;
 
 QString CountText(int count) { return QTr("Количество пакетов: ") + QString::number(count); }

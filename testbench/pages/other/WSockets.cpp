@@ -1,4 +1,4 @@
-#include "testbench/peripheral/netmonitor/WSockets.h"
+#include "testbench/pages/other/WSockets.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "qtkit/Guarded.h"
-#include "testbench/peripheral/netmonitor/SocketErrors.h"
+#include "testbench/pages/other/SocketErrors.h"
 
 namespace zel::tb {
 
@@ -47,8 +47,6 @@ TCustomWSocket::TCustomWSocket(int protocol, int type, QWidget* errorParent)
 }
 
 TCustomWSocket::~TCustomWSocket() = default;
-
-int TCustomWSocket::MaxSockets() const { return static_cast<int>(sysconf(_SC_OPEN_MAX)); }
 
 const char* TCustomWSocket::ProtocolName() const { return FProtocol == IPPROTO_UDP ? "udp" : "tcp"; }
 

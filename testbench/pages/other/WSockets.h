@@ -40,12 +40,6 @@ class TCustomWSocket : public QObject {
   TCustomWSocket(int protocol, int type, QWidget* errorParent);
   ~TCustomWSocket() override;
 
-  std::string Version() const { return "1.1"; }
-  std::string Description() const { return "POSIX sockets"; }
-  std::string SystemStatus() const { return "Running"; }
-  int MaxSockets() const;
-  int MaxUDPSize() const { return 65507; }
-
   std::string Port;  // a service name or a decimal number
   int LocalSocket() const { return FLocalSocket; }
   TSocketState SocketState() const { return FSocketState; }

@@ -1,4 +1,4 @@
-#include "testbench/print/reports/DeviceParamPages.h"
+#include "testbench/pages/params/DeviceParamPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,18 +14,15 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/reports/RegisterText.h"
+#include "testbench/pages/params/RegisterText.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmWares", [] { return static_cast<TPage*>(new TfmWares); });
-  RegisterPageFactory("TfmLoader", [] { return static_cast<TPage*>(new TfmLoader); });
-  RegisterPageFactory("TfmMinimizeEF", [] { return static_cast<TPage*>(new TfmMinimizeEF); });
-  return true;
-}();
+ZEL_TB_PAGE(TfmWares, Params, "Товары", 6);
+ZEL_TB_PAGE(TfmLoader, Params, "Загрузчик", 7);
+ZEL_TB_PAGE(TfmMinimizeEF, Params, "Минимизация ЭФ", 10);
 
+namespace {
 constexpr int kMinimizeTable = 17, kMinimizeRow = 1, kMinimizeField = 28;
 
 QString S(const std::string& s) { return QString::fromStdString(s); }

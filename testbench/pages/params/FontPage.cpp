@@ -1,4 +1,4 @@
-#include "testbench/print/text/FontPage.h"
+#include "testbench/pages/params/FontPage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,11 +16,9 @@
 
 namespace zel::tb {
 
+ZEL_TB_PAGE(TfmFont, Params, "Шрифты", 5);
+
 namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFont", [] { return static_cast<TPage*>(new TfmFont); });
-  return true;
-}();
 constexpr std::size_t kLabelWidth = 24;
 }  // namespace
 

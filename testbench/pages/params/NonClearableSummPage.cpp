@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/NonClearableSummPage.h"
+#include "testbench/pages/params/NonClearableSummPage.h"
 
 #include <QComboBox>
 #include <QLocale>
@@ -11,13 +11,10 @@
 #include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmNonClearableSumm, Params, "Необнуляемые суммы", 8);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmNonClearableSumm", [] { return static_cast<TPage*>(new TfmNonClearableSumm); });
-  return true;
-}();
-
 const char* const kKinds[] = {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"};
 const char* const kGenitive[] = {"прихода", "возврата прихода", "расхода", "возврата расхода", "коррекции"};
 const char* const kCorrectionLines[] = {"Коррекция прихода         ", "Коррекция возврата прихода",

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/receipts/PrintRequisitesPage.h"
+#include "testbench/pages/params/PrintRequisitesPage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -10,13 +10,10 @@
 #include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmPrintCheckAttributeParams, Params, "Печать реквизитов", 9);
+
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintCheckAttributeParams", [] { return static_cast<TPage*>(new TfmPrintCheckAttributeParams); });
-  return true;
-}();
-
 const char* const kCaptions[TfmPrintCheckAttributeParams::kBits] = {
     "(1048) Наименование пользователя",
     "(1009) Адрес расчетов",

@@ -1,4 +1,4 @@
-#include "testbench/print/reports/RegisterText.h"
+#include "testbench/pages/params/RegisterText.h"
 
 #include <algorithm>
 #include <iterator>

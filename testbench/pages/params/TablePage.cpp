@@ -1,4 +1,4 @@
-#include "testbench/core/pages/tables/TablePage.h"
+#include "testbench/pages/params/TablePage.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -10,8 +10,11 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
+#include "testbench/core/PageCatalogue.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmTable, Params, "Таблицы", 1);
 
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }

@@ -1,4 +1,4 @@
-#include "testbench/print/reports/TotalizerPages.h"
+#include "testbench/pages/params/TotalizerPages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,18 +12,15 @@
 #include "testbench/core/GuiLoop.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/reports/RegisterText.h"
+#include "testbench/pages/params/RegisterText.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmTotalizers", [] { return static_cast<TPage*>(new TfmTotalizers); });
-  RegisterPageFactory("TfmCashTotalizer", [] { return static_cast<TPage*>(new TfmCashTotalizer); });
-  RegisterPageFactory("TfmWorkTotalizer", [] { return static_cast<TPage*>(new TfmWorkTotalizer); });
-  return true;
-}();
+ZEL_TB_PAGE(TfmTotalizers, Params, "Регистры", 2);
+ZEL_TB_PAGE(TfmCashTotalizer, Params, "Денежные регистры", 3);
+ZEL_TB_PAGE(TfmWorkTotalizer, Params, "Операционные регистры", 4);
 
+namespace {
 constexpr int kCashNameWidth = 56;
 constexpr int kOperationNameWidth = 50;
 constexpr int kExtendedFirst = 4096, kExtendedLast = 4522;

@@ -1,4 +1,4 @@
-#include "testbench/peripheral/receiptdb/DBPages.h"
+#include "testbench/pages/receiptdb/DBPages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,17 +17,14 @@
 #include "testbench/core/GuiLoop.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/peripheral/receiptdb/DBText.h"
+#include "testbench/pages/receiptdb/DBText.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmDB", [] { return static_cast<TPage*>(new TfmDB); });
-  RegisterPageFactory("TfmDBSession", [] { return static_cast<TPage*>(new TfmDBSession); });
-  return true;
-}();
+ZEL_TB_PAGE(TfmDB, ReceiptDb, "БД чеков", 1);
+ZEL_TB_PAGE(TfmDBSession, ReceiptDb, "Контрольная лента", 2);
 
+namespace {
 constexpr char kNote[] =
     "*Поле \"ЗН ФН\" можно оставить пустым, тогда номер считается из подключенной кассы автоматически. "
     "Поле \"Путь к файлам БД также можно оставить пустым, тогда он считается из настройки драйвера "

@@ -1,4 +1,4 @@
-#include "testbench/peripheral/receiptdb/DBText.h"
+#include "testbench/pages/receiptdb/DBText.h"
 
 #include "qtkit/QtText.h"
 

@@ -1,4 +1,4 @@
-#include "testbench/print/reports/ReportsPage.h"
+#include "testbench/pages/reports/ReportsPage.h"
 
 #include <QPlainTextEdit>
 
@@ -12,12 +12,9 @@
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmReports", [] { return static_cast<TPage*>(new TfmReports); });
-  return true;
-}();
+ZEL_TB_PAGE(TfmReports, Reports, "Отчеты", 1);
 
+namespace {
 constexpr int kModel254 = 254;
 
 struct TReportButton {

@@ -14,9 +14,10 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/print/service/PageRegistration.h"
-#include "testbench/print/service/ServiceInput.h"
-#include "testbench/print/service/TaxPage.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/core/Pages.h"
+#include "testbench/pages/service/ServiceInput.h"
+#include "testbench/pages/service/TaxPage.h"
 
 namespace zel::tb {
 namespace {
@@ -162,8 +163,8 @@ class TfmSKNO : public TPage {
   QPlainTextEdit* FMemo;
 };
 
-ZEL_SERVICE_PAGE(TfmBelarus);
-ZEL_SERVICE_PAGE(TfmSKNO);
+ZEL_TB_PAGE(TfmBelarus, Service, "Беларусь", 10);
+ZEL_TB_PAGE(TfmSKNO, Service, "Беларусь (СКНО)", 11);
 
 }  // namespace
 }  // namespace zel::tb

@@ -11,8 +11,9 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/print/service/PageRegistration.h"
-#include "testbench/print/service/ServiceInput.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/core/Pages.h"
+#include "testbench/pages/service/ServiceInput.h"
 
 namespace zel::tb {
 namespace {
@@ -85,7 +86,7 @@ class TfmDateTime : public TPage {
   QLabel* FNow;
 };
 
-ZEL_SERVICE_PAGE(TfmDateTime);
+ZEL_TB_PAGE(TfmDateTime, Service, "Дата и время", 2);
 
 }  // namespace
 }  // namespace zel::tb

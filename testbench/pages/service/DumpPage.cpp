@@ -1,4 +1,4 @@
-#include "testbench/core/pages/tables/DumpPage.h"
+#include "testbench/pages/service/DumpPage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,9 +16,12 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/pages/tables/DumpViewer.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/pages/service/DumpViewer.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmReadDump, Service, "Дамп", 5);
 
 namespace {
 struct TDeviceCode {

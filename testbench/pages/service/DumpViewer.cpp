@@ -1,4 +1,4 @@
-#include "testbench/core/pages/tables/DumpViewer.h"
+#include "testbench/pages/service/DumpViewer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "testbench/print/firmware/FirmwareUpdatePage.h"
+#include "testbench/pages/service/FirmwareUpdatePage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,11 +15,9 @@
 
 namespace zel::tb {
 
+ZEL_TB_PAGE(TfmFirmwareUpdate, Service, "Прошивка", 1);
+
 namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmFirmwareUpdate", [] { return static_cast<TPage*>(new TfmFirmwareUpdate); });
-  return true;
-}();
 constexpr int kTickMs = 300;
 constexpr int kUsbInterface = 3;
 constexpr int kInterfaceTable = 14;

@@ -3,7 +3,7 @@
 // questions (UpdatePlan.h), its progress on a 300 ms timer, and the complex
 // update from comlex/update.cpx in the program's folder.
 #include "testbench/core/Pages.h"
-#include "testbench/print/firmware/UpdatePlan.h"
+#include "testbench/pages/service/UpdatePlan.h"
 
 class QComboBox;
 class QLineEdit;

@@ -5,8 +5,9 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/print/service/PageRegistration.h"
-#include "testbench/print/service/ServiceInput.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/core/Pages.h"
+#include "testbench/pages/service/ServiceInput.h"
 
 namespace zel::tb {
 namespace {
@@ -82,7 +83,7 @@ class TfmFiscalMemory : public TPage {
   QLineEdit* FRecordCount;
 };
 
-ZEL_SERVICE_PAGE(TfmFiscalMemory);
+ZEL_TB_PAGE(TfmFiscalMemory, Service, "ФП", 13);
 
 }  // namespace
 }  // namespace zel::tb

@@ -13,8 +13,9 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/OtherPages.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/print/service/PageRegistration.h"
-#include "testbench/print/service/SdUploadPlan.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/core/Pages.h"
+#include "testbench/pages/service/SdUploadPlan.h"
 
 namespace zel::tb {
 namespace {
@@ -115,7 +116,7 @@ class TfmSDCard : public TPage {
   bool FStopFlag = false;
 };
 
-ZEL_SERVICE_PAGE(TfmSDCard);
+ZEL_TB_PAGE(TfmSDCard, Service, "SD-карта", 7);
 
 }  // namespace
 }  // namespace zel::tb

@@ -1,4 +1,4 @@
-#include "testbench/fiscal/marking/ScannerPage.h"
+#include "testbench/pages/service/ScannerPage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,18 +9,15 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/fiscal/marking/MarkingInputs.h"
+#include "testbench/core/shared/MarkingInputs.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmServiceZnakID, Service, "Знак ID", 15);
 
 namespace {
 constexpr int kPorts = 255;
 constexpr int kQRBarcodeType = 3, kAlignCenter = 1, kFeedLines = 14;
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmServiceZnakID", [] { return static_cast<TPage*>(new TfmServiceZnakID); });
-  return true;
-}();
 }  // namespace
 
 TfmServiceZnakID::TfmServiceZnakID() {

@@ -1,4 +1,4 @@
-#include "testbench/print/service/SdUploadPlan.h"
+#include "testbench/pages/service/SdUploadPlan.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "testbench/print/service/ServiceInput.h"
+#include "testbench/pages/service/ServiceInput.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

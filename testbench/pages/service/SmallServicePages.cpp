@@ -9,8 +9,9 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/print/service/PageRegistration.h"
-#include "testbench/print/service/ServiceInput.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/core/Pages.h"
+#include "testbench/pages/service/ServiceInput.h"
 
 namespace zel::tb {
 namespace {
@@ -112,11 +113,11 @@ class TfmReboot : public TPage {
   }
 };
 
-ZEL_SERVICE_PAGE(TfmResetSettings);
-ZEL_SERVICE_PAGE(TfmCashDrawer);
-ZEL_SERVICE_PAGE(TfmTadjikistan);
-ZEL_SERVICE_PAGE(TfmAuthKey);
-ZEL_SERVICE_PAGE(TfmReboot);
+ZEL_TB_PAGE(TfmResetSettings, Service, "Обнуление", 4);
+ZEL_TB_PAGE(TfmCashDrawer, Service, "Денежный ящик", 6);
+ZEL_TB_PAGE(TfmTadjikistan, Service, "Таджикистан", 12);
+ZEL_TB_PAGE(TfmAuthKey, Service, "Авторизация", 14);
+ZEL_TB_PAGE(TfmReboot, Service, "Перезагрузка", 16);
 
 }  // namespace
 }  // namespace zel::tb

@@ -8,9 +8,10 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/print/service/PageRegistration.h"
-#include "testbench/print/service/ServiceInput.h"
-#include "testbench/print/service/TaxPage.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/core/Pages.h"
+#include "testbench/pages/service/ServiceInput.h"
+#include "testbench/pages/service/TaxPage.h"
 
 namespace zel::tb {
 namespace {
@@ -130,8 +131,8 @@ class TfmTaxOfficer2 : public TTaxPage {
   QPushButton* FInterruptButton;
 };
 
-ZEL_SERVICE_PAGE(TfmTaxOfficer);
-ZEL_SERVICE_PAGE(TfmTaxOfficer2);
+ZEL_TB_PAGE(TfmTaxOfficer, Service, "НИ", 8);
+ZEL_TB_PAGE(TfmTaxOfficer2, Service, "НИ 2", 9);
 
 }  // namespace
 }  // namespace zel::tb

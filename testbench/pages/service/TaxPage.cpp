@@ -1,4 +1,4 @@
-#include "testbench/print/service/TaxPage.h"
+#include "testbench/pages/service/TaxPage.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/print/service/ServiceInput.h"
+#include "testbench/pages/service/ServiceInput.h"
 
 namespace zel::tb {
 

@@ -1,4 +1,4 @@
-#include "testbench/print/firmware/UpdatePlan.h"
+#include "testbench/pages/service/UpdatePlan.h"
 
 namespace zel::tb {
 

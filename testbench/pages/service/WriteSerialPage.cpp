@@ -5,8 +5,9 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/print/service/PageRegistration.h"
-#include "testbench/print/service/ServiceInput.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/core/Pages.h"
+#include "testbench/pages/service/ServiceInput.h"
 
 namespace zel::tb {
 namespace {
@@ -64,7 +65,7 @@ class TfmWriteSerial : public TPage {
   QLineEdit* FNewSCPassword;
 };
 
-ZEL_SERVICE_PAGE(TfmWriteSerial);
+ZEL_TB_PAGE(TfmWriteSerial, Service, "Программирование", 3);
 
 }  // namespace
 }  // namespace zel::tb

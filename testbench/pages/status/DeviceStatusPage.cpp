@@ -1,4 +1,4 @@
-#include "testbench/core/pages/status/DeviceStatusPage.h"
+#include "testbench/pages/status/DeviceStatusPage.h"
 
 #include <QPlainTextEdit>
 
@@ -6,9 +6,12 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/pages/status/StatusValues.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/pages/status/StatusValues.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmDeviceStatus, Status, "Запросы", 1);
 
 namespace {
 std::string Num(std::int64_t v) { return std::to_string(v); }

@@ -2,7 +2,7 @@
 // "Запросы": status requests, device and model parameters, the driver's
 // version, error descriptions and the serial number, written to a report memo.
 #include "testbench/core/Pages.h"
-#include "testbench/core/pages/status/ReportMemo.h"
+#include "testbench/core/shared/ReportMemo.h"
 
 namespace zel::tb {
 

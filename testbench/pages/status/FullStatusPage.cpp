@@ -1,4 +1,4 @@
-#include "testbench/core/pages/status/FullStatusPage.h"
+#include "testbench/pages/status/FullStatusPage.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -12,10 +12,13 @@
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
-#include "testbench/core/pages/status/StatusValues.h"
+#include "testbench/core/PageCatalogue.h"
+#include "testbench/pages/status/StatusValues.h"
 #include "testbench/core/util/ModelParams.h"
 
 namespace zel::tb {
+
+ZEL_TB_PAGE(TfmFullStatus, Status, "Полное состояние", 2);
 
 namespace {
 

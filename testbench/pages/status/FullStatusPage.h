@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "testbench/core/Pages.h"
-#include "testbench/core/pages/status/ReportMemo.h"
+#include "testbench/core/shared/ReportMemo.h"
 
 class QPushButton;
 

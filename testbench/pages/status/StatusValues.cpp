@@ -1,4 +1,4 @@
-#include "testbench/core/pages/status/StatusValues.h"
+#include "testbench/pages/status/StatusValues.h"
 
 #include "driver/Zelvox.h"
 #include "testbench/core/util/ModelParams.h"

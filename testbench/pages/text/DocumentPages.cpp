@@ -1,4 +1,4 @@
-#include "testbench/print/text/DocumentPages.h"
+#include "testbench/pages/text/DocumentPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,13 +13,11 @@
 
 namespace zel::tb {
 
+ZEL_TB_PAGE(TfmPrintHeader, Text, "Клише", 2);
+ZEL_TB_PAGE(TfmPrintAttribute, Text, "Реквизиты", 3);
+ZEL_TB_PAGE(TfmPrintOperations, Text, "Операции", 5);
+
 namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintHeader", [] { return static_cast<TPage*>(new TfmPrintHeader); });
-  RegisterPageFactory("TfmPrintAttribute", [] { return static_cast<TPage*>(new TfmPrintAttribute); });
-  RegisterPageFactory("TfmPrintOperations", [] { return static_cast<TPage*>(new TfmPrintOperations); });
-  return true;
-}();
 constexpr int kMaxAttribute = 255;
 }  // namespace
 

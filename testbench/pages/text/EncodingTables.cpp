@@ -1,4 +1,4 @@
-#include "testbench/print/text/EncodingTables.h"
+#include "testbench/pages/text/EncodingTables.h"
 
 #include <cstdio>
 

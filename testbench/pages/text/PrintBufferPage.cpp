@@ -1,4 +1,4 @@
-#include "testbench/print/text/PrintBufferPage.h"
+#include "testbench/pages/text/PrintBufferPage.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -9,16 +9,13 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/PrintLoop.h"
+#include "testbench/pages/text/PrintLoop.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintBuffer", [] { return static_cast<TPage*>(new TfmPrintBuffer); });
-  return true;
-}();
+ZEL_TB_PAGE(TfmPrintBuffer, Text, "Буфер", 4);
 
+namespace {
 QString CountLine(const char* label, std::int64_t value) { return QTr(label) + ": " + QString::number(value); }
 }  // namespace
 

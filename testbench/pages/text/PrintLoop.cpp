@@ -1,4 +1,4 @@
-#include "testbench/print/PrintLoop.h"
+#include "testbench/pages/text/PrintLoop.h"
 
 #include <QEventLoop>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "testbench/print/text/PrintTestPage.h"
+#include "testbench/pages/text/PrintTestPage.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -11,15 +11,13 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/PrintLoop.h"
+#include "testbench/pages/text/PrintLoop.h"
 
 namespace zel::tb {
 
+ZEL_TB_PAGE(TfmPrintTest, Text, "Тесты", 6);
+
 namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintTest", [] { return static_cast<TPage*>(new TfmPrintTest); });
-  return true;
-}();
 constexpr int kLockRetryMs = 100;
 constexpr int kAfterUnlockMs = 500;
 constexpr int kLinesPerLock = 10;

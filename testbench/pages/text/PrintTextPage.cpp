@@ -1,4 +1,4 @@
-#include "testbench/print/text/PrintTextPage.h"
+#include "testbench/pages/text/PrintTextPage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,17 +10,12 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/PrintLoop.h"
-#include "testbench/print/TextFiles.h"
+#include "testbench/pages/text/PrintLoop.h"
+#include "testbench/pages/text/TextFiles.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmPrintText", [] { return static_cast<TPage*>(new TfmPrintText); });
-  return true;
-}();
-}  // namespace
+ZEL_TB_PAGE(TfmPrintText, Text, "Текст", 1);
 
 QString SampleVerse() {
   return QStringLiteral(

@@ -2,7 +2,7 @@
 // "Текст": single lines with the paper options, whole texts line by line in a
 // font, text files, non-fiscal documents.
 #include "testbench/core/Pages.h"
-#include "testbench/print/PaperOptions.h"
+#include "testbench/core/shared/PaperOptions.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "testbench/print/text/TestEncodingPage.h"
+#include "testbench/pages/text/TestEncodingPage.h"
 
 #include <QFontDialog>
 #include <QLabel>
@@ -11,18 +11,13 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/print/PrintLoop.h"
-#include "testbench/print/TextFiles.h"
-#include "testbench/print/text/EncodingTables.h"
+#include "testbench/pages/text/PrintLoop.h"
+#include "testbench/pages/text/TextFiles.h"
+#include "testbench/pages/text/EncodingTables.h"
 
 namespace zel::tb {
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterPageFactory("TfmTestEncoding", [] { return static_cast<TPage*>(new TfmTestEncoding); });
-  return true;
-}();
-}  // namespace
+ZEL_TB_PAGE(TfmTestEncoding, Text, "Кодировки", 7);
 
 TfmTestEncoding::TfmTestEncoding() {
   TPageBuilder b(this);

@@ -1,4 +1,4 @@
-#include "testbench/print/TextFiles.h"
+#include "testbench/pages/text/TextFiles.h"
 
 #include <QFile>
 #include <QLabel>

@@ -15,11 +15,11 @@
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/peripheral/devices/PeripheralPages.h"
-#include "testbench/peripheral/receiptdb/DBPages.h"
-#include "testbench/print/reports/DeviceParamPages.h"
-#include "testbench/print/reports/ReportsPage.h"
-#include "testbench/print/reports/TotalizerPages.h"
+#include "testbench/pages/other/PeripheralPages.h"
+#include "testbench/pages/receiptdb/DBPages.h"
+#include "testbench/pages/params/DeviceParamPages.h"
+#include "testbench/pages/reports/ReportsPage.h"
+#include "testbench/pages/params/TotalizerPages.h"
 #include "tests/support/EmuProcess.h"
 #include "tests/support/TempConfig.h"
 

@@ -14,9 +14,9 @@
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
-#include "testbench/core/pages/tables/DumpPage.h"
+#include "testbench/pages/service/DumpPage.h"
 #include "tests/support/qt/QtWait.h"
-#include "tests/testbench/pages/EmuWindowTest.h"
+#include "tests/testbench/core/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {

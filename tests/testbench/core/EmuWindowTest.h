@@ -21,8 +21,8 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "tests/support/EmuProcess.h"
-#include "tests/testbench/pages/Registration.h"
-#include "tests/testbench/pages/ShowPage.h"
+#include "tests/testbench/core/Registration.h"
+#include "tests/testbench/core/ShowPage.h"
 
 namespace zel::test {
 

@@ -30,7 +30,7 @@
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/PasswordEdit.h"
 #include "testbench/core/TabbedPage.h"
-#include "testbench/core/pages/link/ConnectionTestPage.h"
+#include "testbench/pages/other/ConnectionTestPage.h"
 #include "tests/support/qt/QtWait.h"
 
 namespace zel::tb {
@@ -58,8 +58,14 @@ class TFixturePage : public TPage {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterPageFactory("TfmPrintText", [] { return static_cast<TPage*>(new TFixturePage); });
-    RegisterPageFactory("TfmFullStatus", [] { return static_cast<TPage*>(new TFixturePage); });
+    // The text printing group is not linked here: its first tab is the fixture
+    // page; the fixture page also stands in for the full status.
+    static const bool standIns = [] {
+      const TPageFactory fixture = [] { return static_cast<TPage*>(new TFixturePage); };
+      RegisterPage({EPageGroup::Text, "Текст", 1, "TfmPrintText", fixture});
+      return ReplacePageFactory("TfmFullStatus", fixture);
+    }();
+    ASSERT_TRUE(standIns);
     QFile::remove(TfmMain::ParamsFile());
     dialogs::ClearShown();
   }
@@ -114,7 +120,7 @@ TEST_F(MainWindowTest, FreshStartShowsFirstGroupAndFirstComboItems) {
   EXPECT_EQ(window->ShownGroup(), window->Group(0));
   EXPECT_TRUE(window->Group(0)->isVisible());
   EXPECT_FALSE(window->Group(4)->isVisible());
-  // Only built pages get a tab: group 01 has its two, group 02 none.
+  // Only linked pages get a tab: group 01 has its two, group 02 none.
   EXPECT_EQ(window->Group(0)->PageControl()->count(), 2);
   EXPECT_EQ(window->Group(0)->PageControl()->tabText(0), "Запросы");
   EXPECT_EQ(window->Group(1)->PageControl()->count(), 0);

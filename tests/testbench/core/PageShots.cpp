@@ -4,44 +4,42 @@
 // looks for the marking scanner on COM <n + 1>, zelvox-emu --scanner-com):
 //   zeltb-page-shots <n> <folder>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <cstdio>
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/core/pages/status/DeviceStatusPage.h"
-#include "testbench/core/pages/status/ExtendedServicePage.h"
-#include "testbench/core/pages/status/FullStatusPage.h"
-#include "testbench/core/pages/status/TagTree.h"
-#include "testbench/core/pages/tables/CommandPage.h"
-#include "testbench/core/pages/tables/DumpPage.h"
-#include "testbench/core/pages/tables/TablePage.h"
-#include "testbench/fiscal/FNPage.h"
-#include "testbench/fiscal/marking/MarkingPage.h"
-#include "testbench/fiscal/marking/ProductCodePage.h"
-#include "testbench/fiscal/marking/ScannerPage.h"
-// text printing, fonts and firmware pages
-#include "testbench/print/firmware/FirmwareUpdatePage.h"
-#include "testbench/print/text/DocumentPages.h"
-#include "testbench/print/text/FontPage.h"
-#include "testbench/print/text/PrintBufferPage.h"
-#include "testbench/print/text/PrintTestPage.h"
-#include "testbench/print/text/PrintTextPage.h"
-#include "testbench/print/text/TestEncodingPage.h"
-// reports, registers, receipt database and peripheral pages
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QSpinBox>
-#include "testbench/peripheral/devices/PeripheralPages.h"
-#include "testbench/peripheral/netmonitor/TillwatchPage.h"
-#include "testbench/peripheral/receiptdb/DBPages.h"
-#include "testbench/peripheral/server/PrintServerPage.h"
-#include "testbench/print/reports/DeviceParamPages.h"
-#include "testbench/print/reports/ReportsPage.h"
-#include "testbench/print/reports/TotalizerPages.h"
+#include "testbench/pages/fnreceipts/MarkingPage.h"
+#include "testbench/pages/fnreceipts/ProductCodePage.h"
+#include "testbench/pages/fnservice/FNPage.h"
+#include "testbench/pages/other/CommandPage.h"
+#include "testbench/pages/other/ExtendedServicePage.h"
+#include "testbench/pages/other/PeripheralPages.h"
+#include "testbench/pages/other/PrintServerPage.h"
+#include "testbench/pages/other/TagTree.h"
+#include "testbench/pages/other/TillwatchPage.h"
+#include "testbench/pages/params/DeviceParamPages.h"
+#include "testbench/pages/params/FontPage.h"
+#include "testbench/pages/params/TablePage.h"
+#include "testbench/pages/params/TotalizerPages.h"
+#include "testbench/pages/receiptdb/DBPages.h"
+#include "testbench/pages/reports/ReportsPage.h"
+#include "testbench/pages/service/DumpPage.h"
+#include "testbench/pages/service/FirmwareUpdatePage.h"
+#include "testbench/pages/service/ScannerPage.h"
+#include "testbench/pages/status/DeviceStatusPage.h"
+#include "testbench/pages/status/FullStatusPage.h"
+#include "testbench/pages/text/DocumentPages.h"
+#include "testbench/pages/text/PrintBufferPage.h"
+#include "testbench/pages/text/PrintTestPage.h"
+#include "testbench/pages/text/PrintTextPage.h"
+#include "testbench/pages/text/TestEncodingPage.h"
 #include "tests/support/qt/QtWait.h"
-#include "tests/testbench/pages/Shots.h"
+#include "tests/testbench/core/Shots.h"
 
 namespace {
 
@@ -90,7 +88,7 @@ int main(int argc, char** argv) {
          zel::test::PressButton(p, "btnGetData");
          return 0;
        }},
-      // marking codes
+      // the marking code pages
       {"ktn2", [] { return new TfmFNKTN2; }, {"btnCheckItemBarcode"}, {}},
       {"ktn", [] { return new TfmFNKTN; }, {"btnSendItemCodeData"}, {}},
       // the scanner: zelvox-emu --scanner-com <n + 1>

@@ -5,10 +5,11 @@
 #include <QSettings>
 
 #include "qtkit/Dialogs.h"
+#include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 
-#include "tests/testbench/pages/PageFixture.h"
-#include "tests/testbench/pages/Registration.h"
+#include "tests/testbench/core/PageFixture.h"
+#include "tests/testbench/core/Registration.h"
 
 namespace zel::tb {
 
@@ -33,6 +34,22 @@ class ReceiptPageFixture : public PageFixture {
     auto* c = page->findChild<QComboBox*>(name);
     ASSERT_NE(c, nullptr) << name;
     c->setCurrentIndex(index);
+  }
+  // A sale receipt with one position of 100.00, open.
+  void OpenReceipt() {
+    TDriver& d = Driver();
+    d.put_CheckType(1);
+    d.put_Price(100);
+    d.put_Quantity(1);
+    d.put_DivisionalQuantity(false);
+    ASSERT_EQ(d.FNOperation(), 0);
+  }
+  const emu::TReceiptContent& CloseReceipt() {
+    TDriver& d = Driver();
+    d.put_Summ1(100);
+    d.put_StringForPrinting("");
+    EXPECT_EQ(d.FNCloseCheckEx(), 0) << d.get_ResultCodeDescription();
+    return LastDocument().receipt;
   }
   const emu::TFnDocument& LastDocument() {
     state = model.Snapshot();

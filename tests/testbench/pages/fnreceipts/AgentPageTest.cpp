@@ -6,8 +6,8 @@
 #include "catalogue/FieldCodec.h"
 #include "fiscal/ReceiptCodes.h"
 #include "testbench/core/Controls.h"
-#include "testbench/fiscal/receipts/FNAgentPage.h"
-#include "tests/testbench/fiscal/receipts/ReceiptPageFixture.h"
+#include "testbench/pages/fnreceipts/FNAgentPage.h"
+#include "tests/testbench/core/ReceiptPageFixture.h"
 
 namespace zel::tb {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/MainWindow.h"
-#include "testbench/fiscal/receipts/ExPaymentsDialog.h"
-#include "testbench/fiscal/receipts/FNAgentPage.h"
-#include "testbench/fiscal/receipts/FNOperationPage.h"
-#include "tests/testbench/fiscal/receipts/ReceiptPageFixture.h"
+#include "testbench/pages/fnreceipts/ExPaymentsDialog.h"
+#include "testbench/pages/fnreceipts/FNAgentPage.h"
+#include "testbench/pages/fnreceipts/FNOperationPage.h"
+#include "tests/testbench/core/ReceiptPageFixture.h"
 
 namespace zel::tb {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "tests/testbench/pages/EmuWindowTest.h"
+#include "tests/testbench/core/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {

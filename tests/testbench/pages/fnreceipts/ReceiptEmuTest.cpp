@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/testbench/pages/EmuWindowTest.h"
+#include "tests/testbench/core/EmuWindowTest.h"
 #include "common/ComResolver.h"
 #include "emulator/model/StateFile.h"
 #include "qtkit/Dialogs.h"

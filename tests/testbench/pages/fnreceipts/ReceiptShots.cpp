@@ -9,16 +9,16 @@
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/fiscal/receipts/CheckAttributesPage.h"
-#include "testbench/fiscal/receipts/CorrectionPage.h"
-#include "testbench/fiscal/receipts/ExPaymentsDialog.h"
-#include "testbench/fiscal/receipts/FNAgentPage.h"
-#include "testbench/fiscal/receipts/FNOperationPage.h"
-#include "testbench/fiscal/receipts/NonClearableSummPage.h"
-#include "testbench/fiscal/receipts/PrintRequisitesPage.h"
-#include "testbench/fiscal/receipts/RnmPage.h"
-#include "testbench/fiscal/receipts/TagPage.h"
-#include "tests/testbench/pages/Shots.h"
+#include "testbench/pages/fnreceipts/CheckAttributesPage.h"
+#include "testbench/pages/fnreceipts/CorrectionPage.h"
+#include "testbench/pages/fnreceipts/ExPaymentsDialog.h"
+#include "testbench/pages/fnreceipts/FNAgentPage.h"
+#include "testbench/pages/fnreceipts/FNOperationPage.h"
+#include "testbench/pages/params/NonClearableSummPage.h"
+#include "testbench/pages/params/PrintRequisitesPage.h"
+#include "testbench/pages/fnservice/RnmPage.h"
+#include "testbench/pages/fnreceipts/TagPage.h"
+#include "tests/testbench/core/Shots.h"
 
 namespace {
 

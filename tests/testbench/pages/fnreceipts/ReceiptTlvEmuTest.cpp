@@ -20,7 +20,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "tests/support/EmuProcess.h"
-#include "tests/testbench/pages/EmuWindowTest.h"
+#include "tests/testbench/core/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {

@@ -1,5 +1,5 @@
-// "Атрибуты чека", "Чек коррекции (ФФД 1.05)", "Печать реквизитов", "Теги ОФД",
-// "Необнуляемые суммы" and "РНМ" against the in-process virtual register.
+// "Атрибуты чека", "Чек коррекции (ФФД 1.05)" and "Теги ОФД" against the
+// in-process virtual register.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -9,37 +9,17 @@
 #include <QWheelEvent>
 
 #include "catalogue/FieldCodec.h"
-#include "fiscal/Rnm.h"
 #include "qtkit/Dialogs.h"
-#include "testbench/fiscal/receipts/CheckAttributesPage.h"
-#include "testbench/fiscal/receipts/CorrectionPage.h"
-#include "testbench/fiscal/receipts/NonClearableSummPage.h"
-#include "testbench/fiscal/receipts/PrintRequisitesPage.h"
-#include "testbench/fiscal/receipts/RnmPage.h"
-#include "testbench/fiscal/receipts/TagPage.h"
-#include "tests/testbench/fiscal/receipts/ReceiptPageFixture.h"
+#include "testbench/pages/fnreceipts/CheckAttributesPage.h"
+#include "testbench/pages/fnreceipts/CorrectionPage.h"
+#include "testbench/pages/fnreceipts/TagPage.h"
+#include "tests/testbench/core/ReceiptPageFixture.h"
 
 namespace zel::tb {
 namespace {
 
 class RequisitePagesTest : public ReceiptPageFixture {
  protected:
-  // A sale receipt with one position of 100.00, open.
-  void OpenReceipt() {
-    TDriver& d = Driver();
-    d.put_CheckType(1);
-    d.put_Price(100);
-    d.put_Quantity(1);
-    d.put_DivisionalQuantity(false);
-    ASSERT_EQ(d.FNOperation(), 0);
-  }
-  const emu::TReceiptContent& CloseReceipt() {
-    TDriver& d = Driver();
-    d.put_Summ1(100);
-    d.put_StringForPrinting("");
-    EXPECT_EQ(d.FNCloseCheckEx(), 0) << d.get_ResultCodeDescription();
-    return LastDocument().receipt;
-  }
   void Check(const char* name, bool on = true) { page->findChild<QCheckBox*>(name)->setChecked(on); }
   static std::vector<int> Numbers(const std::vector<emu::TTagRecord>& tags) {
     std::vector<int> out;
@@ -177,20 +157,6 @@ TEST_F(RequisitePagesTest, CorrectionPageBuildsEachGeneration) {
   EXPECT_EQ(corrections, 4);
 }
 
-TEST_F(RequisitePagesTest, PrintedRequisitesMaskReadsAndWrites) {
-  auto* p = Open<TfmPrintCheckAttributeParams>();
-  Driver().Tables().WriteInt(17, 1, 12, 5);
-  Click("btnRead");
-  EXPECT_EQ(page->findChild<QLineEdit*>("edtValue")->text(), "5");
-  for (int bit = 0; bit < 19; ++bit)
-    EXPECT_EQ(page->findChild<QCheckBox*>(QString("chkBit%1").arg(bit))->isChecked(), bit == 0 || bit == 2) << bit;
-  page->findChild<QCheckBox*>("chkBit18")->click();
-  EXPECT_EQ(page->findChild<QLineEdit*>("edtValue")->text(), QString::number(5 + (1 << 18)));
-  Click("btnWrite");
-  EXPECT_EQ(Driver().Tables().ReadInt(17, 1, 12), 5 + (1 << 18));
-  EXPECT_EQ(p->GetValue(), 5 + (1 << 18));
-}
-
 TEST_F(RequisitePagesTest, TagPageSendsCheckedValuesAndDescribesTags) {
   Open<TfmFNTag>();
   OpenReceipt();
@@ -219,39 +185,6 @@ TEST_F(RequisitePagesTest, TagPageSendsCheckedValuesAndDescribesTags) {
   EXPECT_EQ(page->findChild<QComboBox*>("cbTagType")->currentIndex(), 6);
   EXPECT_EQ(page->findChild<QLineEdit*>("edtTagValueLength")->text(), "4");
   EXPECT_FALSE(page->findChild<QLineEdit*>("edtTagDescription")->text().isEmpty());
-}
-
-TEST_F(RequisitePagesTest, NonResettableSumsGrowByWhatWasSoldAndTheAllButtonSkipsCorrections) {
-  Open<TfmNonClearableSumm>();
-  OpenReceipt();
-  CloseReceipt();
-  Click("btnFNGetNonClearableSumm");
-  EXPECT_TRUE(MemoText().startsWith("Приход: 100")) << MemoText().toStdString();
-  sent.clear();
-  Click("btnFNGetAllNonClearableSummEx");
-  std::vector<int> types;
-  for (const Bytes& c : sent)
-    if (c.size() > 6 && c[0] == 0xFF && c[1] == 0x4B) types.push_back(c[6]);
-  EXPECT_EQ(types, (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_TRUE(MemoText().startsWith("Необн. суммы прихода:"));
-  EXPECT_TRUE(MemoText().contains("Summ1 : 100")) << MemoText().toStdString();
-  EXPECT_TRUE(MemoText().contains("Total : 100"));
-  Select("cbCheckType", 4);
-  Click("btnFNGetNonClearableSummEx");
-  EXPECT_TRUE(MemoText().startsWith("Необн. суммы коррекции:"));
-  EXPECT_TRUE(MemoText().contains("Коррекция возврата расхода: 0"));
-}
-
-TEST_F(RequisitePagesTest, RnmPageReadsTheSerialAndGeneratesTheNumber) {
-  Open<TfmRNM>();
-  Click("btnReadSerialNumber");
-  EXPECT_EQ(Driver().get_ResultCode(), 0);
-  const QString serial = page->findChild<QLineEdit*>("edtSerialNumber")->text();
-  SetText("edtINN", "7707083893");
-  SetText("edtNumber", "1");
-  Click("btnGenerateRNM");
-  EXPECT_EQ(page->findChild<QLineEdit*>("edtRNM")->text().toStdString(),
-            GenerateRNM("1", "7707083893", serial.toStdString()));
 }
 
 }  // namespace

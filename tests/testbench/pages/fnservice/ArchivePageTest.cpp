@@ -17,10 +17,10 @@
 #include "common/TextUtils.h"
 #include "fiscal/Notifications.h"
 #include "qtkit/Dialogs.h"
-#include "testbench/fiscal/documents/FNArchivePage.h"
+#include "testbench/pages/fnservice/FNArchivePage.h"
 #include "tests/fiscal/FnArchiveReader.h"
-#include "tests/testbench/pages/PageFixture.h"
-#include "tests/testbench/pages/Registration.h"
+#include "tests/testbench/core/PageFixture.h"
+#include "tests/testbench/core/Registration.h"
 
 namespace zel::tb {
 namespace {

@@ -15,10 +15,10 @@
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/MainWindow.h"
-#include "testbench/fiscal/documents/DocumentRangeDialog.h"
-#include "testbench/fiscal/documents/FNDataPage.h"
-#include "tests/testbench/pages/PageFixture.h"
-#include "tests/testbench/pages/Registration.h"
+#include "testbench/pages/fnservice/DocumentRangeDialog.h"
+#include "testbench/pages/fnservice/FNDataPage.h"
+#include "tests/testbench/core/PageFixture.h"
+#include "tests/testbench/core/Registration.h"
 
 namespace zel::tb {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "testbench/fiscal/documents/EventBus.h"
+#include "testbench/pages/fnservice/EventBus.h"
 
 namespace zel::tb {
 namespace {

@@ -11,8 +11,8 @@
 #include "emulator/model/variants/Variant.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/MainWindow.h"
-#include "testbench/fiscal/fiscalization/FNFiscalizationPage.h"
-#include "tests/testbench/pages/PageFixture.h"
+#include "testbench/pages/fnservice/FNFiscalizationPage.h"
+#include "tests/testbench/core/PageFixture.h"
 
 namespace zel::tb {
 namespace {

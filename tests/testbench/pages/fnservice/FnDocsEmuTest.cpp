@@ -18,15 +18,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/testbench/pages/EmuWindowTest.h"
+#include "tests/testbench/core/EmuWindowTest.h"
 #include "common/ComResolver.h"
 #include "emulator/model/StateFile.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/MainWindow.h"
 #include "testbench/core/TabbedPage.h"
-#include "testbench/fiscal/documents/FNArchivePage.h"
-#include "testbench/fiscal/documents/FNDataPage.h"
+#include "testbench/pages/fnservice/FNArchivePage.h"
+#include "testbench/pages/fnservice/FNDataPage.h"
 #include "tests/fiscal/FnArchiveReader.h"
 #include "tests/support/EmuProcess.h"
 #include "tests/support/Files.h"
@@ -89,7 +89,7 @@ TEST_F(FnDocsEmuTest, EachPagesMainButtonsReachTheRegister) {
   EXPECT_EQ(s.fn.documents[0].type, 1);
 }
 
-// fndocs: the register holds its OFD queue until SIGUSR2, then sends a
+// The register holds its OFD queue until SIGUSR2, then sends a
 // hundred documents a second; the tape goes to a file.
 class FnDocsOfdEmuTest : public FnDocsEmuTest {
  protected:

@@ -21,13 +21,13 @@
 #include "qtkit/Dialogs.h"
 #include "qtkit/ReasonCodes.h"
 #include "testbench/core/Driver.h"
-#include "testbench/fiscal/documents/DocumentRangeDialog.h"
-#include "testbench/fiscal/documents/FNArchivePage.h"
-#include "testbench/fiscal/documents/FNDataPage.h"
-#include "testbench/fiscal/documents/FNOFDPage.h"
-#include "testbench/fiscal/fiscalization/FNFiscalizationPage.h"
+#include "testbench/pages/fnservice/DocumentRangeDialog.h"
+#include "testbench/pages/fnservice/FNArchivePage.h"
+#include "testbench/pages/fnservice/FNDataPage.h"
+#include "testbench/pages/fnservice/FNOFDPage.h"
+#include "testbench/pages/fnservice/FNFiscalizationPage.h"
 #include "tests/support/EmuProcess.h"
-#include "tests/testbench/pages/Shots.h"
+#include "tests/testbench/core/Shots.h"
 
 namespace {
 

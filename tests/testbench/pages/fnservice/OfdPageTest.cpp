@@ -7,9 +7,9 @@
 #include <atomic>
 
 #include "qtkit/Dialogs.h"
-#include "testbench/fiscal/documents/FNOFDPage.h"
-#include "tests/testbench/pages/PageFixture.h"
-#include "tests/testbench/pages/Registration.h"
+#include "testbench/pages/fnservice/FNOFDPage.h"
+#include "tests/testbench/core/PageFixture.h"
+#include "tests/testbench/core/Registration.h"
 
 namespace zel::tb {
 namespace {

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 #include "common/Translate.h"
-#include "testbench/fiscal/documents/ProxyService.h"
+#include "testbench/pages/fnservice/ProxyService.h"
 
 namespace zel::tb {
 namespace {

@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 
 #include "qtkit/QtText.h"
-#include "testbench/print/graphics/pages/Barcode2DPage.h"
-#include "testbench/print/graphics/pages/BarcodePage.h"
-#include "testbench/print/graphics/pages/BarcodePrinterPage.h"
-#include "testbench/print/graphics/pages/LinePage.h"
-#include "testbench/print/graphics/pages/Pdf417Page.h"
-#include "tests/testbench/print/graphics/Decoders.h"
-#include "tests/testbench/print/graphics/GraphicsFixture.h"
+#include "testbench/pages/graphics/Barcode2DPage.h"
+#include "testbench/pages/graphics/BarcodePage.h"
+#include "testbench/pages/graphics/BarcodePrinterPage.h"
+#include "testbench/pages/graphics/LinePage.h"
+#include "testbench/pages/graphics/Pdf417Page.h"
+#include "tests/testbench/pages/graphics/Decoders.h"
+#include "tests/testbench/pages/graphics/GraphicsFixture.h"
 
 namespace zel::tb {
 namespace {

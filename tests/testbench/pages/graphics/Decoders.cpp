@@ -1,4 +1,4 @@
-#include "tests/testbench/print/graphics/Decoders.h"
+#include "tests/testbench/pages/graphics/Decoders.h"
 
 #include <dmtx.h>
 #include <zbar.h>

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "qtkit/Dialogs.h"
-#include "testbench/print/graphics/pages/Barcode2DPage.h"
-#include "testbench/print/graphics/pages/ImagePage.h"
-#include "testbench/print/graphics/pages/Pdf417Page.h"
+#include "testbench/pages/graphics/Barcode2DPage.h"
+#include "testbench/pages/graphics/ImagePage.h"
+#include "testbench/pages/graphics/Pdf417Page.h"
 #include "tests/support/Files.h"
 #include "tests/support/qt/QtWait.h"
-#include "tests/testbench/pages/EmuWindowTest.h"
-#include "tests/testbench/print/graphics/Decoders.h"
+#include "tests/testbench/core/EmuWindowTest.h"
+#include "tests/testbench/pages/graphics/Decoders.h"
 
 namespace zel::tb {
 namespace {

@@ -6,7 +6,7 @@
 #include "catalogue/Commands.h"
 #include "emulator/model/TapeBitmap.h"
 #include "qtkit/Dialogs.h"
-#include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/core/PageFixture.h"
 
 namespace zel::tb {
 

@@ -2,9 +2,9 @@
 #include <QComboBox>
 #include <QSpinBox>
 
-#include "testbench/print/graphics/Picture.h"
-#include "testbench/print/graphics/pages/ImagePage.h"
-#include "tests/testbench/print/graphics/GraphicsFixture.h"
+#include "testbench/pages/graphics/Picture.h"
+#include "testbench/pages/graphics/ImagePage.h"
+#include "tests/testbench/pages/graphics/GraphicsFixture.h"
 
 namespace zel::tb {
 namespace {

@@ -1,5 +1,5 @@
 // The graphics pages' picture work on small generated pictures.
-#include "testbench/print/graphics/Picture.h"
+#include "testbench/pages/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "emulator/app/EmuServer.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/core/pages/link/FindDevicePage.h"
+#include "testbench/pages/other/FindDevicePage.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempConfig.h"
 

@@ -3,7 +3,7 @@
 
 #include <QRegularExpression>
 
-#include "testbench/peripheral/devices/IBMReport.h"
+#include "testbench/pages/other/IBMReport.h"
 
 namespace zel::tb {
 namespace {

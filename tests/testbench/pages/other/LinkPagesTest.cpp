@@ -20,11 +20,11 @@
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
 #include "tests/support/qt/QtWait.h"
-#include "testbench/core/pages/link/ConnectionPage.h"
-#include "testbench/core/pages/link/ConnectionTestPage.h"
-#include "testbench/core/pages/link/HostNamePrompt.h"
-#include "testbench/core/pages/link/LoadTestPage.h"
-#include "testbench/core/pages/link/LogicDevicePage.h"
+#include "testbench/pages/other/ConnectionPage.h"
+#include "testbench/pages/other/ConnectionTestPage.h"
+#include "testbench/pages/other/HostNamePrompt.h"
+#include "testbench/pages/other/LoadTestPage.h"
+#include "testbench/pages/other/LogicDevicePage.h"
 
 namespace zel::tb {
 namespace {

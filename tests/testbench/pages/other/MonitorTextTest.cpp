@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "testbench/peripheral/netmonitor/MonitorText.h"
-#include "testbench/peripheral/netmonitor/SocketErrors.h"
+#include "testbench/pages/other/MonitorText.h"
+#include "testbench/pages/other/SocketErrors.h"
 
 namespace zel::tb {
 namespace {

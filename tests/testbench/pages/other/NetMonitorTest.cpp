@@ -18,8 +18,8 @@
 
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Controls.h"
-#include "testbench/peripheral/netmonitor/TillwatchPage.h"
-#include "testbench/peripheral/netmonitor/WSockets.h"
+#include "testbench/pages/other/TillwatchPage.h"
+#include "testbench/pages/other/WSockets.h"
 #include "tests/support/qt/QtWait.h"
 
 namespace zel::tb {

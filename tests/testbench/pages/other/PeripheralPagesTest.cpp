@@ -6,10 +6,10 @@
 #include "emulator/model/DeviceState.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/GuiLoop.h"
-#include "testbench/peripheral/devices/PeripheralPages.h"
-#include "testbench/peripheral/server/PrintServerPage.h"
-#include "testbench/print/reports/TotalizerPages.h"
-#include "tests/testbench/pages/PageFixture.h"
+#include "testbench/pages/other/PeripheralPages.h"
+#include "testbench/pages/other/PrintServerPage.h"
+#include "testbench/pages/params/TotalizerPages.h"
+#include "tests/testbench/core/PageFixture.h"
 
 namespace zel::tb {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "driver/Zelvox.h"
 #include "testbench/core/Driver.h"
-#include "testbench/peripheral/server/PrintServerPage.h"
+#include "testbench/pages/other/PrintServerPage.h"
 #include "tests/e2e/Rig.h"
 
 namespace zel::tb {

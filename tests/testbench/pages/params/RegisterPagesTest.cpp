@@ -7,9 +7,9 @@
 
 #include "emulator/model/DeviceState.h"
 #include "qtkit/Dialogs.h"
-#include "testbench/print/reports/DeviceParamPages.h"
-#include "testbench/print/reports/TotalizerPages.h"
-#include "tests/testbench/pages/PageFixture.h"
+#include "testbench/pages/params/DeviceParamPages.h"
+#include "testbench/pages/params/TotalizerPages.h"
+#include "tests/testbench/core/PageFixture.h"
 
 namespace zel::tb {
 namespace {

@@ -1,7 +1,7 @@
 // Pair totals, quantity registers, register lines and the minimisation value.
 #include <gtest/gtest.h>
 
-#include "testbench/print/reports/RegisterText.h"
+#include "testbench/pages/params/RegisterText.h"
 
 namespace zel::tb {
 namespace {

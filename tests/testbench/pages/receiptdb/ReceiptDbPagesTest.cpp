@@ -7,10 +7,10 @@
 #include "catalogue/ErrorCodes.h"
 #include "emulator/model/DeviceState.h"
 #include "qtkit/Dialogs.h"
-#include "testbench/peripheral/receiptdb/DBPages.h"
-#include "testbench/peripheral/receiptdb/DBText.h"
+#include "testbench/pages/receiptdb/DBPages.h"
+#include "testbench/pages/receiptdb/DBText.h"
 #include "tests/support/TempConfig.h"
-#include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/core/PageFixture.h"
 
 namespace zel::tb {
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "emulator/model/StateFile.h"
-#include "tests/testbench/pages/PageFixture.h"
-#include "testbench/core/pages/tables/DumpPage.h"
-#include "testbench/core/pages/tables/DumpViewer.h"
+#include "tests/testbench/core/PageFixture.h"
+#include "testbench/pages/service/DumpPage.h"
+#include "testbench/pages/service/DumpViewer.h"
 
 namespace zel::tb {
 namespace {

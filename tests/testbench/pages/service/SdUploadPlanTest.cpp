@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "testbench/print/service/SdUploadPlan.h"
+#include "testbench/pages/service/SdUploadPlan.h"
 
 namespace zel::tb {
 namespace {

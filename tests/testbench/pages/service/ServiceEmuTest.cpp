@@ -1,27 +1,36 @@
 // The service pages in the test bench's main window against zelvox-emu on a
 // COM number, one run per model variant: the main buttons of each page leave
 // a successful result line and the page's output; a reboot drops the line
-// and the next call finds the register again with its state.
+// and the next call finds the register again with its state; a firmware
+// update over the pty ends with the new version.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "catalogue/FirmwareImage.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "tests/testbench/pages/EmuWindowTest.h"
+#include "testbench/pages/service/FirmwareUpdatePage.h"
+#include "tests/support/qt/QtWait.h"
+#include "tests/testbench/core/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {
 
 constexpr int kCom = 212;
 constexpr int kWaitMs = 15000;
+constexpr int kUpdateWaitMs = 30000;
+using test::QtWaitFor;
 
 struct TField {
   const char* Name;
@@ -158,6 +167,24 @@ TEST_F(ServiceEmuTest, ARebootDropsTheLineAndTheNextCallFindsTheRegisterWithItsS
   EXPECT_TRUE(Result().startsWith("(115) ")) << Result().toStdString();
   page->findChild<QPushButton*>("btnResetAuthKey")->click();
   EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
+}
+
+TEST_F(ServiceEmuTest, AFirmwareUpdateOverThePtyEndsWithTheNewVersion) {
+  Start("fn");
+  const std::string image = dir.filePath("firmware.bin").toStdString();
+  const Bytes bytes = FirmwareImageBytes({"6.1", 50000, "2033-03-04", Bytes(3000, 0x11)});
+  std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  auto* page = static_cast<TfmFirmwareUpdate*>(Open("fmFirmwareUpdate"));
+  ASSERT_NE(page, nullptr);
+  page->findChild<QLineEdit*>("edtFileName")->setText(QString::fromStdString(image));
+  page->findChild<QComboBox*>("cbUpdateMethod")->setCurrentIndex(1);
+  page->findChild<QPushButton*>("btnUpdateFirmware")->click();  // the questions answered OK
+  EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
+  EXPECT_EQ(dialogs::Shown().front().Caption, "Внимание!");
+  ASSERT_TRUE(QtWaitFor([&] { return !page->StatusTimer()->isActive(); }, kUpdateWaitMs));
+  EXPECT_EQ(page->findChild<QLineEdit*>("edtUpdateStatus")->text(), "2, Прошивка обновлена");
+  Open("fmDeviceStatus")->findChild<QPushButton*>("btnLongStatus")->click();
+  EXPECT_EQ(Driver().get_ECRSoftVersion(), "6.1");
 }
 
 }  // namespace

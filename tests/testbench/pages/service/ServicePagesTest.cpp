@@ -15,7 +15,7 @@
 #include "emulator/model/variants/Variant.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/PageCatalogue.h"
-#include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/core/PageFixture.h"
 
 namespace zel::tb {
 namespace {

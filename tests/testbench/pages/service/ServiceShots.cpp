@@ -14,7 +14,7 @@
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/Pages.h"
 #include "tests/support/EmuProcess.h"
-#include "tests/testbench/pages/Shots.h"
+#include "tests/testbench/core/Shots.h"
 
 namespace {
 

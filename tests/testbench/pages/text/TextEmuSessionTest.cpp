@@ -1,25 +1,20 @@
-// The text printing, fonts and firmware pages in the test bench's main window
+// The text printing pages and the fonts page in the test bench's main window
 // against a zelvox-emu process on a COM number (a pty): each page's main
 // buttons give a successful result line, the page's output and the tape,
 // which the register also draws into a picture after every cut.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "catalogue/FirmwareImage.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/print/firmware/FirmwareUpdatePage.h"
 #include "tests/support/Files.h"
 #include "tests/support/qt/QtWait.h"
-#include "tests/testbench/pages/EmuWindowTest.h"
+#include "tests/testbench/core/EmuWindowTest.h"
 
 namespace zel::tb {
 namespace {
@@ -39,7 +34,6 @@ class TextEmuSessionTest : public test::TEmuWindowTest {
 
   const std::string tape = dir.filePath("tape.txt").toStdString();
   const std::string picture = dir.filePath("tape.png").toStdString();
-  const std::string image = dir.filePath("firmware.bin").toStdString();
 };
 
 TEST_F(TextEmuSessionTest, MainButtonsOfEachPagePrintAndShowTheirOutput) {
@@ -89,22 +83,6 @@ TEST_F(TextEmuSessionTest, MainButtonsOfEachPagePrintAndShowTheirOutput) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(static_cast<unsigned char>(png[18]) << 8 | static_cast<unsigned char>(png[19]), 576);
   EXPECT_TRUE(dialogs::Shown().empty());
-}
-
-TEST_F(TextEmuSessionTest, AFirmwareUpdateOverThePtyEndsWithTheNewVersion) {
-  const Bytes bytes = FirmwareImageBytes({"6.1", 50000, "2033-03-04", Bytes(3000, 0x11)});
-  std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  auto* page = static_cast<TfmFirmwareUpdate*>(Open("fmFirmwareUpdate"));
-  ASSERT_NE(page, nullptr);
-  page->findChild<QLineEdit*>("edtFileName")->setText(QString::fromStdString(image));
-  page->findChild<QComboBox*>("cbUpdateMethod")->setCurrentIndex(1);
-  page->findChild<QPushButton*>("btnUpdateFirmware")->click();  // the questions answered OK
-  EXPECT_TRUE(Result().startsWith("(0) ")) << Result().toStdString();
-  EXPECT_EQ(dialogs::Shown().front().Caption, "Внимание!");
-  ASSERT_TRUE(QtWaitFor([&] { return !page->StatusTimer()->isActive(); }, kWaitMs));
-  EXPECT_EQ(page->findChild<QLineEdit*>("edtUpdateStatus")->text(), "2, Прошивка обновлена");
-  Open("fmDeviceStatus")->findChild<QPushButton*>("btnLongStatus")->click();
-  EXPECT_EQ(Driver().get_ECRSoftVersion(), "6.1");
 }
 
 }  // namespace

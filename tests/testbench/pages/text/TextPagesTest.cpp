@@ -1,80 +1,30 @@
-// The text printing, fonts and firmware pages against the in-process
-// virtual register: what reaches the register, the tape and the page.
-#include <unistd.h>
-
+// The text printing pages against the in-process virtual register: what
+// reaches the register, the tape and the page.
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSpinBox>
 #include <QTimer>
-#include <cstdio>
-#include <fstream>
 
 #include "catalogue/Cp1251.h"
-#include "catalogue/FirmwareImage.h"
-#include "common/Crc.h"
 #include "emulator/model/TapeRender.h"
 #include "qtkit/Dialogs.h"
-#include "testbench/print/firmware/FirmwareUpdatePage.h"
-#include "testbench/print/text/DocumentPages.h"
-#include "testbench/print/text/FontPage.h"
-#include "testbench/print/text/PrintBufferPage.h"
-#include "testbench/print/text/PrintTestPage.h"
-#include "testbench/print/text/PrintTextPage.h"
-#include "testbench/print/text/TestEncodingPage.h"
+#include "testbench/pages/text/DocumentPages.h"
+#include "testbench/pages/text/PrintBufferPage.h"
+#include "testbench/pages/text/PrintTestPage.h"
+#include "testbench/pages/text/PrintTextPage.h"
+#include "testbench/pages/text/TestEncodingPage.h"
 #include "tests/support/qt/QtWait.h"
-#include "tests/testbench/pages/PageFixture.h"
+#include "tests/testbench/core/PrintPageFixture.h"
 
 namespace zel::tb {
 namespace {
 
 using test::QtWaitFor;
 
-class TextPagesTest : public PageFixture {
- protected:
-  void SetUp() override {
-    PageFixture::SetUp();
-    dialogs::SetScripted(true);
-    dialogs::ClearShown();
-    dialogs::ClearAnswers();
-  }
-  void TearDown() override {
-    dialogs::ClearAnswers();
-    PageFixture::TearDown();
-    for (const auto& f : files) std::remove(f.c_str());
-  }
-  std::string TempFile(const char* name) {
-    files.push_back(::testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name);
-    return files.back();
-  }
-  template <class W>
-  W* Find(const char* name) {
-    auto* w = page->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  std::vector<std::string> TapeTexts() {
-    std::vector<std::string> texts;
-    for (const auto& item : model.Tape())
-      if (item.kind == emu::TTapeItem::kText) texts.push_back(item.text);
-    return texts;
-  }
-  bool Sent(std::uint8_t code) const {
-    for (const auto& c : sent)
-      if (!c.empty() && c[0] == code) return true;
-    return false;
-  }
-  bool AllButtonsEnabledBut(const char* except) {
-    for (auto* b : page->findChildren<QPushButton*>())
-      if (b->objectName() != except && !b->isEnabled()) return false;
-    return true;
-  }
-  std::vector<std::string> files;
-};
+using TextPagesTest = PrintPageFixture;
 
 TEST_F(TextPagesTest, PrintingATextPutsItsLinesInTheChosenFontOnTheTapePicture) {
   Open<TfmPrintText>();
@@ -179,56 +129,6 @@ TEST_F(TextPagesTest, TheTestRunStartsAndInterruptStopsIt) {
   EXPECT_EQ(TapeTexts().back(), "ПРОГОН ПРЕРВАН");
 }
 
-TEST_F(TextPagesTest, AUserFontFromAFileDrawsFont9AndItsHashReadsBack) {
-  // Every glyph a checkerboard of 10 x 12 dots.
-  std::string file = std::string("ZSPF\x01\x0A\x0C\x00", 8);
-  for (int g = 0; g < 256; ++g)
-    for (int row = 0; row < 12; ++row) file += row % 2 ? std::string("\x55\x40", 2) : std::string("\xAA\x80", 2);
-  const std::string path = TempFile("checker.spf");
-  std::ofstream(path, std::ios::binary) << file;
-  Open<TfmFont>();
-  dialogs::PushFileName(QString::fromStdString(path));
-  Click("btnLoadFont");
-  EXPECT_EQ(MemoText(), "Загрузка шрифта...\nШрифт загружен");
-  ASSERT_EQ(model.Font(9)->Width, 10);
-
-  Driver().put_FontType(9);
-  Driver().put_StringForPrinting("Ж");
-  ASSERT_EQ(Driver().PrintStringWithFont(), 0);
-  const emu::TBitmap picture = model.RenderTape();
-  ASSERT_EQ(picture.Height, 12);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x) EXPECT_EQ(picture.Pixel(x, y), x < 10 && (x + y) % 2 == 0) << x << "," << y;
-
-  Click("btnReadFontHash");
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%08X", Crc32(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
-  EXPECT_TRUE(MemoText().endsWith(hex)) << MemoText().toStdString();
-
-  Click("btnResetFont");
-  EXPECT_EQ(model.Font(9)->Width, 8);
-  // A file that is no font: the memo says so and nothing reaches the register.
-  std::ofstream(path) << "no font";
-  const std::size_t before = sent.size();
-  dialogs::PushFileName(QString::fromStdString(path));
-  Click("btnLoadFont");
-  EXPECT_TRUE(MemoText().endsWith("Ошибка загрузки шрифта"));
-  EXPECT_EQ(sent.size(), before);
-  EXPECT_EQ(Driver().get_ResultCode(), -6);
-}
-
-TEST_F(TextPagesTest, FontMetricsLinesAndTheSmallFont) {
-  Open<TfmFont>();
-  Find<QSpinBox>("seFontType")->setValue(1);
-  Click("btnFontMetrics");
-  // The empty line in front is the memo's first, empty line.
-  EXPECT_EQ(MemoText().toStdString(), " Ширина печати в точках  : 576\n Ширина символа в точках : 12\n Высота символа в точках : 24\n"
-                        " Количество шрифтов      : 9\n Символов в строке       : 48");
-  Click("btnLoadSmallFont");
-  EXPECT_TRUE(MemoText().endsWith("Шрифт загружен")) << SmallFontFile().toStdString();
-  EXPECT_EQ(model.Font(9)->Height, 8);
-}
-
 TEST_F(TextPagesTest, CodePageFillersFillTheText) {
   Open<TfmTestEncoding>();
   Click("btnCodePage");
@@ -289,60 +189,6 @@ TEST_F(TextPagesTest, TheFontDialogSetsTheTextBoxFontOnly) {
   EXPECT_EQ(text->font().pointSize(), chosen.pointSize());
   EXPECT_NE(page->font().pointSize(), chosen.pointSize());
   EXPECT_TRUE(sent.empty());
-}
-
-// ---- Прошивка ---------------------------------------------------------------
-
-class FirmwarePageTest : public TextPagesTest {
- protected:
-  std::string WriteImage() {
-    const std::string path = TempFile("update.bin");
-    const Bytes image = FirmwareImageBytes({"5.0", 40000, "2032-01-02", Bytes(2000, 0x5A)});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    return path;
-  }
-};
-
-TEST_F(FirmwarePageTest, OnASerialLinkQ1AppearsAndCancelSendsNoUpdate) {
-  auto* p = Open<TfmFirmwareUpdate>();
-  Find<QLineEdit>("edtFileName")->setText(QString::fromStdString(WriteImage()));
-  Find<QComboBox>("cbUpdateMethod")->setCurrentIndex(1);
-  dialogs::PushAnswer(QMessageBox::Cancel);
-  Click("btnUpdateFirmware");
-  ASSERT_EQ(dialogs::Shown().size(), 1u);
-  EXPECT_EQ(dialogs::Shown()[0].Caption, "Внимание!");
-  EXPECT_EQ(dialogs::Shown()[0].Text, "Данный тип подключения не поддерживает прошивку по dfu.\r\n"
-                                      "Выберите xmodem или подключите аппарат по USB.\r\nВсе равно продолжить?");
-  EXPECT_EQ(dialogs::Shown()[0].Icon, dialogs::TIcon::Warning);
-  EXPECT_FALSE(Sent(0xF0));
-  EXPECT_FALSE(p->StatusTimer()->isActive());
-}
-
-TEST_F(FirmwarePageTest, AnUpdateRunsToItsEndWithTheStatusFollowingIt) {
-  auto* p = Open<TfmFirmwareUpdate>();
-  Find<QLineEdit>("edtFileName")->setText(QString::fromStdString(WriteImage()));
-  Find<QComboBox>("cbUpdateMethod")->setCurrentIndex(1);
-  Click("btnUpdateFirmware");  // every question answered OK
-  EXPECT_EQ(Driver().get_ResultCode(), 0) << Driver().get_ResultCodeDescription();
-  EXPECT_TRUE(p->StatusTimer()->isActive());
-  auto* status = Find<QLineEdit>("edtUpdateStatus");
-  EXPECT_TRUE(QtWaitFor([&] { return !p->StatusTimer()->isActive(); }, 30000));
-  EXPECT_EQ(status->text(), "2, Прошивка обновлена");
-  ASSERT_EQ(Driver().GetECRStatus(), 0);
-  EXPECT_EQ(Driver().get_ECRSoftVersion(), "5.0");
-  EXPECT_TRUE(Sent(0xF2));
-}
-
-TEST_F(FirmwarePageTest, AMissingComplexUpdateFileIsReportedAfterTheQuestions) {
-  ASSERT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + "/comlex/update.cpx"));
-  Open<TfmFirmwareUpdate>();
-  Find<QComboBox>("cbUpdateMethod")->setCurrentIndex(1);
-  Click("btnComplexUpdate");
-  EXPECT_EQ(Find<QComboBox>("cbUpdateMethod")->currentIndex(), 0);
-  ASSERT_FALSE(dialogs::Shown().empty());
-  EXPECT_EQ(dialogs::Shown().back().Text, "Файл комплексной отладки не найден.");
-  EXPECT_EQ(dialogs::Shown().back().Icon, dialogs::TIcon::Critical);
-  EXPECT_FALSE(Sent(0xF0));
 }
 
 }  // namespace

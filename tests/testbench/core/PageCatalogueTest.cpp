@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QTabWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -65,6 +66,12 @@ const std::vector<TGroupPages>& KnownMenu() {
   return menu;
 }
 
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
 TEST(PageCatalogueTest, EveryGroupHasItsPagesAndEveryPageAKnownGroup) {
   const std::vector<TGroupDef>& groups = PageGroups();
   std::set<EPageGroup> known;
@@ -95,8 +102,23 @@ TEST(PageCatalogueTest, TheMenuKeepsItsGroupsPagesAndOrder) {
     EXPECT_STREQ(groups[i].Caption, menu[i].Caption);
     std::vector<std::string> tabs;
     for (const TPageDef& p : GroupPages(groups[i].Group)) tabs.push_back(std::string(p.Caption) + "/" + p.ClassName);
-    EXPECT_EQ(tabs, menu[i].Tabs);
-    pages += menu[i].Tabs.size();
+    const std::vector<std::string>& want = menu[i].Tabs;
+    EXPECT_EQ(tabs.size(), want.size()) << "pages in the group";
+    bool samePages = true;
+    for (const std::string& t : want)
+      if (std::find(tabs.begin(), tabs.end(), t) == tabs.end()) {
+        ADD_FAILURE() << "no page registers as " << t;
+        samePages = false;
+      }
+    for (const std::string& t : tabs)
+      if (std::find(want.begin(), want.end(), t) == want.end()) {
+        ADD_FAILURE() << "a page the menu does not have: " << t;
+        samePages = false;
+      }
+    if (samePages) {
+      EXPECT_EQ(Joined(tabs), Joined(want)) << "the order of the tabs";
+    }
+    pages += want.size();
   }
   EXPECT_EQ(pages, 71u);
   EXPECT_EQ(RegisteredPages().size(), pages);

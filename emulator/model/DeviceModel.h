@@ -13,10 +13,10 @@
 
 #include "catalogue/RegisterFacts.h"
 #include "emulator/model/DeviceState.h"
-#include "emulator/model/BarcodeRender.h"    // graphics
-#include "emulator/model/GraphicsMemory.h"  // graphics
+#include "emulator/model/graphics/BarcodeRender.h"    // graphics
+#include "emulator/model/graphics/GraphicsMemory.h"  // graphics
 #include "emulator/model/FieldValues.h"
-#include "emulator/model/NetworkRuntime.h"
+#include "emulator/model/link/NetworkRuntime.h"
 #include "emulator/model/PaperTape.h"
 #include "emulator/model/Registers.h"
 
@@ -176,7 +176,7 @@ class TDeviceModel {
   // receipts and shifts (ModelReceipt.cpp; positions, closing and corrections in receipt/)
   static void AddReceiptOps(TOpRows&);
   static void AddSaleOps(TOpRows&);
-  // receipt model (emulator/model/receipt/)
+  // receipt model (emulator/model/receipts/)
   static void AddCorrectionOps(TOpRows&);
   std::uint8_t FNSendTLVOperation(const TFieldValues&, TFieldValues&);
   std::uint8_t CheckSubTotal(const TFieldValues&, TFieldValues&);

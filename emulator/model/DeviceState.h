@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "emulator/model/marking/MarkingState.h"
-#include "emulator/model/receipt/ReceiptData.h"  // receipt model
+#include "emulator/model/receipts/ReceiptData.h"  // receipt model
 #include "emulator/model/variants/ServiceState.h"  // service
 
 namespace zel::emu {

@@ -1,5 +1,5 @@
 // Correction receipts: built with positions, or in one step from sums, with and without a basis.
-#include "tests/emulator/receipt/ReceiptFixture.h"
+#include "tests/emulator/receipts/ReceiptFixture.h"
 
 namespace zel::emu::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
-#include "emulator/model/receipt/ReceiptText.h"
+#include "emulator/model/receipts/ReceiptText.h"
 
 namespace zel::emu {
 namespace {

@@ -1,4 +1,4 @@
-#include "emulator/model/receipt/ReceiptMath.h"
+#include "emulator/model/receipts/ReceiptMath.h"
 
 namespace zel::emu {
 namespace {

@@ -1,7 +1,7 @@
 // The register's receipt: positions, taxes, payments, tags and the FN document a closed receipt becomes.
 #include "emulator/model/StateFile.h"
-#include "emulator/model/receipt/ReceiptData.h"
-#include "tests/emulator/receipt/ReceiptFixture.h"
+#include "emulator/model/receipts/ReceiptData.h"
+#include "tests/emulator/receipts/ReceiptFixture.h"
 
 namespace zel::emu::test {
 namespace {

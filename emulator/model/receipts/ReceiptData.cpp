@@ -1,4 +1,4 @@
-#include "emulator/model/receipt/ReceiptData.h"
+#include "emulator/model/receipts/ReceiptData.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "emulator/model/receipt/TagDictionary.h"
+#include "emulator/model/receipts/TagDictionary.h"
 
 namespace zel::emu {
 namespace {

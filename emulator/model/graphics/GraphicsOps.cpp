@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "emulator/model/BarcodeRender.h"
+#include "emulator/model/graphics/BarcodeRender.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 

@@ -4,8 +4,8 @@
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/Registers.h"
 #include "emulator/model/marking/MarkingModel.h"
-#include "emulator/model/receipt/ReceiptMath.h"
-#include "emulator/model/receipt/ReceiptText.h"
+#include "emulator/model/receipts/ReceiptMath.h"
+#include "emulator/model/receipts/ReceiptText.h"
 
 namespace zel::emu {
 namespace {

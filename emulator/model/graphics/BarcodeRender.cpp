@@ -1,4 +1,4 @@
-#include "emulator/model/BarcodeRender.h"
+#include "emulator/model/graphics/BarcodeRender.h"
 
 #include <zint.h>
 

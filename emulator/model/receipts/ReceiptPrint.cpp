@@ -4,8 +4,8 @@
 #include "emulator/model/DeviceClock.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
-#include "emulator/model/receipt/ReceiptText.h"
-#include "emulator/model/receipt/TagDictionary.h"
+#include "emulator/model/receipts/ReceiptText.h"
+#include "emulator/model/receipts/TagDictionary.h"
 
 namespace zel::emu {
 namespace {

@@ -3,7 +3,7 @@
 #include "emulator/model/DeviceClock.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
-#include "emulator/model/ModelParams.h"
+#include "emulator/model/status/ModelParams.h"
 #include "emulator/model/TableDefs.h"
 
 namespace zel::emu {

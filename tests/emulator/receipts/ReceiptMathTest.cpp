@@ -1,8 +1,8 @@
 // The register's receipt arithmetic and the text form of a receipt.
 #include <gtest/gtest.h>
 
-#include "emulator/model/receipt/ReceiptData.h"
-#include "emulator/model/receipt/ReceiptMath.h"
+#include "emulator/model/receipts/ReceiptData.h"
+#include "emulator/model/receipts/ReceiptMath.h"
 
 namespace zel::emu::test {
 namespace {

@@ -2,7 +2,7 @@
 // Barcodes of the virtual register drawn as dots with libzint.
 #include <string>
 
-#include "emulator/model/DotPicture.h"
+#include "emulator/model/graphics/DotPicture.h"
 
 namespace zel::emu {
 

@@ -1,4 +1,4 @@
-#include "emulator/model/ModelParams.h"
+#include "emulator/model/status/ModelParams.h"
 
 #include "catalogue/RegisterFacts.h"
 #include "emulator/model/TableDefs.h"

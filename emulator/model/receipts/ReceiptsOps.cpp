@@ -6,9 +6,9 @@
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/marking/MarkingModel.h"
-#include "emulator/model/receipt/ReceiptMath.h"
-#include "emulator/model/receipt/ReceiptText.h"
-#include "emulator/model/receipt/TagDictionary.h"
+#include "emulator/model/receipts/ReceiptMath.h"
+#include "emulator/model/receipts/ReceiptText.h"
+#include "emulator/model/receipts/TagDictionary.h"
 
 namespace zel::emu {
 namespace {

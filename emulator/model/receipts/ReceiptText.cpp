@@ -1,4 +1,4 @@
-#include "emulator/model/receipt/ReceiptText.h"
+#include "emulator/model/receipts/ReceiptText.h"
 
 namespace zel::emu {
 

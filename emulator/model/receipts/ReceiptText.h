@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/model/receipt/ReceiptData.h"
+#include "emulator/model/receipts/ReceiptData.h"
 
 namespace zel::emu {
 

@@ -1,15 +1,12 @@
-// The storage's documents read back as TLV records: every kind of document the
-// register makes is serialised here, in one place; the archive read serves the
-// same records document by document. The OFD's tickets of confirmed documents
-// and their printed confirmation. Records are tag and length
-// (two bytes each, little-endian) and the value; a receipt position is the
-// structure 1059 holding its own records.
+// A stored document as TLV records: every kind of document the register
+// makes is serialised here, in one place. Records are tag and length (two
+// bytes each, little-endian) and the value; a receipt position is the
+// structure 1059 holding its own records. Also the OFD's fiscal sign of a ticket.
+#include "emulator/model/fndocuments/DocumentTlv.h"
+
 #include <algorithm>
 
-#include "common/Hex.h"
-#include "emulator/model/DeviceModel.h"
-#include "emulator/model/DeviceResult.h"
-#include "emulator/model/DeviceClock.h"
+#include "catalogue/RegisterFacts.h"
 
 namespace zel::emu {
 namespace {
@@ -21,6 +18,8 @@ constexpr int kDocNumber = 1040, kDateTime = 1012, kFiscalSign = 1077, kFnSerial
 constexpr int kInn = 1018, kRnm = 1037, kTaxType = 1062, kReason = 1101, kReasonEx = 1205, kWorkModeEx = 1290;
 constexpr int kOperation = 1054, kTotal = 1020, kCash = 1031, kCashless = 1081, kReceiptNumber = 1042;
 }  // namespace tag
+
+constexpr std::size_t kOfdSignSize = 18;
 
 void PutLe(Bytes& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -83,7 +82,8 @@ std::vector<Bytes> ReceiptRecords(const TReceiptContent& c) {
   return out;
 }
 
-// Every record of a document of storage fnSerial, in order.
+}  // namespace
+
 std::vector<Bytes> DocumentRecords(const TFnDocument& d, const std::string& fnSerial) {
   std::vector<Bytes> out;
   out.push_back(Record(tag::kDocNumber, UInt(d.number, 4)));
@@ -115,10 +115,6 @@ std::vector<Bytes> DocumentRecords(const TFnDocument& d, const std::string& fnSe
   return out;
 }
 
-constexpr std::size_t kOfdSignSize = 18;
-
-// The OFD's fiscal sign of a ticket: bytes that follow from the storage, the
-// document and the ticket's time (FNV-1a, one round per byte).
 Bytes OfdSignOf(const std::string& fnSerial, const TFnDocument& d, std::int64_t ticketTime) {
   const std::string key = fnSerial + "|" + std::to_string(d.number) + "|" + std::to_string(ticketTime);
   Bytes sign;
@@ -129,107 +125,6 @@ Bytes OfdSignOf(const std::string& fnSerial, const TFnDocument& d, std::int64_t 
     sign.push_back(static_cast<std::uint8_t>(h >> 24));
   }
   return sign;
-}
-
-}  // namespace
-
-const TFnDocument* TDeviceModel::FindDocument(std::int64_t number) const {
-  for (const TFnDocument& d : s_.fn.documents)
-    if (static_cast<std::int64_t>(d.number) == number) return &d;
-  return nullptr;
-}
-
-std::uint8_t TDeviceModel::FNRequestFiscalDocumentTLV(const TFieldValues& in, TFieldValues& out) {
-  const std::int64_t wanted = in.Int("DocumentNumber", -1);
-  for (const TFnDocument& d : s_.fn.documents) {
-    if (static_cast<std::int64_t>(d.number) != wanted) continue;
-    tlvRead_ = {DocumentRecords(d, s_.fn.serial), 0, true};
-    std::size_t length = 0;
-    for (const Bytes& r : tlvRead_.records) length += r.size();
-    out.Set("DocumentType", d.type);
-    out.Set("DataLength", static_cast<std::int64_t>(length));
-    return kOk;
-  }
-  tlvRead_ = {};
-  return kFnNoData;
-}
-
-std::uint8_t TDeviceModel::FNReadFiscalDocumentTLV(const TFieldValues&, TFieldValues& out) {
-  if (!tlvRead_.open) return kFnWrongState;
-  if (tlvRead_.next >= tlvRead_.records.size()) {
-    tlvRead_ = {};
-    return kFnNoData;
-  }
-  out.Set("TLVData", tlvRead_.records[tlvRead_.next++]);
-  return kOk;
-}
-
-std::uint8_t TDeviceModel::FNBeginReadArchive(const TFieldValues&, TFieldValues& out) {
-  archiveOpen_ = true;
-  tlvRead_ = {};
-  out.Set("DocumentCount", s_.fn.documents.empty() ? 0 : static_cast<std::int64_t>(s_.fn.documents.back().number));
-  return kOk;
-}
-
-std::uint8_t TDeviceModel::FNReadArchiveItem(const TFieldValues& in, TFieldValues& out) {
-  if (!archiveOpen_) return kFnWrongState;
-  const TFnDocument* d = FindDocument(in.Int("DocumentNumber", -1));
-  if (!d) {
-    tlvRead_ = {};
-    return kFnNoData;
-  }
-  tlvRead_ = {DocumentRecords(*d, s_.fn.serial), 0, true};
-  std::size_t length = 0;
-  for (const Bytes& r : tlvRead_.records) length += r.size();
-  out.Set("DocumentType", d->type);
-  out.Set("OFDTicketReceived", d->acknowledged);
-  out.Set("DataLength", static_cast<std::int64_t>(length));
-  return kOk;
-}
-
-std::uint8_t TDeviceModel::FNGetOFDTicketByDocNumber(const TFieldValues& in, TFieldValues& out) {
-  const TFnDocument* d = FindDocument(in.Int("DocumentNumber", -1));
-  if (!d || !d->acknowledged) return kFnNoData;
-  const std::int64_t when = d->ticketTime ? d->ticketTime : d->time;
-  out.SetDate("Date", when);
-  out.SetTime("Time", when);
-  out.Set("DocumentNumber", static_cast<std::int64_t>(d->number));
-  out.Set("FiscalSignOFD", OfdSignOf(s_.fn.serial, *d, when));
-  return kOk;
-}
-
-std::uint8_t TDeviceModel::FNPrintOperatorConfirm(const TFieldValues& in, TFieldValues&) {
-  const TFnDocument* d = FindDocument(in.Int("DocumentNumber", -1));
-  if (!d || !d->acknowledged) return kFnNoData;
-  const std::int64_t when = d->ticketTime ? d->ticketTime : d->time;
-  PrintDocumentHeader("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА");
-  PrintLine("ФД " + std::to_string(d->number) + " ФП " + std::to_string(d->fiscalSign));
-  PrintLine("КВИТАНЦИЯ " + DateText(when) + " " + TimeText(when));
-  const std::string sign = BytesToPackedHex(OfdSignOf(s_.fn.serial, *d, when), THexCase::Upper);
-  PrintLine("ФПО " + sign.substr(0, sign.size() / 2));
-  PrintLine("    " + sign.substr(sign.size() / 2));
-  PrintLine("ФН " + s_.fn.serial);
-  tape_.Feed(3);
-  if (s_.identity.cutter) tape_.Cut();
-  return kOk;
-}
-
-void TDeviceModel::SetOsuSupportAnswer(int code) {
-  std::lock_guard lock(mutex_);
-  osuAnswer_ = code;
-}
-
-// This file's rows of the operation table.
-void TDeviceModel::AddFnDocumentOps(TOpRows& ops) {
-  using M = TDeviceModel;
-  ops.insert(ops.end(), {
-      {"FNRequestFiscalDocumentTLV", &M::FNRequestFiscalDocumentTLV, false},
-      {"FNReadFiscalDocumentTLV", &M::FNReadFiscalDocumentTLV, false},
-      {"FNBeginReadArchive", &M::FNBeginReadArchive, false},
-      {"FNReadArchiveItem", &M::FNReadArchiveItem, false},
-      {"FNGetOFDTicketByDocNumber", &M::FNGetOFDTicketByDocNumber, false},
-      {"FNPrintOperatorConfirm", &M::FNPrintOperatorConfirm, false},
-  });
 }
 
 }  // namespace zel::emu

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "emulator/model/graphics/BarcodeRender.h"
-#include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
+#include "emulator/model/OpContext.h"
+#include "emulator/model/OpTable.h"
+#include "emulator/model/graphics/BarcodeRender.h"
 
 namespace zel::emu {
 namespace {
+
+using enum EPassword;
 
 constexpr int kHeadDots = 576;              // the print head
 constexpr int kHeadBytes = kHeadDots / 8;
@@ -73,30 +76,46 @@ TDotPicture DotRow(const Bytes& data, bool swap) {
   return row;
 }
 
-}  // namespace
+// A picture on the tapes the request's flags name (the receipt tape when it has none).
+void PutOnTapes(TOpContext& c, TDotPicture picture, const TFieldValues& in) {
+  const std::int64_t flags = in.Has("PrintFlags") ? in.Int("PrintFlags") : 1;
+  const auto bitmap = ToBitmap(picture);
+  if (flags & 1) c.tape.Image(bitmap);
+  if (flags & 2) c.journal.Image(bitmap);
+}
 
-std::uint8_t TDeviceModel::LoadLineData(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+// Draws a rendered symbol with white rows around it, or answers why it cannot be drawn.
+std::uint8_t PutSymbol(TOpContext& c, const TBarcodeSpec& spec, int alignment, const TFieldValues& in) {
+  const TBarcodeResult r = RenderBarcode(spec);
+  if (!r.ok) return kBarcodeData;
+  if (r.picture.width > kHeadDots) return kBarcodeData;  // wider than the head
+  TDotPicture picture(kHeadDots, kBlankRows);
+  picture.Append(AlignOnLine(r.picture, kHeadDots, alignment));
+  picture.Append(TDotPicture(kHeadDots, kBlankRows));
+  PutOnTapes(c, std::move(picture), in);
+  return kOk;
+}
+
+std::uint8_t LoadLineData(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t line = in.Int("LineNumber");
   const Bytes data = in.Bin("LineData");
   if (line < 1 || line > kDrawLines || data.empty()) return kBadParameter;
   // Dots past the line's 320 are dropped.
-  Bytes& target = graphics_.narrow[line - 1];
+  Bytes& target = c.graphics.narrow[line - 1];
   std::fill(target.begin(), target.end(), 0);
   std::copy(data.begin(), data.begin() + std::min<std::ptrdiff_t>(data.size(), TGraphicsMemory::kNarrowBytes),
             target.begin());
   return kOk;
 }
 
-std::uint8_t TDeviceModel::LoadLineDataEx(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t LoadLineDataEx(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t first = in.Int("LineNumber");
   const Bytes data = in.Bin("LineData");
   const std::int64_t count = (static_cast<std::int64_t>(data.size()) + TGraphicsMemory::kNarrowBytes - 1) /
                              TGraphicsMemory::kNarrowBytes;
   if (first < 1 || count < 1 || first + count - 1 > TGraphicsMemory::kLines) return kBadParameter;
   for (std::int64_t i = 0; i < count; ++i) {
-    Bytes& target = graphics_.narrow[first - 1 + i];
+    Bytes& target = c.graphics.narrow[first - 1 + i];
     std::fill(target.begin(), target.end(), 0);
     const auto from = data.begin() + i * TGraphicsMemory::kNarrowBytes;
     std::copy(from, from + std::min<std::ptrdiff_t>(TGraphicsMemory::kNarrowBytes, data.end() - from), target.begin());
@@ -104,8 +123,7 @@ std::uint8_t TDeviceModel::LoadLineDataEx(const TFieldValues& in, TFieldValues&)
   return kOk;
 }
 
-std::uint8_t TDeviceModel::LoadGraphics512(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t LoadGraphics512(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t type = in.Int("GraphBufferType");
   const std::int64_t length = in.Int("LineLength");
   const std::int64_t first = in.Int("FirstLineNumber");
@@ -115,7 +133,7 @@ std::uint8_t TDeviceModel::LoadGraphics512(const TFieldValues& in, TFieldValues&
   if (type < 0 || type > 1 || length < 1 || length > bytes || count < 1 || first < 1 ||
       first + count - 1 > TGraphicsMemory::kLines || static_cast<std::int64_t>(data.size()) != length * count)
     return kBadParameter;
-  std::vector<Bytes>& buffer = type == 0 ? graphics_.narrow : graphics_.wide;
+  std::vector<Bytes>& buffer = type == 0 ? c.graphics.narrow : c.graphics.wide;
   for (std::int64_t i = 0; i < count; ++i) {
     Bytes& target = buffer[first - 1 + i];
     std::fill(target.begin(), target.end(), 0);
@@ -126,9 +144,8 @@ std::uint8_t TDeviceModel::LoadGraphics512(const TFieldValues& in, TFieldValues&
 
 // Prints lines FirstLineNumber..LastLineNumber of a buffer with the scales of
 // the request (1 when it has none), on the receipt tape when the flags name it.
-std::uint8_t TDeviceModel::DrawLines(const std::vector<Bytes>& buffer, int bytes, const TFieldValues& in,
-                                     int lastAllowed) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t DrawLines(TOpContext& c, const std::vector<Bytes>& buffer, int bytes, const TFieldValues& in,
+                       int lastAllowed) {
   const std::int64_t first = in.Int("FirstLineNumber");
   const std::int64_t last = in.Int("LastLineNumber");
   const std::int64_t vert = in.Int("VertScale", 1);
@@ -143,31 +160,31 @@ std::uint8_t TDeviceModel::DrawLines(const std::vector<Bytes>& buffer, int bytes
         for (std::int64_t dx = 0; dx < horiz; ++dx)
           picture.Set(static_cast<int>(x * horiz + dx), static_cast<int>((line - first) * vert + dy), true);
     }
-  PutOnTapes(std::move(picture), in);
+  PutOnTapes(c, std::move(picture), in);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::Draw(const TFieldValues& in, TFieldValues&) {
-  return DrawLines(graphics_.narrow, TGraphicsMemory::kNarrowBytes, in, kDrawLines);
+std::uint8_t Draw(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  return DrawLines(c, c.graphics.narrow, TGraphicsMemory::kNarrowBytes, in, kDrawLines);
 }
 
-std::uint8_t TDeviceModel::DrawEx(const TFieldValues& in, TFieldValues&) {
-  return DrawLines(graphics_.narrow, TGraphicsMemory::kNarrowBytes, in, TGraphicsMemory::kLines);
+std::uint8_t DrawEx(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  return DrawLines(c, c.graphics.narrow, TGraphicsMemory::kNarrowBytes, in, TGraphicsMemory::kLines);
 }
 
-std::uint8_t TDeviceModel::DrawScale(const TFieldValues& in, TFieldValues&) {
-  return DrawLines(graphics_.narrow, TGraphicsMemory::kNarrowBytes, in, TGraphicsMemory::kLines);
+std::uint8_t DrawScale(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  return DrawLines(c, c.graphics.narrow, TGraphicsMemory::kNarrowBytes, in, TGraphicsMemory::kLines);
 }
 
-std::uint8_t TDeviceModel::PrintGraphics512(const TFieldValues& in, TFieldValues&) {
+std::uint8_t PrintGraphics512(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t type = in.Int("GraphBufferType");
   if (type < 0 || type > 1) return kBadParameter;
-  return type == 0 ? DrawLines(graphics_.narrow, TGraphicsMemory::kNarrowBytes, in, TGraphicsMemory::kLines)
-                   : DrawLines(graphics_.wide, TGraphicsMemory::kWideBytes, in, TGraphicsMemory::kLines);
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  return type == 0 ? DrawLines(c, c.graphics.narrow, TGraphicsMemory::kNarrowBytes, in, TGraphicsMemory::kLines)
+                   : DrawLines(c, c.graphics.wide, TGraphicsMemory::kWideBytes, in, TGraphicsMemory::kLines);
 }
 
-std::uint8_t TDeviceModel::PrintLineOp(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t PrintLine(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t times = in.Int("LineNumber");
   const Bytes data = in.Bin("LineData");
   if (times < 1 || times > 65535 || data.empty() || data.size() > kHeadBytes) return kBadParameter;
@@ -175,32 +192,11 @@ std::uint8_t TDeviceModel::PrintLineOp(const TFieldValues& in, TFieldValues&) {
   TDotPicture picture(kHeadDots, static_cast<int>(times));
   for (int y = 0; y < picture.height; ++y)
     std::copy(row.dots.begin(), row.dots.end(), picture.dots.begin() + static_cast<std::ptrdiff_t>(y) * kHeadDots);
-  PutOnTapes(std::move(picture), in);
+  PutOnTapes(c, std::move(picture), in);
   return kOk;
 }
 
-// A picture on the tapes the request's flags name (the receipt tape when it has none).
-void TDeviceModel::PutOnTapes(TDotPicture picture, const TFieldValues& in) {
-  const std::int64_t flags = in.Has("PrintFlags") ? in.Int("PrintFlags") : 1;
-  const auto bitmap = ToBitmap(picture);
-  if (flags & 1) tape_.Image(bitmap);
-  if (flags & 2) journal_.Image(bitmap);
-}
-
-// Draws a rendered symbol with white rows around it, or answers why it cannot be drawn.
-std::uint8_t TDeviceModel::PutSymbol(const TBarcodeSpec& spec, int alignment, const TFieldValues& in) {
-  const TBarcodeResult r = RenderBarcode(spec);
-  if (!r.ok) return kBarcodeData;
-  if (r.picture.width > kHeadDots) return kBarcodeData;  // wider than the head
-  TDotPicture picture(kHeadDots, kBlankRows);
-  picture.Append(AlignOnLine(r.picture, kHeadDots, alignment));
-  picture.Append(TDotPicture(kHeadDots, kBlankRows));
-  PutOnTapes(std::move(picture), in);
-  return kOk;
-}
-
-std::uint8_t TDeviceModel::PrintBarCode(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t PrintBarCode(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::string code = in.Str("BarCode");
   if (!AllOf(code, IsDigit) || (code.size() != 12 && code.size() != 13)) return kBarcodeData;
   TBarcodeSpec spec;
@@ -208,11 +204,10 @@ std::uint8_t TDeviceModel::PrintBarCode(const TFieldValues& in, TFieldValues&) {
   spec.data = code;
   spec.heightDots = 80;
   spec.textBelow = true;
-  return PutSymbol(spec, 0, in);
+  return PutSymbol(c, spec, 0, in);
 }
 
-std::uint8_t TDeviceModel::PrintLinearBarcode(const TFieldValues& in, bool asLines) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t PrintLinearBarcode(TOpContext& c, const TFieldValues& in, bool asLines) {
   const std::int64_t type = in.Int("BarcodeType");
   const std::int64_t width = in.Int("BarWidth");
   const std::int64_t height = in.Int("LineNumber");
@@ -233,21 +228,21 @@ std::uint8_t TDeviceModel::PrintLinearBarcode(const TFieldValues& in, bool asLin
   spec.heightDots = static_cast<int>(height);
   spec.textBelow = text == 1 || text == 3;
   spec.textAbove = text == 2 || text == 3;
-  return PutSymbol(spec, static_cast<int>(alignment), in);
+  return PutSymbol(c, spec, static_cast<int>(alignment), in);
 }
 
-std::uint8_t TDeviceModel::PrintBarcodeLine(const TFieldValues& in, TFieldValues&) {
-  return PrintLinearBarcode(in, true);
+std::uint8_t PrintBarcodeLine(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  return PrintLinearBarcode(c, in, true);
 }
 
-std::uint8_t TDeviceModel::PrintBarcodeGraph(const TFieldValues& in, TFieldValues&) {
+std::uint8_t PrintBarcodeGraph(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t first = in.Int("FirstLineNumber");
   if (first < 0 || first > kMaxBarHeight) return kBadParameter;
-  return PrintLinearBarcode(in, false);
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  return PrintLinearBarcode(c, in, false);
 }
 
-std::uint8_t TDeviceModel::PrintBarcodeUsingPrinter(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t PrintBarcodeUsingPrinter(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t code = in.Int("BarcodeType");
   const auto t = std::find_if(std::begin(kPrinterTypes), std::end(kPrinterTypes),
                               [&](const TPrinterType& p) { return p.code == code; });
@@ -273,24 +268,22 @@ std::uint8_t TDeviceModel::PrintBarcodeUsingPrinter(const TFieldValues& in, TFie
   spec.heightDots = static_cast<int>(height);
   spec.textAbove = hri == 1 || hri == 3;
   spec.textBelow = hri == 2 || hri == 3;
-  return PutSymbol(spec, 0, in);
+  return PutSymbol(c, spec, 0, in);
 }
 
-std::uint8_t TDeviceModel::LoadBlockData(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t LoadBlockData(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t type = in.Int("BlockType");
   const std::int64_t number = in.Int("BlockNumber");
   const Bytes data = in.Bin("BlockData");
   if (type != 0 || number < 0 || number >= TGraphicsMemory::kBlocks || data.size() > TGraphicsMemory::kBlockBytes)
     return kBadParameter;
-  Bytes& block = graphics_.blocks[number];
+  Bytes& block = c.graphics.blocks[number];
   std::fill(block.begin(), block.end(), 0);
   std::copy(data.begin(), data.end(), block.begin());
   return kOk;
 }
 
-std::uint8_t TDeviceModel::Print2DBarcode(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t Print2DBarcode(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   const std::int64_t type = in.Int("BarcodeType");
   const std::int64_t length = in.Int("BarcodeDataLength");
   const std::int64_t start = in.Int("BarcodeStartBlockNumber");
@@ -303,7 +296,7 @@ std::uint8_t TDeviceModel::Print2DBarcode(const TFieldValues& in, TFieldValues&)
   std::string data;
   for (std::int64_t at = 0; at < length; ++at)
     data.push_back(static_cast<char>(
-        graphics_.blocks[start + at / TGraphicsMemory::kBlockBytes][at % TGraphicsMemory::kBlockBytes]));
+        c.graphics.blocks[start + at / TGraphicsMemory::kBlockBytes][at % TGraphicsMemory::kBlockBytes]));
   TBarcodeSpec spec;
   spec.data = data;
   spec.heightDots = 0;
@@ -336,27 +329,27 @@ std::uint8_t TDeviceModel::Print2DBarcode(const TFieldValues& in, TFieldValues&)
       break;
     default: return kBadParameter;
   }
-  return PutSymbol(spec, static_cast<int>(alignment), in);
+  return PutSymbol(c, spec, static_cast<int>(alignment), in);
 }
 
-// This file's rows of the operation table.
-void TDeviceModel::AddGraphicsOps(TOpRows& ops) {
-  using M = TDeviceModel;
+}  // namespace
+
+void AddGraphicsOps(TOpRows& ops) {
   ops.insert(ops.end(), {
-      {"LoadLineData", &M::LoadLineData, false},
-      {"LoadLineDataEx", &M::LoadLineDataEx, false},
-      {"LoadGraphics512", &M::LoadGraphics512, false},
-      {"Draw", &M::Draw, false},
-      {"DrawEx", &M::DrawEx, false},
-      {"DrawScale", &M::DrawScale, false},
-      {"PrintGraphics512", &M::PrintGraphics512, false},
-      {"PrintLine", &M::PrintLineOp, false},
-      {"PrintBarCode", &M::PrintBarCode, false},
-      {"PrintBarcodeLine", &M::PrintBarcodeLine, false},
-      {"PrintBarcodeGraph", &M::PrintBarcodeGraph, false},
-      {"PrintBarcodeUsingPrinter", &M::PrintBarcodeUsingPrinter, false},
-      {"LoadBlockData", &M::LoadBlockData, false},
-      {"Print2DBarcode", &M::Print2DBarcode, false},
+      {"LoadLineData", LoadLineData, Operator},
+      {"LoadLineDataEx", LoadLineDataEx, Operator},
+      {"LoadGraphics512", LoadGraphics512, Operator},
+      {"Draw", Draw, Operator},
+      {"DrawEx", DrawEx, Operator},
+      {"DrawScale", DrawScale, Operator},
+      {"PrintGraphics512", PrintGraphics512},
+      {"PrintLine", PrintLine, Operator},
+      {"PrintBarCode", PrintBarCode, Operator},
+      {"PrintBarcodeLine", PrintBarcodeLine, Operator},
+      {"PrintBarcodeGraph", PrintBarcodeGraph},
+      {"PrintBarcodeUsingPrinter", PrintBarcodeUsingPrinter, Operator},
+      {"LoadBlockData", LoadBlockData, Operator},
+      {"Print2DBarcode", Print2DBarcode, Operator},
   });
 }
 

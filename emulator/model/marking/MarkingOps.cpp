@@ -1,12 +1,15 @@
 // Marking codes: the storage's check, the goods-tracking answer, product codes
 // and sale notifications (the rules live in marking/MarkingModel.cpp).
-#include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
+#include "emulator/model/OpContext.h"
+#include "emulator/model/OpTable.h"
 #include "emulator/model/marking/MarkingModel.h"
+#include "emulator/model/receipts/ReceiptClose.h"
 
 namespace zel::emu {
-
 namespace {
+
+using enum EPassword;
 
 void CheckOut(const TCheckAnswer& a, TFieldValues& out) {
   out.Set("CheckItemLocalResult", a.Local.Result);
@@ -22,10 +25,9 @@ std::string CodeOf(const TFieldValues& in, const char* field) {
   return std::string(b.begin(), b.end());
 }
 
-}  // namespace
+TMarkingModel Marking(TOpContext& c) { return TMarkingModel(c.state.fn.marking); }
 
-std::uint8_t TDeviceModel::FNCheckItemBarcode(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t FNCheckItemBarcode(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
   const Bytes data = in.Bin("CodeAndTLV");
   const auto codeLength = static_cast<std::size_t>(in.Int("CodeLength"));
   if (codeLength > data.size()) return kFnBadParameter;
@@ -37,37 +39,32 @@ std::uint8_t TDeviceModel::FNCheckItemBarcode(const TFieldValues& in, TFieldValu
     return kFnBadParameter;
   }
   TCheckAnswer answer;
-  const std::uint8_t r =
-      TMarkingModel(s_.fn.marking).Check(code, static_cast<int>(in.Int("ItemStatus", 1)), answer);
+  const std::uint8_t r = Marking(c).Check(code, static_cast<int>(in.Int("ItemStatus", 1)), answer);
   if (r == kOk) CheckOut(answer, out);
   return r;
 }
 
-std::uint8_t TDeviceModel::FNAcceptMakringCode(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t FNAcceptMakringCode(TOpContext& c, const TFieldValues&, TFieldValues& out) {
   int status = 0;
-  const std::uint8_t r = TMarkingModel(s_.fn.marking).Accept(status);
+  const std::uint8_t r = Marking(c).Accept(status);
   out.Set("KMServerCheckingStatus", status);
   return r;
 }
 
-std::uint8_t TDeviceModel::FNDeclineMarkingCode(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t FNDeclineMarkingCode(TOpContext& c, const TFieldValues&, TFieldValues& out) {
   int status = 0;
-  const std::uint8_t r = TMarkingModel(s_.fn.marking).Decline(status);
+  const std::uint8_t r = Marking(c).Decline(status);
   out.Set("KMServerCheckingStatus", status);
   return r;
 }
 
-std::uint8_t TDeviceModel::FNMarkingClearBuffer(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
-  return TMarkingModel(s_.fn.marking).ClearBuffer();
+std::uint8_t FNMarkingClearBuffer(TOpContext& c, const TFieldValues&, TFieldValues&) {
+  return Marking(c).ClearBuffer();
 }
 
-std::uint8_t TDeviceModel::FNSendItemBarcode(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t FNSendItemBarcode(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
   TCheckAnswer answer;
-  const std::uint8_t r = TMarkingModel(s_.fn.marking).SendItemBarcode(CodeOf(in, "ItemCode"), answer);
+  const std::uint8_t r = Marking(c).SendItemBarcode(CodeOf(in, "ItemCode"), answer);
   if (r != kOk) return r;
   out.Set("MarkingType", answer.Local.Type);
   out.Set("MarkingTypeEx", answer.Local.TypeEx);
@@ -75,14 +72,12 @@ std::uint8_t TDeviceModel::FNSendItemBarcode(const TFieldValues& in, TFieldValue
   return kOk;
 }
 
-std::uint8_t TDeviceModel::FNSendItemCodeData(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
-  return TMarkingModel(s_.fn.marking).SendItemCodeData(static_cast<int>(in.Int("MarkingType")), CodeOf(in, "ItemCodeData"));
+std::uint8_t FNSendItemCodeData(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  return Marking(c).SendItemCodeData(static_cast<int>(in.Int("MarkingType")), CodeOf(in, "ItemCodeData"));
 }
 
-std::uint8_t TDeviceModel::FNGetMarkingCodeWorkStatus(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
-  const TWorkStatus w = TMarkingModel(s_.fn.marking).WorkStatus();
+std::uint8_t FNGetMarkingCodeWorkStatus(TOpContext& c, const TFieldValues&, TFieldValues& out) {
+  const TWorkStatus w = Marking(c).WorkStatus();
   out.Set("MCCheckStatus", w.CheckStatus);
   out.Set("MCNotificationStatus", w.NotificationStatus);
   out.Set("MCCommandFlags", w.CommandFlags);
@@ -93,9 +88,8 @@ std::uint8_t TDeviceModel::FNGetMarkingCodeWorkStatus(const TFieldValues& in, TF
   return kOk;
 }
 
-std::uint8_t TDeviceModel::FNGetKMServerExchangeStatus(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
-  const TExchangeStatus e = TMarkingModel(s_.fn.marking).ExchangeStatus();
+std::uint8_t FNGetKMServerExchangeStatus(TOpContext& c, const TFieldValues&, TFieldValues& out) {
+  const TExchangeStatus e = Marking(c).ExchangeStatus();
   out.Set("MessageState", e.MessageState);
   out.Set("MessageCount", e.MessageCount);
   out.Set("MessageNumber", static_cast<std::int64_t>(e.MessageNumber));
@@ -104,22 +98,20 @@ std::uint8_t TDeviceModel::FNGetKMServerExchangeStatus(const TFieldValues& in, T
   return kOk;
 }
 
-std::uint8_t TDeviceModel::FNBeginReadNotifications(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t FNBeginReadNotifications(TOpContext& c, const TFieldValues&, TFieldValues& out) {
   int count = 0;
   std::uint32_t first = 0;
   std::size_t size = 0;
-  const std::uint8_t r = TMarkingModel(s_.fn.marking).BeginRead(count, first, size);
+  const std::uint8_t r = Marking(c).BeginRead(count, first, size);
   out.Set("NotificationCount", count);
   out.Set("NotificationNumber", static_cast<std::int64_t>(first));
   out.Set("NotificationSize", static_cast<std::int64_t>(size));
   return r;
 }
 
-std::uint8_t TDeviceModel::FNReadNotificationBlock(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t FNReadNotificationBlock(TOpContext& c, const TFieldValues&, TFieldValues& out) {
   TNotificationBlock block;
-  const std::uint8_t r = TMarkingModel(s_.fn.marking).ReadBlock(block);
+  const std::uint8_t r = Marking(c).ReadBlock(block);
   if (r != kOk) return r;
   out.Set("NotificationNumber", static_cast<std::int64_t>(block.Number));
   out.Set("DataOffset", static_cast<std::int64_t>(block.Offset));
@@ -128,32 +120,32 @@ std::uint8_t TDeviceModel::FNReadNotificationBlock(const TFieldValues& in, TFiel
   return kOk;
 }
 
-std::uint8_t TDeviceModel::FNConfirmNotificationRead(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
-  return TMarkingModel(s_.fn.marking).Confirm(static_cast<std::uint32_t>(in.Int("NotificationNumber")),
+std::uint8_t FNConfirmNotificationRead(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  return Marking(c).Confirm(static_cast<std::uint32_t>(in.Int("NotificationNumber")),
                                            static_cast<std::uint16_t>(in.Int("CheckSum")));
 }
 
-void TDeviceModel::SetMarkingServerFault(int code, int reason) {
-  std::lock_guard lock(mutex_);
-  TMarkingModel(s_.fn.marking).SetServerFault(code, reason);
+}  // namespace
+
+// A closed receipt's codes make its sale notification.
+void MakeSaleNotification(TOpContext& c, const TFnDocument& doc) {
+  auto& fn = c.state.fn;
+  TMarkingModel(fn.marking).OnReceiptClosed(fn.marking.receiptCodes, doc.number, doc.time, fn.serial, doc.operationType);
 }
 
-// This file's rows of the operation table.
-void TDeviceModel::AddMarkingOps(TOpRows& ops) {
-  using M = TDeviceModel;
+void AddMarkingOps(TOpRows& ops) {
   ops.insert(ops.end(), {
-      {"FNCheckItemBarcode", &M::FNCheckItemBarcode, false},
-      {"FNAcceptMakringCode", &M::FNAcceptMakringCode, false},
-      {"FNDeclineMarkingCode", &M::FNDeclineMarkingCode, false},
-      {"FNMarkingClearBuffer", &M::FNMarkingClearBuffer, false},
-      {"FNSendItemBarcode", &M::FNSendItemBarcode, false},
-      {"FNSendItemCodeData", &M::FNSendItemCodeData, false},
-      {"FNGetMarkingCodeWorkStatus", &M::FNGetMarkingCodeWorkStatus, true},
-      {"FNGetKMServerExchangeStatus", &M::FNGetKMServerExchangeStatus, true},
-      {"FNBeginReadNotifications", &M::FNBeginReadNotifications, false},
-      {"FNReadNotificationBlock", &M::FNReadNotificationBlock, false},
-      {"FNConfirmNotificationRead", &M::FNConfirmNotificationRead, false},
+      {"FNCheckItemBarcode", FNCheckItemBarcode, Operator},
+      {"FNAcceptMakringCode", FNAcceptMakringCode, Operator},
+      {"FNDeclineMarkingCode", FNDeclineMarkingCode, Operator},
+      {"FNMarkingClearBuffer", FNMarkingClearBuffer, Operator},
+      {"FNSendItemBarcode", FNSendItemBarcode, Operator},
+      {"FNSendItemCodeData", FNSendItemCodeData, Operator},
+      {"FNGetMarkingCodeWorkStatus", FNGetMarkingCodeWorkStatus, Operator, kBusyExempt},
+      {"FNGetKMServerExchangeStatus", FNGetKMServerExchangeStatus, Operator, kBusyExempt},
+      {"FNBeginReadNotifications", FNBeginReadNotifications, Operator},
+      {"FNReadNotificationBlock", FNReadNotificationBlock, Operator},
+      {"FNConfirmNotificationRead", FNConfirmNotificationRead, Operator},
   });
 }
 

@@ -1,9 +1,8 @@
 // A receipt on the tape, with the requisites the mask of table 17 field 12
 // selects, and its copy.
 #include "catalogue/Cp1251.h"
-#include "emulator/model/DeviceClock.h"
-#include "emulator/model/DeviceModel.h"
-#include "emulator/model/DeviceResult.h"
+#include "emulator/model/OpContext.h"
+#include "emulator/model/receipts/ReceiptClose.h"
 #include "emulator/model/receipts/ReceiptText.h"
 #include "emulator/model/receipts/TagDictionary.h"
 
@@ -66,9 +65,10 @@ std::string ValueText(const TTagRecord& r) {
 
 }  // namespace
 
-void TDeviceModel::PrintReceipt(const TFnDocument& doc, bool copy) {
+void PrintReceipt(TOpContext& ctx, const TFnDocument& doc, bool copy) {
   const TReceiptContent& c = doc.receipt;
-  const std::int64_t mask = CellInt(cell::kPrintedRequisites.Table, cell::kPrintedRequisites.Row, cell::kPrintedRequisites.Field);
+  const TTableCell requisites = cell::kPrintedRequisites;
+  const std::int64_t mask = ctx.CellInt(requisites.Table, requisites.Row, requisites.Field);
   auto printed = [&](const TPrintedTag& t) { return (((mask >> t.bit) & 1) != 0) == t.whenSet; };
   auto printTags = [&](const std::vector<TTagRecord>& records, const auto& table) {
     std::vector<TTagRecord> flat;
@@ -76,43 +76,30 @@ void TDeviceModel::PrintReceipt(const TFnDocument& doc, bool copy) {
     for (const TPrintedTag& t : table)
       if (printed(t))
         for (const TTagRecord& r : flat)
-          if (r.tag == t.tag) PrintLine(std::string(t.label) + " " + ValueText(r));
+          if (r.tag == t.tag) ctx.PrintLine(std::string(t.label) + " " + ValueText(r));
   };
   if (copy) {
-    PrintDocumentHeader("КОПИЯ");
-    PrintLine(std::string(c.correction ? "КОРРЕКЦИЯ " : "") + kKinds[(c.sign - 1) & 3]);
+    ctx.PrintDocumentHeader("КОПИЯ");
+    ctx.PrintLine(std::string(c.correction ? "КОРРЕКЦИЯ " : "") + kKinds[(c.sign - 1) & 3]);
   }
   for (const TPosition& p : c.positions) {
     if (copy)
-      for (const std::string& line : PositionLines(p)) PrintLine(line);
-    if ((mask >> 5) & 1) PrintLine("ПРИЗНАК ПРЕДМЕТА РАСЧЕТА " + std::to_string(p.paymentItemSign));
+      for (const std::string& line : PositionLines(p)) ctx.PrintLine(line);
+    if ((mask >> 5) & 1) ctx.PrintLine("ПРИЗНАК ПРЕДМЕТА РАСЧЕТА " + std::to_string(p.paymentItemSign));
     printTags(p.tags, kPositionTags);
   }
-  PrintLine("ИТОГ " + Money(c.total), 2);
-  if (c.rounding) PrintLine("ОКРУГЛЕНИЕ " + Money(c.rounding));
+  ctx.PrintLine("ИТОГ " + Money(c.total), 2);
+  if (c.rounding) ctx.PrintLine("ОКРУГЛЕНИЕ " + Money(c.rounding));
   for (std::size_t i = 0; i < c.payments.size(); ++i)
-    if (c.payments[i]) PrintLine(std::string(kPayments[i]) + " " + Money(c.payments[i]));
-  if (c.change) PrintLine("СДАЧА " + Money(c.change));
+    if (c.payments[i]) ctx.PrintLine(std::string(kPayments[i]) + " " + Money(c.payments[i]));
+  if (c.change) ctx.PrintLine("СДАЧА " + Money(c.change));
   for (std::size_t i = 0; i < c.taxes.size(); ++i)
-    if (c.taxes[i]) PrintLine(std::string(kTaxes[i]) + " " + Money(c.taxes[i]));
-  if (c.correction) PrintLine(c.correctionType ? "КОРРЕКЦИЯ ПО ПРЕДПИСАНИЮ" : "КОРРЕКЦИЯ САМОСТОЯТЕЛЬНО");
+    if (c.taxes[i]) ctx.PrintLine(std::string(kTaxes[i]) + " " + Money(c.taxes[i]));
+  if (c.correction) ctx.PrintLine(c.correctionType ? "КОРРЕКЦИЯ ПО ПРЕДПИСАНИЮ" : "КОРРЕКЦИЯ САМОСТОЯТЕЛЬНО");
   printTags(c.tags, kDocumentTags);
-  if ((mask >> 16) & 1) PrintLine("СНО " + std::to_string(c.taxType));
-  if ((mask >> 14) & 1) PrintLine("ЧЕК " + std::to_string(c.number) + " СМЕНА " + std::to_string(doc.shift));
-  PrintDocumentFooter(doc);
-}
-
-std::uint8_t TDeviceModel::RepeatDocument(const TFieldValues& in, TFieldValues& out) {
-  const int op = OperatorOf(in.Int("Password", -1));
-  if (op == 0) return kWrongPassword;
-  if (s_.receipt.open) return kReceiptIsOpen;
-  for (auto d = s_.fn.documents.rbegin(); d != s_.fn.documents.rend(); ++d)
-    if (d->type == fndoc::kReceipt || d->type == kCorrectionReceiptDocument) {
-      PrintReceipt(*d, true);
-      out.Set("OperatorNumber", op);
-      return kOk;
-    }
-  return kFnNoData;
+  if ((mask >> 16) & 1) ctx.PrintLine("СНО " + std::to_string(c.taxType));
+  if ((mask >> 14) & 1) ctx.PrintLine("ЧЕК " + std::to_string(c.number) + " СМЕНА " + std::to_string(doc.shift));
+  ctx.PrintDocumentFooter(doc);
 }
 
 }  // namespace zel::emu

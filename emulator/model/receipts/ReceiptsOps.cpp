@@ -1,17 +1,25 @@
-// Positions of a receipt, tags sent to the receipt or its current position,
-// the subtotal and the register's tag dictionary.
+// Receipts: opening and cancelling one, cash in and out, positions, tags sent
+// to the receipt or its current position, the subtotal, the register's tag
+// dictionary, closing with payments, the copy of the last receipt, and
+// correction receipts (opened and built with positions like a receipt, or
+// built in one step from sums).
 #include <cmath>
 
 #include "catalogue/Cp1251.h"
-#include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
+#include "emulator/model/OpContext.h"
+#include "emulator/model/OpTable.h"
+#include "emulator/model/Registers.h"
 #include "emulator/model/marking/MarkingModel.h"
+#include "emulator/model/receipts/ReceiptClose.h"
 #include "emulator/model/receipts/ReceiptMath.h"
 #include "emulator/model/receipts/ReceiptText.h"
 #include "emulator/model/receipts/TagDictionary.h"
 
 namespace zel::emu {
 namespace {
+
+using enum EPassword;
 
 constexpr std::int64_t kMaxSum = 99999999999LL;  // what five bytes of kopecks hold, rounded to 11 digits
 constexpr std::int64_t kMaxQuantityMilli = 99999999;
@@ -25,11 +33,63 @@ std::int64_t QuantityMilliOf(const TFieldValues& in) {
   return in.Int("Quantity", 1000);
 }
 
-}  // namespace
+int OperatorOf(const TOpContext& c, const TFieldValues& in) { return c.OperatorOf(in.Int("Password", -1)); }
 
-std::uint8_t TDeviceModel::FNOperation(const TFieldValues& in, TFieldValues&) {
-  const int op = OperatorOf(in.Int("Password", -1));
-  if (op == 0) return kWrongPassword;
+std::uint8_t OpenCheck(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  const std::int64_t type = in.Int("CheckType", 0);
+  if (type < 0 || type > 3) return kBadParameter;
+  const int mode = c.Mode();
+  if (mode == kModeReceiptOpen) return kReceiptIsOpen;
+  if (mode == kModeShiftExpired) return kShiftOver24h;
+  if (mode != kModeShiftOpen) return kShiftNotOpen;
+  if (c.state.fn.openDocument != 0) return kFnWrongState;
+  auto& receipt = c.state.receipt;
+  receipt = {};
+  receipt.open = true;
+  receipt.type = static_cast<int>(type);
+  receipt.operatorNumber = OperatorOf(c, in);
+  receipt.content.sign = SignOfReceiptType(receipt.type);
+  return kOk;
+}
+
+std::uint8_t CancelCheck(TOpContext& c, const TFieldValues&, TFieldValues&) {
+  if (!c.state.receipt.open) return kReceiptClosed;
+  c.state.receipt = {};
+  c.state.fn.pendingTags.clear();
+  TMarkingModel(c.state.fn.marking).OnReceiptCancelled();  // the codes of its positions are dropped
+  c.state.operationRegisters[reg::kOpCancelled]++;
+  c.PrintLine("ЧЕК АННУЛИРОВАН", 2);
+  c.EndDocument();
+  return kOk;
+}
+
+std::uint8_t CashIncome(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  auto& cash = c.state.cashRegisters;
+  const std::int64_t sum = in.Int("Summ1", -1);
+  if (sum < 0 || sum > kMaxSum) return kBadParameter;
+  if (c.Mode() != kModeShiftOpen) return c.state.receipt.open ? kReceiptIsOpen : kShiftNotOpen;
+  cash[reg::kCashInDrawer] += sum;
+  cash[reg::kCashIncome] += sum;
+  c.state.operationRegisters[reg::kOpCashIncome]++;
+  c.PrintLine("ВНЕСЕНИЕ " + Money(sum));
+  return kOk;
+}
+
+std::uint8_t CashOutcome(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  auto& cash = c.state.cashRegisters;
+  const std::int64_t sum = in.Int("Summ1", -1);
+  if (sum < 0 || sum > kMaxSum) return kBadParameter;
+  if (c.Mode() != kModeShiftOpen) return c.state.receipt.open ? kReceiptIsOpen : kShiftNotOpen;
+  if (sum > cash[reg::kCashInDrawer]) return kBadParameter;  // no more than is in the drawer
+  cash[reg::kCashInDrawer] -= sum;
+  cash[reg::kCashOutcome] += sum;
+  c.state.operationRegisters[reg::kOpCashOutcome]++;
+  c.PrintLine("ВЫПЛАТА " + Money(sum));
+  return kOk;
+}
+
+std::uint8_t FNOperation(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  auto& receipt = c.state.receipt;
   const std::int64_t sign = in.Int("CheckType", 1);
   if (sign < 1 || sign > 4) return kBadParameter;
   TPosition p;
@@ -58,35 +118,35 @@ std::uint8_t TDeviceModel::FNOperation(const TFieldValues& in, TFieldValues&) {
   p.paymentItemSign = static_cast<int>(in.Int("PaymentItemSign"));
   p.measureUnit = static_cast<int>(in.Int("MeasureUnit"));
   p.department = static_cast<int>(department);
-  if (!s_.receipt.open) {
-    const int mode = ModeLocked();
+  if (!receipt.open) {
+    const int mode = c.Mode();
     if (mode == kModeShiftExpired) return kShiftOver24h;
     if (mode != kModeShiftOpen) return kShiftNotOpen;
-    if (s_.fn.openDocument != 0) return kFnWrongState;
-    s_.receipt = {};
-    s_.receipt.open = true;
-    s_.receipt.type = ReceiptTypeOfSign(static_cast<int>(sign));
-    s_.receipt.operatorNumber = op;
-    s_.receipt.content.sign = static_cast<int>(sign);
-  } else if (SignOfReceiptType(s_.receipt.type) != sign) {
+    if (c.state.fn.openDocument != 0) return kFnWrongState;
+    receipt = {};
+    receipt.open = true;
+    receipt.type = ReceiptTypeOfSign(static_cast<int>(sign));
+    receipt.operatorNumber = OperatorOf(c, in);
+    receipt.content.sign = static_cast<int>(sign);
+  } else if (SignOfReceiptType(receipt.type) != sign) {
     return kNotInThisMode;  // one receipt, one kind of operation
   }
-  if (s_.receipt.total + p.sum > kMaxSum) return kBadParameter;
-  s_.receipt.total += p.sum;
-  s_.receipt.content.total = s_.receipt.total;
-  for (const std::string& line : PositionLines(p)) PrintLine(line);
-  s_.receipt.content.positions.push_back(std::move(p));
-  TMarkingModel(s_.fn.marking).TakeCodeForPosition();  // marking: an accepted code goes with this position
+  if (receipt.total + p.sum > kMaxSum) return kBadParameter;
+  receipt.total += p.sum;
+  receipt.content.total = receipt.total;
+  for (const std::string& line : PositionLines(p)) c.PrintLine(line);
+  receipt.content.positions.push_back(std::move(p));
+  TMarkingModel(c.state.fn.marking).TakeCodeForPosition();  // an accepted code goes with this position
   return kOk;
 }
 
 // Tag records for the open document: a receipt (or a correction in
 // preparation) keeps every record in order, repeats included; the
 // registration reports keep the last value of each tag.
-std::uint8_t TDeviceModel::FNSendTLV(const TFieldValues& in, TFieldValues&) {
-  const std::int64_t password = in.Int("Password", -1);
-  if (OperatorOf(password) == 0) return kWrongPassword;
-  if (s_.fn.openDocument == 0 && !s_.receipt.open) return kFnWrongState;
+std::uint8_t FNSendTLV(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  auto& fn = c.state.fn;
+  auto& receipt = c.state.receipt;
+  if (fn.openDocument == 0 && !receipt.open) return kFnWrongState;
   std::vector<zel::TTlv> records;
   try {
     records = zel::DecodeTlvList(in.Bin("TLVData"));
@@ -96,24 +156,24 @@ std::uint8_t TDeviceModel::FNSendTLV(const TFieldValues& in, TFieldValues&) {
   if (records.empty()) return kFnBadParameter;
   for (const auto& r : records) {
     if (r.Value.size() > 1024) return kFnTlvTooLarge;
-    if (r.Tag == kInternetSign && !IsAdmin(password)) return kWrongPassword;
+    if (r.Tag == kInternetSign && !c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
   }
-  const bool receipt = s_.receipt.open || s_.fn.openDocument == kCorrectionDocument;
+  const bool toReceipt = receipt.open || fn.openDocument == kCorrectionDocument;
   for (const auto& r : records) {
     std::string value(r.Value.begin(), r.Value.end());
-    if (receipt)
-      s_.receipt.content.tags.push_back({r.Tag, std::move(value)});
+    if (toReceipt)
+      receipt.content.tags.push_back({r.Tag, std::move(value)});
     else
-      s_.fn.pendingTags[r.Tag] = std::move(value);
+      fn.pendingTags[r.Tag] = std::move(value);
   }
   return kOk;
 }
 
 // Tag records for the receipt's last position.
-std::uint8_t TDeviceModel::FNSendTLVOperation(const TFieldValues& in, TFieldValues&) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
-  if (!s_.receipt.open) return kReceiptClosed;
-  if (s_.receipt.content.positions.empty()) return kNotInThisMode;  // no position to attach them to
+std::uint8_t FNSendTLVOperation(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  auto& receipt = c.state.receipt;
+  if (!receipt.open) return kReceiptClosed;
+  if (receipt.content.positions.empty()) return kNotInThisMode;  // no position to attach them to
   std::vector<zel::TTlv> records;
   try {
     records = zel::DecodeTlvList(in.Bin("TLVData"));
@@ -123,22 +183,19 @@ std::uint8_t TDeviceModel::FNSendTLVOperation(const TFieldValues& in, TFieldValu
   if (records.empty()) return kFnBadParameter;
   for (const auto& r : records)
     if (r.Value.size() > 1024 || r.Tag == kInternetSign) return r.Tag == kInternetSign ? kFnBadParameter : kFnTlvTooLarge;
-  auto& tags = s_.receipt.content.positions.back().tags;
+  auto& tags = receipt.content.positions.back().tags;
   for (const auto& r : records) tags.push_back({r.Tag, std::string(r.Value.begin(), r.Value.end())});
   return kOk;
 }
 
-std::uint8_t TDeviceModel::CheckSubTotal(const TFieldValues& in, TFieldValues& out) {
-  const int op = OperatorOf(in.Int("Password", -1));
-  if (op == 0) return kWrongPassword;
-  if (!s_.receipt.open) return kReceiptClosed;
-  out.Set("OperatorNumber", op);
-  out.Set("Summ1", s_.receipt.total);
+std::uint8_t CheckSubTotal(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!c.state.receipt.open) return kReceiptClosed;
+  out.Set("OperatorNumber", OperatorOf(c, in));
+  out.Set("Summ1", c.state.receipt.total);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::FNGetTagDescription(const TFieldValues& in, TFieldValues& out) {
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t FNGetTagDescription(TOpContext&, const TFieldValues& in, TFieldValues& out) {
   const TTagInfo* info = FindTagInfo(static_cast<int>(in.Int("TagNumber", -1)));
   if (!info) return kFnNoData;
   out.Set("TagType", info->type);
@@ -147,19 +204,80 @@ std::uint8_t TDeviceModel::FNGetTagDescription(const TFieldValues& in, TFieldVal
   return kOk;
 }
 
-// This file's rows of the operation table (closing and corrections: ReceiptClose.cpp, ModelCorrection.cpp).
-void TDeviceModel::AddSaleOps(TOpRows& ops) {
-  using M = TDeviceModel;
+std::uint8_t FNCloseCheckEx(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return CloseWithPayments(c, in, out, 6);
+}
+std::uint8_t FNCloseCheckEx3(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return CloseWithPayments(c, in, out, 10);
+}
+std::uint8_t FNCloseCheckEx4(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return CloseWithPayments(c, in, out, 12);
+}
+
+std::uint8_t RepeatDocument(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (c.state.receipt.open) return kReceiptIsOpen;
+  const auto& documents = c.state.fn.documents;
+  for (auto d = documents.rbegin(); d != documents.rend(); ++d)
+    if (d->type == fndoc::kReceipt || d->type == kCorrectionReceiptDocument) {
+      PrintReceipt(c, *d, true);
+      out.Set("OperatorNumber", OperatorOf(c, in));
+      return kOk;
+    }
+  return kFnNoData;
+}
+
+std::uint8_t FNOpenCheckCorrection(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  const std::uint8_t r = OpenCheck(c, in, out);
+  if (r != kOk) return r;
+  c.state.receipt.content.correction = true;
+  return kOk;
+}
+
+std::uint8_t FNBeginCorrectionReceipt(TOpContext& c, const TFieldValues&, TFieldValues&) {
+  if (c.state.fn.phase != kFnFiscal) return kFnLifePhase;
+  const int mode = c.Mode();
+  if (mode == kModeReceiptOpen) return kReceiptIsOpen;
+  if (mode == kModeShiftExpired) return kShiftOver24h;
+  if (mode != kModeShiftOpen) return kShiftNotOpen;
+  if (c.state.fn.openDocument != 0) return kFnWrongState;
+  c.state.fn.openDocument = kCorrectionDocument;
+  c.state.receipt.content = {};
+  return kOk;
+}
+
+std::uint8_t FNBuildCorrectionReceipt(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return BuildCorrection(c, in, out, 1);
+}
+std::uint8_t FNBuildCorrectionReceipt2(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return BuildCorrection(c, in, out, 12);
+}
+std::uint8_t FNBuildCorrectionReceipt3(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return BuildCorrection(c, in, out, 16);
+}
+
+}  // namespace
+
+void AddReceiptsOps(TOpRows& ops) {
   ops.insert(ops.end(), {
-      {"FNOperation", &M::FNOperation, false},
-      {"FNSendTLV", &M::FNSendTLV, false},
-      {"FNSendTLVOperation", &M::FNSendTLVOperation, false},
-      {"CheckSubTotal", &M::CheckSubTotal, false},
-      {"FNGetTagDescription", &M::FNGetTagDescription, true},
-      {"FNCloseCheckEx", &M::FNCloseCheckEx, false},
-      {"FNCloseCheckEx3", &M::FNCloseCheckEx3, false},
-      {"FNCloseCheckEx4", &M::FNCloseCheckEx4, false},
-      {"RepeatDocument", &M::RepeatDocument, false},
+      {"OpenCheck", OpenCheck, Operator},
+      {"CancelCheck", CancelCheck, Operator},
+      {"SysAdminCancelCheck", CancelCheck, Admin},
+      {"CashIncome", CashIncome, Operator},
+      {"CashOutcome", CashOutcome, Operator},
+      {"FNOperation", FNOperation, Operator},
+      {"FNSendTLV", FNSendTLV, Operator},
+      {"FNSendTLVOperation", FNSendTLVOperation, Operator},
+      {"CheckSubTotal", CheckSubTotal, Operator},
+      {"FNGetTagDescription", FNGetTagDescription, Operator, kBusyExempt},
+      {"FNCloseCheckEx", FNCloseCheckEx, Operator},
+      {"FNCloseCheckEx3", FNCloseCheckEx3, Operator},
+      {"FNCloseCheckEx4", FNCloseCheckEx4, Operator},
+      {"RepeatDocument", RepeatDocument, Operator},
+      {"FNOpenCheckCorrection", FNOpenCheckCorrection, Operator},
+      {"FNBeginCorrectionReceipt", FNBeginCorrectionReceipt, Operator},
+      {"FNBuildCorrectionReceipt", FNBuildCorrectionReceipt, Operator},
+      {"FNBuildCorrectionReceipt2", FNBuildCorrectionReceipt2, Operator},
+      {"FNBuildCorrectionReceipt3", FNBuildCorrectionReceipt3, Operator},
   });
 }
 

@@ -1,26 +1,25 @@
-// Fiscal memory and tax inspector operations of the models without a fiscal
-// storage. The tax inspector's commands take his password; on models with
-// the lock (CapTaxPasswordLock) a wrong one locks the register in mode 5,
-// where it answers only its status and the tax inspector's commands (115 to
-// the rest) until one comes with the right password. Other models take the
-// administrator's password there as well and never lock.
+// Older models and tax units. Fiscal memory and the tax inspector's
+// operations of the models without a fiscal storage: the tax inspector's
+// commands take his password (VariantModel.h has its lock); the EKLZ (or, on
+// Belarus models, the SKNO) code reports and activation parameters; the
+// Belarus long serial number and RNM; the Tajikistan RNM.
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 
-#include "catalogue/Commands.h"
 #include "common/Text.h"
 #include "emulator/model/DeviceClock.h"
-#include "emulator/model/DeviceModel.h"
 #include "emulator/model/DeviceResult.h"
+#include "emulator/model/OpContext.h"
+#include "emulator/model/OpTable.h"
 #include "emulator/model/variants/Variant.h"
+#include "emulator/model/variants/VariantModel.h"
 
 namespace zel::emu {
 namespace {
 
-constexpr std::int64_t kFactoryTaxPassword = 0;  // model parameter 36
 constexpr std::int64_t kMaxTaxPassword = 99999999;
 constexpr std::size_t kRnmDigits = 14, kLongRnmDigits = 20, kInnDigits = 12;
+constexpr std::size_t kLongDigits = 20;
 
 std::string Money(std::int64_t kopecks) {
   char text[32];
@@ -40,61 +39,11 @@ void SetSums(const TFmSums& sums, TFieldValues& out) {
   for (std::size_t i = 0; i < sums.size(); ++i) out.Set("Summ" + std::to_string(i + 1), sums[i]);
 }
 
-}  // namespace
-
-bool TDeviceModel::HasFiscalMemory() const { return VariantDef(s_.identity.variant).FiscalMemory; }
-
-std::uint8_t TDeviceModel::CheckTaxPassword(const TFieldValues& in) {
-  auto& fm = s_.service.fm;
-  const std::int64_t password = in.Int("Password", -1);
-  const bool lockingModel = VariantDef(s_.identity.variant).TaxPasswordLock;
-  if (password == FmTaxPassword(fm, kFactoryTaxPassword) || (!lockingModel && IsAdmin(password))) {
-    fm.locked = false;
-    return kOk;
-  }
-  if (lockingModel) fm.locked = true;
-  return kWrongPassword;
-}
-
-bool TDeviceModel::TaxLockRefuses(const char* operation) const {
-  return s_.service.fm.locked && !TakesTaxPassword(operation);
-}
-
-// A shift closed on a registered model leaves its totals in the fiscal memory.
-void TDeviceModel::AfterServiceOperation(const char* operation, TFieldValues&) {
-  auto& fm = s_.service.fm;
-  if (std::string_view(operation) != "PrintReportWithCleaning" || !HasFiscalMemory() || !FmFiscalized(fm)) return;
-  auto total = [&](std::size_t kind) {
-    std::int64_t sum = 0;
-    for (auto v : s_.fn.totals[kind]) sum += v;
-    return sum;
-  };
-  const TFmSums now{total(0), total(2), total(1), total(3)};
-  TFmRecord r;
-  r.kind = TFmRecord::kShiftTotal;
-  r.number = s_.fn.sessionNumber;
-  r.time = NowLocked();
-  for (std::size_t i = 0; i < now.size(); ++i) r.sums[i] = now[i] - fm.lastTotals[i];
-  fm.lastTotals = now;
-  if (fm.records.size() < TFiscalMemory::kRecordsMax) fm.records.push_back(r);
-}
-
-void TDeviceModel::VariantStatus(TFieldValues& out) const {
-  const TVariantDef& v = VariantDef(s_.identity.variant);
-  if (v.FiscalMemory) {
-    const auto& fm = s_.service.fm;
-    out.Set("FreeRecordInFM", static_cast<std::int64_t>(TFiscalMemory::kRecordsMax - fm.records.size()));
-    out.Set("RegistrationNumber", FmRegistrations(fm));
-    out.Set("FreeRegistration", FmRegistrationsLeft(fm));
-  }
-  if (v.SKNO) out.Set("SKNOStatus", TaxUnitStatus(s_.service.taxUnit, s_.fn.sessionOpen));
-}
-
-std::uint8_t TDeviceModel::RegisterFm(const TFieldValues& in, TFieldValues& out, std::size_t rnmDigits) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
-  auto& fm = s_.service.fm;
-  if (!fm.initialized || s_.fn.sessionOpen || s_.receipt.open || FmRegistrationsLeft(fm) <= 0 ||
+std::uint8_t RegisterFm(TOpContext& c, const TFieldValues& in, TFieldValues& out, std::size_t rnmDigits) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (const auto rc = CheckTaxPassword(c, in); rc != kOk) return rc;
+  auto& fm = c.state.service.fm;
+  if (!fm.initialized || c.state.fn.sessionOpen || c.state.receipt.open || FmRegistrationsLeft(fm) <= 0 ||
       fm.records.size() + 2 > TFiscalMemory::kRecordsMax)
     return kNotInThisMode;
   const std::int64_t password = in.Int("NewPasswordTI", -1);
@@ -105,30 +54,30 @@ std::uint8_t TDeviceModel::RegisterFm(const TFieldValues& in, TFieldValues& out,
   TFmRecord r;
   r.kind = TFmRecord::kRegistration;
   r.number = FmRegistrations(fm) + 1;
-  r.time = NowLocked();
+  r.time = c.Now();
   r.taxPassword = password;
   r.rnm = rnm;
   r.inn = inn;
-  r.lastShift = std::max(FmLastShift(fm), s_.fn.sessionNumber);
+  r.lastShift = std::max(FmLastShift(fm), c.state.fn.sessionNumber);
   fm.records.push_back(r);
-  if (VariantDef(s_.identity.variant).Variant == EVariant::PreFn) {
+  if (VariantDef(c.state.identity.variant).Variant == EVariant::PreFn) {
     TFmRecord a;
     a.kind = TFmRecord::kEklzActivation;
     a.number = r.number;
     a.time = r.time;
     a.lastShift = r.lastShift;
-    a.eklzNumber = s_.service.taxUnit.eklzNumber + r.number - 1;
+    a.eklzNumber = c.state.service.taxUnit.eklzNumber + r.number - 1;
     fm.records.push_back(a);
   }
   // Receipts and shifts work from now on, as in a registered register.
-  s_.fn.phase = kFnFiscal;
-  SetCell(cell::kInn, inn);
-  SetCell(cell::kRnm, rnm.substr(0, std::min<std::size_t>(rnm.size(), 16)));
-  PrintDocumentHeader("ФИСКАЛИЗАЦИЯ");
-  PrintLine("РЕГИСТРАЦИЯ " + std::to_string(r.number) + " ОСТАЛОСЬ " + std::to_string(FmRegistrationsLeft(fm)));
-  PrintLine("РНМ " + rnm);
-  PrintLine("ИНН " + inn);
-  tape_.Feed(3);
+  c.state.fn.phase = kFnFiscal;
+  c.SetCell(cell::kInn, inn);
+  c.SetCell(cell::kRnm, rnm.substr(0, std::min<std::size_t>(rnm.size(), 16)));
+  c.PrintDocumentHeader("ФИСКАЛИЗАЦИЯ");
+  c.PrintLine("РЕГИСТРАЦИЯ " + std::to_string(r.number) + " ОСТАЛОСЬ " + std::to_string(FmRegistrationsLeft(fm)));
+  c.PrintLine("РНМ " + rnm);
+  c.PrintLine("ИНН " + inn);
+  c.tape.Feed(3);
   out.Set("RegistrationNumber", r.number);
   out.Set("FreeRegistration", FmRegistrationsLeft(fm));
   out.Set("SessionNumber", r.lastShift);
@@ -136,138 +85,137 @@ std::uint8_t TDeviceModel::RegisterFm(const TFieldValues& in, TFieldValues& out,
   return kOk;
 }
 
-std::uint8_t TDeviceModel::Fiscalization(const TFieldValues& in, TFieldValues& out) {
-  return RegisterFm(in, out, kRnmDigits);
+std::uint8_t Fiscalization(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return RegisterFm(c, in, out, kRnmDigits);
 }
 
-std::uint8_t TDeviceModel::FiscalizationWithLongRNM(const TFieldValues& in, TFieldValues& out) {
-  if (!VariantDef(s_.identity.variant).SKNO) return kNotSupported;
-  const std::uint8_t rc = RegisterFm(in, out, kLongRnmDigits);
-  if (rc == kOk) s_.service.longRnm = Trim(in.Str("RNM"));
+std::uint8_t FiscalizationWithLongRNM(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!VariantDef(c.state.identity.variant).SKNO) return kNotSupported;
+  const std::uint8_t rc = RegisterFm(c, in, out, kLongRnmDigits);
+  if (rc == kOk) c.state.service.longRnm = Trim(in.Str("RNM"));
   return rc;
 }
 
-std::uint8_t TDeviceModel::GetFiscalizationParameters(const TFieldValues& in, TFieldValues& out) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
-  const TFmRecord* r = FmRegistration(s_.service.fm, static_cast<int>(in.Int("RegistrationNumber", -1)));
+std::uint8_t GetFiscalizationParameters(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (const auto rc = CheckTaxPassword(c, in); rc != kOk) return rc;
+  const TFmRecord* r = FmRegistration(c.state.service.fm, static_cast<int>(in.Int("RegistrationNumber", -1)));
   if (!r) return kBadParameter;
   out.Set("NewPasswordTI", r->taxPassword);
   out.Set("RNM", r->rnm);
   out.Set("INN", r->inn);
   out.Set("SessionNumber", r->lastShift);
   out.SetDate("Date", r->time);
-  out.Set("KSAInfo", s_.identity.description);
+  out.Set("KSAInfo", c.state.identity.description);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::GetRangeDatesAndSessions(const TFieldValues& in, TFieldValues& out) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
-  const TFmRange range = FmAllShifts(s_.service.fm);
+std::uint8_t GetRangeDatesAndSessions(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (const auto rc = CheckTaxPassword(c, in); rc != kOk) return rc;
+  const TFmRange range = FmAllShifts(c.state.service.fm);
   if (range.Empty()) return kFnNoData;
   SetRange(range, out);
   return kOk;
 }
 
-void TDeviceModel::PrintFmRange(const char* title, const TFmRange& range, bool full) {
-  PrintDocumentHeader(title);
-  PrintLine(full ? "ПОЛНЫЙ" : "СОКРАЩЕННЫЙ");
+void PrintFmRange(TOpContext& c, const char* title, const TFmRange& range, bool full) {
+  c.PrintDocumentHeader(title);
+  c.PrintLine(full ? "ПОЛНЫЙ" : "СОКРАЩЕННЫЙ");
   for (const auto& s : range.shifts) {
-    PrintLine("СМЕНА " + std::to_string(s.number) + " " + DateText(s.time) + " ПРОДАЖИ " + Money(s.sums[0]));
+    c.PrintLine("СМЕНА " + std::to_string(s.number) + " " + DateText(s.time) + " ПРОДАЖИ " + Money(s.sums[0]));
     if (!full) continue;
-    PrintLine("  ПОКУПКИ " + Money(s.sums[1]));
-    PrintLine("  ВОЗВРАТЫ ПРОДАЖ " + Money(s.sums[2]));
-    PrintLine("  ВОЗВРАТЫ ПОКУПОК " + Money(s.sums[3]));
+    c.PrintLine("  ПОКУПКИ " + Money(s.sums[1]));
+    c.PrintLine("  ВОЗВРАТЫ ПРОДАЖ " + Money(s.sums[2]));
+    c.PrintLine("  ВОЗВРАТЫ ПОКУПОК " + Money(s.sums[3]));
   }
-  PrintLine("ИТОГО ПРОДАЖ " + Money(range.sums[0]));
-  tape_.Feed(3);
-  if (s_.identity.cutter) tape_.Cut();
+  c.PrintLine("ИТОГО ПРОДАЖ " + Money(range.sums[0]));
+  c.EndDocument();
 }
 
-std::uint8_t TDeviceModel::RequestedShifts(const TFieldValues& in, bool byDate, TFmRange& range) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
+std::uint8_t RequestedShifts(TOpContext& c, const TFieldValues& in, bool byDate, TFmRange& range) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (const auto rc = CheckTaxPassword(c, in); rc != kOk) return rc;
   if (byDate) {
     const auto first = ParseDate(in.Str("FirstSessionDate")), last = ParseDate(in.Str("LastSessionDate"));
     if (!first || !last || *first > *last) return kBadParameter;
-    range = FmShiftsByDate(s_.service.fm, *first, *last);
+    range = FmShiftsByDate(c.state.service.fm, *first, *last);
   } else {
     const std::int64_t first = in.Int("FirstSessionNumber", -1), last = in.Int("LastSessionNumber", -1);
     if (first < 0 || first > last) return kBadParameter;
-    range = FmShiftsByNumber(s_.service.fm, static_cast<int>(first), static_cast<int>(last));
+    range = FmShiftsByNumber(c.state.service.fm, static_cast<int>(first), static_cast<int>(last));
   }
   return range.Empty() ? kBadParameter : kOk;
 }
 
-std::uint8_t TDeviceModel::FiscalReportForDatesRange(const TFieldValues& in, TFieldValues& out) {
+std::uint8_t FiscalReportForDatesRange(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
   TFmRange range;
-  if (const auto rc = RequestedShifts(in, true, range); rc != kOk) return rc;
-  PrintFmRange("ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДАТАМ", range, in.Int("ReportType") != 0);
+  if (const auto rc = RequestedShifts(c, in, true, range); rc != kOk) return rc;
+  PrintFmRange(c, "ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДАТАМ", range, in.Int("ReportType") != 0);
   SetRange(range, out);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::FiscalReportForSessionRange(const TFieldValues& in, TFieldValues& out) {
+std::uint8_t FiscalReportForSessionRange(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
   TFmRange range;
-  if (const auto rc = RequestedShifts(in, false, range); rc != kOk) return rc;
-  PrintFmRange("ФИСКАЛЬНЫЙ ОТЧЕТ ПО СМЕНАМ", range, in.Int("ReportType") != 0);
+  if (const auto rc = RequestedShifts(c, in, false, range); rc != kOk) return rc;
+  PrintFmRange(c, "ФИСКАЛЬНЫЙ ОТЧЕТ ПО СМЕНАМ", range, in.Int("ReportType") != 0);
   SetRange(range, out);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::GetShortReportInDatesRange(const TFieldValues& in, TFieldValues& out) {
+std::uint8_t GetShortReportInDatesRange(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
   TFmRange range;
-  if (const auto rc = RequestedShifts(in, true, range); rc != kOk) return rc;
-  SetRange(range, out);
-  SetSums(range.sums, out);
-  return kOk;
-}
-
-std::uint8_t TDeviceModel::GetShortReportInSessionRange(const TFieldValues& in, TFieldValues& out) {
-  TFmRange range;
-  if (const auto rc = RequestedShifts(in, false, range); rc != kOk) return rc;
+  if (const auto rc = RequestedShifts(c, in, true, range); rc != kOk) return rc;
   SetRange(range, out);
   SetSums(range.sums, out);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::InterruptFullReport(const TFieldValues& in, TFieldValues&) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  return OperatorOf(in.Int("Password", -1)) == 0 ? kWrongPassword : kOk;
-}
-
-std::uint8_t TDeviceModel::PrintOperationalTaxReport(const TFieldValues& in, TFieldValues&) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (const auto rc = CheckTaxPassword(in); rc != kOk) return rc;
-  PrintDocumentHeader("ОПЕРАТИВНЫЙ ОТЧЕТ НИ");
-  PrintLine("СМЕНА " + std::to_string(s_.fn.sessionNumber) + (s_.fn.sessionOpen ? " ОТКРЫТА" : " ЗАКРЫТА"));
-  PrintLine("ЧЕКОВ ЗА СМЕНУ " + std::to_string(s_.fn.receiptNumber));
-  tape_.Feed(3);
+std::uint8_t GetShortReportInSessionRange(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  TFmRange range;
+  if (const auto rc = RequestedShifts(c, in, false, range); rc != kOk) return rc;
+  SetRange(range, out);
+  SetSums(range.sums, out);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::InitFM(const TFieldValues& in, TFieldValues&) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (!IsAdmin(in.Int("Password", -1))) return kWrongPassword;
-  if (!s_.service.fm.records.empty()) return kNotInThisMode;
-  s_.service.fm.initialized = true;
+std::uint8_t InterruptFullReport(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  return c.OperatorOf(in.Int("Password", -1)) == 0 ? kWrongPassword : kOk;
+}
+
+std::uint8_t PrintOperationalTaxReport(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (const auto rc = CheckTaxPassword(c, in); rc != kOk) return rc;
+  c.PrintDocumentHeader("ОПЕРАТИВНЫЙ ОТЧЕТ НИ");
+  c.PrintLine("СМЕНА " + std::to_string(c.state.fn.sessionNumber) + (c.state.fn.sessionOpen ? " ОТКРЫТА" : " ЗАКРЫТА"));
+  c.PrintLine("ЧЕКОВ ЗА СМЕНУ " + std::to_string(c.state.fn.receiptNumber));
+  c.tape.Feed(3);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::GetFMRecordsSum(const TFieldValues& in, TFieldValues& out) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+std::uint8_t InitFM(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (!c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
+  if (!c.state.service.fm.records.empty()) return kNotInThisMode;
+  c.state.service.fm.initialized = true;
+  return kOk;
+}
+
+std::uint8_t GetFMRecordsSum(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
   const std::int64_t type = in.Int("TypeOfSumOfEntriesFM", -1);
   if (type < 0 || type > 1) return kBadParameter;
-  SetSums(FmSums(s_.service.fm, type == 1), out);
+  SetSums(FmSums(c.state.service.fm, type == 1), out);
   return kOk;
 }
 
-std::uint8_t TDeviceModel::GetLastFMRecordDate(const TFieldValues& in, TFieldValues& out) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
-  const auto& records = s_.service.fm.records;
+std::uint8_t GetLastFMRecordDate(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  const auto& records = c.state.service.fm.records;
   if (records.empty()) return kFnNoData;
   const TFmRecord& last = records.back();
   out.Set("TypeOfLastEntryFM", last.kind == TFmRecord::kShiftTotal ? 1 : 0);
@@ -276,33 +224,112 @@ std::uint8_t TDeviceModel::GetLastFMRecordDate(const TFieldValues& in, TFieldVal
   return kOk;
 }
 
-std::uint8_t TDeviceModel::CheckFM(const TFieldValues& in, TFieldValues& out) {
-  if (!HasFiscalMemory()) return kNotSupported;
-  if (!IsAdmin(in.Int("Password", -1))) return kWrongPassword;
-  const auto count = FmCheckCount(s_.service.fm, static_cast<int>(in.Int("CheckingType", -1)));
+std::uint8_t CheckFM(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (!c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
+  const auto count = FmCheckCount(c.state.service.fm, static_cast<int>(in.Int("CheckingType", -1)));
   if (!count) return kBadParameter;
   out.Set("RecordCount", *count);
   return kOk;
 }
 
-// This file's rows of the operation table.
-void TDeviceModel::AddFiscalMemoryOps(TOpRows& ops) {
-  using M = TDeviceModel;
+std::uint8_t GetEKLZCode1Report(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  out.Set("SKNOError", c.state.service.taxUnit.error);
+  out.Set("SKNOStatus", TaxUnitStatus(c.state.service.taxUnit, c.state.fn.sessionOpen));
+  return kOk;
+}
+
+std::uint8_t GetEKLZCode2Report(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  const std::int64_t now = c.Now();
+  out.SetDate("Date", now);
+  out.SetTime("Time", now);
+  out.Set("SKNOStatus", TaxUnitStatus(c.state.service.taxUnit, c.state.fn.sessionOpen));
+  return kOk;
+}
+
+std::uint8_t GetEKLZCode3Report(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!HasFiscalMemory(c)) return kNotSupported;
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  out.Set("SKNOStatus", TaxUnitStatus(c.state.service.taxUnit, c.state.fn.sessionOpen));
+  out.Set("SKNOIdentifier", TaxUnitIdentifier(c.state.identity.serial));
+  return kOk;
+}
+
+std::uint8_t ReadEKLZActivizationParams(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (VariantDef(c.state.identity.variant).Variant != EVariant::PreFn) return kNotSupported;
+  if (const auto rc = CheckTaxPassword(c, in); rc != kOk) return rc;
+  const TFmRecord* a = FmActivation(c.state.service.fm, static_cast<int>(in.Int("RegistrationNumber", -1)));
+  if (!a) return kBadParameter;
+  out.SetDate("Date", a->time);
+  out.Set("SessionNumber", a->lastShift);
+  out.Set("EKLZNumber", a->eklzNumber);
+  return kOk;
+}
+
+std::uint8_t GetLongSerialNumberAndLongRNM(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (!VariantDef(c.state.identity.variant).SKNO) return kNotSupported;
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  out.Set("SerialNumber", c.state.service.longSerial.empty() ? c.state.identity.serial : c.state.service.longSerial);
+  out.Set("RNM", c.state.service.longRnm);
+  return kOk;
+}
+
+std::uint8_t SetLongSerialNumber(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  if (!VariantDef(c.state.identity.variant).SKNO) return kNotSupported;
+  if (!c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
+  const std::string serial = Trim(in.Str("SerialNumber"));
+  if (serial.empty() || serial.size() > kLongDigits || !IsDigits(serial)) return kBadParameter;
+  if (!c.state.service.longSerial.empty()) return kNotInThisMode;  // written once
+  c.state.service.longSerial = serial;
+  return kOk;
+}
+
+std::uint8_t WriteRNMTj(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+  if (VariantDef(c.state.identity.variant).Variant != EVariant::Tajikistan) return kNotSupported;
+  if (!c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
+  const std::string rnm = Trim(in.Str("RNM"));
+  if (rnm.empty() || rnm.size() > kLongDigits || !IsDigits(rnm)) return kBadParameter;
+  c.state.service.rnmTj = rnm;
+  return kOk;
+}
+
+std::uint8_t ReadRNMTj(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  if (VariantDef(c.state.identity.variant).Variant != EVariant::Tajikistan) return kNotSupported;
+  if (c.OperatorOf(in.Int("Password", -1)) == 0) return kWrongPassword;
+  out.Set("RNM", c.state.service.rnmTj);
+  return kOk;
+}
+
+}  // namespace
+
+void AddVariantsOps(TOpRows& ops) {
   ops.insert(ops.end(), {
-      {"InitFM", &M::InitFM, false},
-      {"GetFMRecordsSum", &M::GetFMRecordsSum, false},
-      {"GetLastFMRecordDate", &M::GetLastFMRecordDate, false},
-      {"GetRangeDatesAndSessions", &M::GetRangeDatesAndSessions, false},
-      {"Fiscalization", &M::Fiscalization, false},
-      {"FiscalizationWithLongRNM", &M::FiscalizationWithLongRNM, false},
-      {"FiscalReportForDatesRange", &M::FiscalReportForDatesRange, false},
-      {"FiscalReportForSessionRange", &M::FiscalReportForSessionRange, false},
-      {"InterruptFullReport", &M::InterruptFullReport, false},
-      {"GetFiscalizationParameters", &M::GetFiscalizationParameters, false},
-      {"CheckFM", &M::CheckFM, false},
-      {"GetShortReportInDatesRange", &M::GetShortReportInDatesRange, false},
-      {"GetShortReportInSessionRange", &M::GetShortReportInSessionRange, false},
-      {"PrintOperationalTaxReport", &M::PrintOperationalTaxReport, false},
+      {"InitFM", InitFM},
+      {"GetFMRecordsSum", GetFMRecordsSum},
+      {"GetLastFMRecordDate", GetLastFMRecordDate},
+      {"GetRangeDatesAndSessions", GetRangeDatesAndSessions},
+      {"Fiscalization", Fiscalization},
+      {"FiscalizationWithLongRNM", FiscalizationWithLongRNM},
+      {"FiscalReportForDatesRange", FiscalReportForDatesRange},
+      {"FiscalReportForSessionRange", FiscalReportForSessionRange},
+      {"InterruptFullReport", InterruptFullReport},
+      {"GetFiscalizationParameters", GetFiscalizationParameters},
+      {"CheckFM", CheckFM},
+      {"GetShortReportInDatesRange", GetShortReportInDatesRange},
+      {"GetShortReportInSessionRange", GetShortReportInSessionRange},
+      {"PrintOperationalTaxReport", PrintOperationalTaxReport},
+      {"GetEKLZCode1Report", GetEKLZCode1Report},
+      {"GetEKLZCode2Report", GetEKLZCode2Report},
+      {"GetEKLZCode3Report", GetEKLZCode3Report},
+      {"ReadEKLZActivizationParams", ReadEKLZActivizationParams},
+      {"GetLongSerialNumberAndLongRNM", GetLongSerialNumberAndLongRNM},
+      {"SetLongSerialNumber", SetLongSerialNumber},
+      {"WriteRNMTj", WriteRNMTj},
+      {"ReadRNMTj", ReadRNMTj},
   });
 }
 

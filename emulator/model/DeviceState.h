@@ -83,7 +83,7 @@ struct TFiscalStorage {
   // Non-resettable totals per operation kind (1 sale, 2 sale return, 3 purchase,
   // 4 purchase return, 5 correction) and payment type (Summ1..Summ16), kopecks.
   std::vector<std::vector<std::int64_t>> totals = std::vector<std::vector<std::int64_t>>(5, std::vector<std::int64_t>(16, 0));
-  // marking codes and sale notifications
+  // Marking codes and sale notifications.
   TMarkingState marking;
 };
 
@@ -141,7 +141,7 @@ struct TDeviceState {
   TServiceState service;  // fiscal memory, EKLZ/SKNO, SD card, keys
   std::map<std::int64_t, TWare> wares;
   std::string loaderVersion = "1.06";
-  // presenter: paper at its entrance and exit, the shutter
+  // The presenter: paper at its entrance and exit, and its shutter.
   bool presenterIn = false, presenterOut = false, screenOpen = false;
 };
 

@@ -96,20 +96,21 @@ TStateScalar IntScalar(const char* key, T TDeviceState::*part, N T::*m) {
 }
 TStatePart ScalarPart(const std::vector<TStateScalar>& scalars);
 
-// The parts, in the order of the file; each area defines its own.
-const TStatePart& IdentityRecords();        // status: id.*
-const TStatePart& StorageRecords();         // fn: fn.*
-const TStatePart& ClockRecords();           // service: clock
-const TStatePart& CellRecords();            // tables: cell
-const TStatePart& RegisterRecords();        // reports: cash, oper
-const TStatePart& StoredDocumentRecords();  // fn: doc, doctag
-const TStatePart& TicketRecords();          // fn documents: docticket
-const TStatePart& PendingTagRecords();      // fn: pendtag
-const TStatePart& OpenReceiptRecords();     // receipts: receipt, receiptcontent, docreceipt
-const TStatePart& KeyUpdateRecords();       // service: okpkeys
-const TStatePart& TotalsRecords();          // fn: totals
-const TStatePart& ExchangeRecords();        // link: exchange
-const TStatePart& NotificationRecords();    // marking: mknext, mknote
-const TStatePart& ServiceStateRecords();    // service and variants: fm.*, fmrec, sdfile, svc.*
+// The parts, in the order of the file; each is defined in its area's
+// <Area>Records.cpp (the service part in variants/ServiceStateFile.cpp).
+const TStatePart& IdentityRecords();        // id.*                      status/
+const TStatePart& StorageRecords();         // fn.*                      fn/
+const TStatePart& ClockRecords();           // clock                     service/
+const TStatePart& CellRecords();            // cell                      tables/
+const TStatePart& RegisterRecords();        // cash, oper                reports/
+const TStatePart& StoredDocumentRecords();  // doc, doctag               fn/
+const TStatePart& TicketRecords();          // docticket                 fndocuments/
+const TStatePart& PendingTagRecords();      // pendtag                   fn/
+const TStatePart& OpenReceiptRecords();     // receipt, receiptcontent, docreceipt   receipts/
+const TStatePart& KeyUpdateRecords();       // okpkeys                   service/
+const TStatePart& TotalsRecords();          // totals                    fn/
+const TStatePart& ExchangeRecords();        // exchange                  link/
+const TStatePart& NotificationRecords();    // mknext, mknote            marking/
+const TStatePart& ServiceStateRecords();    // fm.*, fmrec, sdfile, svc.*  variants/
 
 }  // namespace zel::emu

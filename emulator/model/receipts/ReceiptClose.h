@@ -23,7 +23,7 @@ void PrintReceipt(TOpContext& c, const TFnDocument& doc, bool copy);
 
 // The close hooks, each defined by its area; they run with the lock held,
 // after the document is stored and before it is printed.
-void UpdateWareRegisters(TOpContext& c, const TFnDocument& doc);   // reports: department and operation registers
-void MakeSaleNotification(TOpContext& c, const TFnDocument& doc);  // marking: the codes sold
+void UpdateWareRegisters(TOpContext& c, const TFnDocument& doc);   // department and operation registers (reports/)
+void MakeSaleNotification(TOpContext& c, const TFnDocument& doc);  // the codes sold (marking/)
 
 }  // namespace zel::emu

@@ -27,13 +27,13 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {CapAltProtocol, 1}, {CapWrapNonFiscalString, 1}, {CapWrapWithFontNonFiscapString, 1},
       {CapWrapFiscalString, 1}, {CapWrapWithFontFiscalString, 1}, {CapLastPrintResult, 1},
       {CapLoadBlockGraphics, 1}, {CapErrorDescription, 1}, {MaxCmdLength, 255}, {CapPrintFlagsGraphics, 1},
-      {MaxLineWidth, 72},  // graphics: a dot line of the whole 576-dot head
+      {MaxLineWidth, 72},  // a dot line of the whole 576-dot head
       {CapFN, 1}, {FSTableNumber, TableLayoutOf(id).fsTable}, {OFDTableNumber, table::kOfd},
       {VendingTableNumber, VendingTable(id.cashCore)},
       // the receipt presenter and its paper sensors
       {CapPresenter, 1}, {CapPresenterCommands, 1}, {CapPrsPaperInSensor, 1}, {CapPrsPaperOutSensor, 1},
   };
-  // service: what the model variant changes
+  // What the model variant changes.
   const TVariantDef& variant = VariantDef(id.variant);
   const TValue variantValues[] = {
       {CapFN, variant.FiscalMemory ? 0 : 1},

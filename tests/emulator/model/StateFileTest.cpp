@@ -44,7 +44,7 @@ TEST_F(StateFileTest, RestartKeepsRegistrationShiftTablesAndQueue) {
   EXPECT_EQ(Call("FNBeginRegistrationReport", {{"ReportTypeInt", std::int64_t{0}}}).error, 5) << "already registered";
 }
 
-// fndocs: a ticket's moment and fiscal sign are the same after a restart.
+// A ticket's moment and fiscal sign are the same after a restart.
 TEST_F(StateFileTest, OfdTicketsSurviveARestart) {
   Register();
   model_->SetOfdPace(100);
@@ -168,7 +168,7 @@ TEST(StateFileText, BadFilesAreRefusedWithTheirLine) {
       {"zelvox-emu-state 1\ncell 18 1 21 x\n", "line 2"},
       {"zelvox-emu-state 1\nclock 1\nbogus 1\n", "line 3"},
       {"zelvox-emu-state 1\ndoctag 5 1017 x\n", "line 2"},
-      {"zelvox-emu-state 1\ndocticket 5 1700000000\n", "line 2"},  // fndocs: a ticket of no document
+      {"zelvox-emu-state 1\ndocticket 5 1700000000\n", "line 2"},  // a ticket of no document
       {"zelvox-emu-state 1\nid.serial a\\q\n", "line 2"},
   };
   for (const auto& [text, where] : cases) {

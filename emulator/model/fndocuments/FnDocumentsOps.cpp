@@ -25,13 +25,21 @@ const TFnDocument* FindDocument(const TOpContext& c, std::int64_t number) {
   return nullptr;
 }
 
-// The document's records are read from now on; their whole length.
-std::int64_t StartTlvRead(TOpContext& c, const TFnDocument& d) {
+// The records of document DocumentNumber are read from now on (DataLength
+// answers their whole length); nullptr, and no read, when there is none.
+const TFnDocument* StartTlvRead(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
   TTlvRead& read = c.fnDocuments.tlvRead;
-  read = {DocumentRecords(d, c.state.fn.serial), 0, true};
+  const TFnDocument* d = FindDocument(c, in.Int("DocumentNumber", -1));
+  if (!d) {
+    read = {};
+    return nullptr;
+  }
+  read = {DocumentRecords(*d, c.state.fn.serial), 0, true};
   std::size_t length = 0;
   for (const Bytes& r : read.records) length += r.size();
-  return static_cast<std::int64_t>(length);
+  out.Set("DataLength", static_cast<std::int64_t>(length));
+  out.Set("DocumentType", d->type);
+  return d;
 }
 
 std::uint8_t FNFindDocument(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
@@ -99,14 +107,7 @@ std::uint8_t FNReadFiscalBarcode(TOpContext& c, const TFieldValues& in, TFieldVa
 }
 
 std::uint8_t FNRequestFiscalDocumentTLV(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
-  const TFnDocument* d = FindDocument(c, in.Int("DocumentNumber", -1));
-  if (!d) {
-    c.fnDocuments.tlvRead = {};
-    return kFnNoData;
-  }
-  out.Set("DataLength", StartTlvRead(c, *d));
-  out.Set("DocumentType", d->type);
-  return kOk;
+  return StartTlvRead(c, in, out) ? kOk : kFnNoData;
 }
 
 std::uint8_t FNReadFiscalDocumentTLV(TOpContext& c, const TFieldValues&, TFieldValues& out) {
@@ -130,13 +131,8 @@ std::uint8_t FNBeginReadArchive(TOpContext& c, const TFieldValues&, TFieldValues
 
 std::uint8_t FNReadArchiveItem(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
   if (!c.fnDocuments.archiveOpen) return kFnWrongState;
-  const TFnDocument* d = FindDocument(c, in.Int("DocumentNumber", -1));
-  if (!d) {
-    c.fnDocuments.tlvRead = {};
-    return kFnNoData;
-  }
-  out.Set("DataLength", StartTlvRead(c, *d));
-  out.Set("DocumentType", d->type);
+  const TFnDocument* d = StartTlvRead(c, in, out);
+  if (!d) return kFnNoData;
   out.Set("OFDTicketReceived", d->acknowledged);
   return kOk;
 }

@@ -5,7 +5,6 @@
 // built in one step from sums).
 #include <cmath>
 
-#include "catalogue/Cp1251.h"
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/OpContext.h"
 #include "emulator/model/OpTable.h"
@@ -63,28 +62,19 @@ std::uint8_t CancelCheck(TOpContext& c, const TFieldValues&, TFieldValues&) {
   return kOk;
 }
 
-std::uint8_t CashIncome(TOpContext& c, const TFieldValues& in, TFieldValues&) {
+// Cash paid into the drawer or taken out of it, in an open shift; no more
+// out than the drawer holds.
+template <bool Income>
+std::uint8_t MoveCash(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   auto& cash = c.state.cashRegisters;
   const std::int64_t sum = in.Int("Summ1", -1);
   if (sum < 0 || sum > kMaxSum) return kBadParameter;
   if (c.Mode() != kModeShiftOpen) return c.state.receipt.open ? kReceiptIsOpen : kShiftNotOpen;
-  cash[reg::kCashInDrawer] += sum;
-  cash[reg::kCashIncome] += sum;
-  c.state.operationRegisters[reg::kOpCashIncome]++;
-  c.PrintLine("ВНЕСЕНИЕ " + Money(sum));
-  return kOk;
-}
-
-std::uint8_t CashOutcome(TOpContext& c, const TFieldValues& in, TFieldValues&) {
-  auto& cash = c.state.cashRegisters;
-  const std::int64_t sum = in.Int("Summ1", -1);
-  if (sum < 0 || sum > kMaxSum) return kBadParameter;
-  if (c.Mode() != kModeShiftOpen) return c.state.receipt.open ? kReceiptIsOpen : kShiftNotOpen;
-  if (sum > cash[reg::kCashInDrawer]) return kBadParameter;  // no more than is in the drawer
-  cash[reg::kCashInDrawer] -= sum;
-  cash[reg::kCashOutcome] += sum;
-  c.state.operationRegisters[reg::kOpCashOutcome]++;
-  c.PrintLine("ВЫПЛАТА " + Money(sum));
+  if (!Income && sum > cash[reg::kCashInDrawer]) return kBadParameter;
+  cash[reg::kCashInDrawer] += Income ? sum : -sum;
+  cash[Income ? reg::kCashIncome : reg::kCashOutcome] += sum;
+  c.state.operationRegisters[Income ? reg::kOpCashIncome : reg::kOpCashOutcome]++;
+  c.PrintLine((Income ? "ВНЕСЕНИЕ " : "ВЫПЛАТА ") + Money(sum));
   return kOk;
 }
 
@@ -204,14 +194,10 @@ std::uint8_t FNGetTagDescription(TOpContext&, const TFieldValues& in, TFieldValu
   return kOk;
 }
 
-std::uint8_t FNCloseCheckEx(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
-  return CloseWithPayments(c, in, out, 6);
-}
-std::uint8_t FNCloseCheckEx3(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
-  return CloseWithPayments(c, in, out, 10);
-}
-std::uint8_t FNCloseCheckEx4(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
-  return CloseWithPayments(c, in, out, 12);
+// The closing commands differ in how many tax sums they carry.
+template <int TaxRates>
+std::uint8_t CloseCheck(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return CloseWithPayments(c, in, out, TaxRates);
 }
 
 std::uint8_t RepeatDocument(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
@@ -245,14 +231,10 @@ std::uint8_t FNBeginCorrectionReceipt(TOpContext& c, const TFieldValues&, TField
   return kOk;
 }
 
-std::uint8_t FNBuildCorrectionReceipt(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
-  return BuildCorrection(c, in, out, 1);
-}
-std::uint8_t FNBuildCorrectionReceipt2(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
-  return BuildCorrection(c, in, out, 12);
-}
-std::uint8_t FNBuildCorrectionReceipt3(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
-  return BuildCorrection(c, in, out, 16);
+// The one-step correction commands differ in how many sums they carry.
+template <int Sums>
+std::uint8_t BuildCorrectionReceipt(TOpContext& c, const TFieldValues& in, TFieldValues& out) {
+  return BuildCorrection(c, in, out, Sums);
 }
 
 }  // namespace
@@ -262,22 +244,22 @@ void AddReceiptsOps(TOpRows& ops) {
       {"OpenCheck", OpenCheck, Operator},
       {"CancelCheck", CancelCheck, Operator},
       {"SysAdminCancelCheck", CancelCheck, Admin},
-      {"CashIncome", CashIncome, Operator},
-      {"CashOutcome", CashOutcome, Operator},
+      {"CashIncome", MoveCash<true>, Operator},
+      {"CashOutcome", MoveCash<false>, Operator},
       {"FNOperation", FNOperation, Operator},
       {"FNSendTLV", FNSendTLV, Operator},
       {"FNSendTLVOperation", FNSendTLVOperation, Operator},
       {"CheckSubTotal", CheckSubTotal, Operator},
       {"FNGetTagDescription", FNGetTagDescription, Operator, kBusyExempt},
-      {"FNCloseCheckEx", FNCloseCheckEx, Operator},
-      {"FNCloseCheckEx3", FNCloseCheckEx3, Operator},
-      {"FNCloseCheckEx4", FNCloseCheckEx4, Operator},
+      {"FNCloseCheckEx", CloseCheck<6>, Operator},
+      {"FNCloseCheckEx3", CloseCheck<10>, Operator},
+      {"FNCloseCheckEx4", CloseCheck<12>, Operator},
       {"RepeatDocument", RepeatDocument, Operator},
       {"FNOpenCheckCorrection", FNOpenCheckCorrection, Operator},
       {"FNBeginCorrectionReceipt", FNBeginCorrectionReceipt, Operator},
-      {"FNBuildCorrectionReceipt", FNBuildCorrectionReceipt, Operator},
-      {"FNBuildCorrectionReceipt2", FNBuildCorrectionReceipt2, Operator},
-      {"FNBuildCorrectionReceipt3", FNBuildCorrectionReceipt3, Operator},
+      {"FNBuildCorrectionReceipt", BuildCorrectionReceipt<1>, Operator},
+      {"FNBuildCorrectionReceipt2", BuildCorrectionReceipt<12>, Operator},
+      {"FNBuildCorrectionReceipt3", BuildCorrectionReceipt<16>, Operator},
   });
 }
 

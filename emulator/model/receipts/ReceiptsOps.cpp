@@ -32,6 +32,17 @@ std::int64_t QuantityMilliOf(const TFieldValues& in) {
   return in.Int("Quantity", 1000);
 }
 
+// The records of TLVData; nothing when they do not decode or there are none.
+std::optional<std::vector<zel::TTlv>> TlvRecords(const TFieldValues& in) {
+  try {
+    std::vector<zel::TTlv> records = zel::DecodeTlvList(in.Bin("TLVData"));
+    if (!records.empty()) return records;
+  } catch (const zel::ECodecError&) {
+    // not TLV records
+  }
+  return std::nullopt;
+}
+
 int OperatorOf(const TOpContext& c, const TFieldValues& in) { return c.OperatorOf(in.Int("Password", -1)); }
 
 std::uint8_t OpenCheck(TOpContext& c, const TFieldValues& in, TFieldValues&) {
@@ -137,19 +148,14 @@ std::uint8_t FNSendTLV(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   auto& fn = c.state.fn;
   auto& receipt = c.state.receipt;
   if (fn.openDocument == 0 && !receipt.open) return kFnWrongState;
-  std::vector<zel::TTlv> records;
-  try {
-    records = zel::DecodeTlvList(in.Bin("TLVData"));
-  } catch (const zel::ECodecError&) {
-    return kFnBadParameter;
-  }
-  if (records.empty()) return kFnBadParameter;
-  for (const auto& r : records) {
+  const std::optional<std::vector<zel::TTlv>> records = TlvRecords(in);
+  if (!records) return kFnBadParameter;
+  for (const auto& r : *records) {
     if (r.Value.size() > 1024) return kFnTlvTooLarge;
     if (r.Tag == kInternetSign && !c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
   }
   const bool toReceipt = receipt.open || fn.openDocument == kCorrectionDocument;
-  for (const auto& r : records) {
+  for (const auto& r : *records) {
     std::string value(r.Value.begin(), r.Value.end());
     if (toReceipt)
       receipt.content.tags.push_back({r.Tag, std::move(value)});
@@ -164,17 +170,12 @@ std::uint8_t FNSendTLVOperation(TOpContext& c, const TFieldValues& in, TFieldVal
   auto& receipt = c.state.receipt;
   if (!receipt.open) return kReceiptClosed;
   if (receipt.content.positions.empty()) return kNotInThisMode;  // no position to attach them to
-  std::vector<zel::TTlv> records;
-  try {
-    records = zel::DecodeTlvList(in.Bin("TLVData"));
-  } catch (const zel::ECodecError&) {
-    return kFnBadParameter;
-  }
-  if (records.empty()) return kFnBadParameter;
-  for (const auto& r : records)
+  const std::optional<std::vector<zel::TTlv>> records = TlvRecords(in);
+  if (!records) return kFnBadParameter;
+  for (const auto& r : *records)
     if (r.Value.size() > 1024 || r.Tag == kInternetSign) return r.Tag == kInternetSign ? kFnBadParameter : kFnTlvTooLarge;
   auto& tags = receipt.content.positions.back().tags;
-  for (const auto& r : records) tags.push_back({r.Tag, std::string(r.Value.begin(), r.Value.end())});
+  for (const auto& r : *records) tags.push_back({r.Tag, std::string(r.Value.begin(), r.Value.end())});
   return kOk;
 }
 

@@ -2,15 +2,17 @@
 // then sent over the driver's link in blocks on a thread of its own while
 // UpdateFirmwareStatus is 1 and UpdateFirmwareStatusMessage shows the
 // progress; the register checks the image, takes its version and restarts.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "catalogue/FirmwareImage.h"
 #include "common/Text.h"
-#include "driver/FirmwareJob.h"
-#include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
+#include "driver/core/DriverCore.h"
+#include "driver/core/Handlers.h"
 
 namespace zel {
 
@@ -35,56 +37,40 @@ bool DfuDevicePresent() {
   return false;
 }
 
-}  // namespace
-
-int TZelvox::DoUpdateFirmware() {
-  if (FProps.GetInt(TPropId::UpdateFirmwareStatus) == kRunning)
-    RaiseCode(kOtherFailure, Tr("Обновление прошивки уже выполняется"));
-  if (FFirmware && FFirmware->Thread.joinable()) FFirmware->Thread.join();  // the last one, finished
-  const std::string path = FProps.GetText(TPropId::FileName);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) RaiseCode(kBadValue, Tr("Файл прошивки не найден") + ": " + path);
-  const Bytes image{std::istreambuf_iterator<char>(file), {}};
-  std::string why;
-  if (!ParseFirmwareImage(image, &why)) RaiseCode(kBadValue, Tr("Неверный файл прошивки") + ": " + path + " (" + why + ")");
-  switch (FProps.GetInt(TPropId::UpdateFirmwareMethod)) {
-    case kDfu:
-      // Only the transfer over the register's link is ours; a DFU device is the boot loader's.
-      RaiseCode(kOtherFailure, Tr(DfuDevicePresent() ? "Прошивка по DFU не поддерживается, выберите XMODEM"
-                                                     : "Устройство DFU не найдено: подключите аппарат по USB или выберите XMODEM"));
-    case kXmodem: break;
-    default: RaiseCode(kBadValue, "UpdateFirmwareMethod");
+// The transfer's thread and its cancel flag; a transfer still running when
+// the instance goes is cancelled and waited for.
+struct TFirmwareJob : TAreaState {
+  ~TFirmwareJob() override {
+    Cancel = true;
+    if (Thread.joinable()) Thread.join();
   }
-  if (const int error = Run("FirmwareBegin", {{"DataSize", static_cast<std::int64_t>(image.size())}})) return error;
-  FProps.SetInt(TPropId::UpdateFirmwareStatus, kRunning);
-  FProps.SetText(TPropId::UpdateFirmwareStatusMessage, Tr("Передача прошивки") + ": 0%");
-  FFirmware = std::make_unique<TFirmwareJob>();
-  FFirmware->Thread = std::thread(&TZelvox::FirmwareTransfer, this, image);
-  return 0;
-}
+  std::thread Thread;
+  std::atomic<bool> Cancel{false};
+};
 
 // The transfer thread: one block per turn of the instance's lock, so that
 // status reads and other calls go on between blocks.
-void TZelvox::FirmwareTransfer(Bytes image) {
-  auto finish = [this](EUpdateStatus status, const std::string& message) {
-    std::lock_guard lock(FLock);
-    FProps.SetText(TPropId::UpdateFirmwareStatusMessage, message);
-    FProps.SetInt(TPropId::UpdateFirmwareStatus, status);
+void Transfer(TDriverCore& core, TFirmwareJob& job, Bytes image) {
+  TPropertyStore& p = core.Props();
+  auto finish = [&](EUpdateStatus status, const std::string& message) {
+    std::lock_guard lock(core.Lock());
+    p.SetText(TPropId::UpdateFirmwareStatusMessage, message);
+    p.SetInt(TPropId::UpdateFirmwareStatus, status);
   };
   const std::size_t blocks = (image.size() + kFirmwareBlock - 1) / kFirmwareBlock;
   try {
     for (std::size_t n = 0; n <= blocks; ++n) {
-      if (FFirmware->Cancel) return finish(kCancelled, Tr("Обновление прошивки прервано"));
-      std::lock_guard lock(FLock);
+      if (job.Cancel) return finish(kCancelled, Tr("Обновление прошивки прервано"));
+      std::lock_guard lock(core.Lock());
       int error;
       if (n < blocks) {
         const auto from = image.begin() + static_cast<std::ptrdiff_t>(n * kFirmwareBlock);
         const auto to = n + 1 < blocks ? from + kFirmwareBlock : image.end();
-        error = Run("FirmwareBlock", {{"BlockNumber", static_cast<std::int64_t>(n)}, {"BlockData", Bytes(from, to)}});
-        FProps.SetText(TPropId::UpdateFirmwareStatusMessage,
-                       Tr("Передача прошивки") + ": " + std::to_string((n + 1) * 100 / blocks) + "%");
+        error = core.Run("FirmwareBlock", {{"BlockNumber", static_cast<std::int64_t>(n)}, {"BlockData", Bytes(from, to)}});
+        p.SetText(TPropId::UpdateFirmwareStatusMessage,
+                  Tr("Передача прошивки") + ": " + std::to_string((n + 1) * 100 / blocks) + "%");
       } else {
-        error = Run("FirmwareEnd");
+        error = core.Run("FirmwareEnd");
       }
       if (error) return finish(kFailed, Tr(ErrorText(error)) + " (" + std::to_string(error) + ")");
     }
@@ -94,15 +80,46 @@ void TZelvox::FirmwareTransfer(Bytes image) {
   finish(kDone, Tr("Прошивка обновлена"));
 }
 
-int TZelvox::DoCancelFirmwareUpdate() {
-  if (FFirmware) FFirmware->Cancel = true;
+int DoUpdateFirmware(TDriverCore& core) {
+  TPropertyStore& p = core.Props();
+  if (p.GetInt(TPropId::UpdateFirmwareStatus) == kRunning)
+    RaiseCode(kOtherFailure, Tr("Обновление прошивки уже выполняется"));
+  TFirmwareJob& job = core.AreaState<TFirmwareJob>();
+  if (job.Thread.joinable()) job.Thread.join();  // the last one, finished
+  const std::string path = p.GetText(TPropId::FileName);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) RaiseCode(kBadValue, Tr("Файл прошивки не найден") + ": " + path);
+  const Bytes image{std::istreambuf_iterator<char>(file), {}};
+  std::string why;
+  if (!ParseFirmwareImage(image, &why)) RaiseCode(kBadValue, Tr("Неверный файл прошивки") + ": " + path + " (" + why + ")");
+  switch (p.GetInt(TPropId::UpdateFirmwareMethod)) {
+    case kDfu:
+      // Only the transfer over the register's link is ours; a DFU device is the boot loader's.
+      RaiseCode(kOtherFailure, Tr(DfuDevicePresent() ? "Прошивка по DFU не поддерживается, выберите XMODEM"
+                                                     : "Устройство DFU не найдено: подключите аппарат по USB или выберите XMODEM"));
+    case kXmodem: break;
+    default: RaiseCode(kBadValue, "UpdateFirmwareMethod");
+  }
+  if (const int error = core.Run("FirmwareBegin", {{"DataSize", static_cast<std::int64_t>(image.size())}})) return error;
+  p.SetInt(TPropId::UpdateFirmwareStatus, kRunning);
+  p.SetText(TPropId::UpdateFirmwareStatusMessage, Tr("Передача прошивки") + ": 0%");
+  job.Cancel = false;
+  job.Thread = std::thread(Transfer, std::ref(core), std::ref(job), image);
   return 0;
 }
 
-void TZelvox::StopFirmwareUpdate() {
-  if (!FFirmware) return;
-  FFirmware->Cancel = true;
-  if (FFirmware->Thread.joinable()) FFirmware->Thread.join();
+int DoCancelFirmwareUpdate(TDriverCore& core) {
+  core.AreaState<TFirmwareJob>().Cancel = true;
+  return 0;
+}
+
+}  // namespace
+
+void AddFirmwareHandlers(THandlerList& list) {
+  list.Add({
+      {TMethodId::UpdateFirmware, DoUpdateFirmware},
+      {TMethodId::CancelFirmwareUpdate, DoCancelFirmwareUpdate},
+  });
 }
 
 }  // namespace zel

@@ -4,15 +4,17 @@
 #include <cmath>
 #include <sstream>
 
-#include "catalogue/Commands.h"
+#include "driver/BusyRetry.h"
 #include "driver/DateTimeConv.h"
-#include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
+#include "driver/core/DriverCore.h"
+#include "driver/core/Handlers.h"
 #include "driver/receiptdb/ReceiptDb.h"
 
 namespace zel {
 
 namespace {
+
 constexpr int kShiftOpening = 5;  // our document type of the shift-opening report
 
 // The FN's operation type (1 sale, 2 sale return, 3 purchase, 4 purchase
@@ -38,33 +40,28 @@ std::string Money(double value) {
   std::snprintf(b, sizeof b, "%.2f", value);
   return b;
 }
-}  // namespace
 
-TFieldMap TZelvox::Query(const char* method, const TFieldMap& overrides) {
-  const TCommandDef* cmd = FindCommand(method);
-  if (!cmd) RaiseCode(kNotSupported, method);
-  TFieldMap request;
-  for (const auto& f : cmd->Request) {
-    const auto it = overrides.find(f.Name);
-    request[f.Name] = it != overrides.end() ? it->second : RequestValue(f);
-  }
-  const Bytes answer = Exchange(EncodeRequest(*cmd, request));
-  const int error = AnswerError(cmd->Code, answer);
-  if (error != 0) RaiseCode(error < 0 ? kAnswerMismatch : error, method);
-  return DecodeAnswer(*cmd, answer);
-}
+// The lines of the receipt in preparation, and the walk through a shift's
+// documents (DBQueryDocumentsInSession, DBGetNextDocument).
+struct TReceiptDbState : TAreaState {
+  std::string ReceiptText;
+  std::vector<std::int64_t> Walk;
+  std::size_t WalkAt = 0;
+  std::string WalkFolder, WalkSerial;
+};
 
-std::string TZelvox::ReceiptDbSerial() {
-  const std::string given = FProps.GetText(TPropId::SerialNumber);
+// SerialNumber when set, else the storage's serial number.
+std::string ReceiptDbSerial(TDriverCore& core) {
+  const std::string given = core.Props().GetText(TPropId::SerialNumber);
   if (!given.empty()) return given;
-  const TFieldMap serial = Query("FNGetSerial", {});
+  const TFieldMap serial = core.Query("FNGetSerial");
   const auto it = serial.find("SerialNumber");
   return it == serial.end() ? std::string() : std::get<std::string>(it->second);
 }
 
-std::unique_ptr<TReceiptDb> TZelvox::OpenReceiptDb(const std::string& serial, bool create) {
+std::unique_ptr<TReceiptDb> OpenReceiptDb(TDriverCore& core, const std::string& serial, bool create) {
   try {
-    return std::make_unique<TReceiptDb>(FProps.GetText(TPropId::DBFilePath), serial, create);
+    return std::make_unique<TReceiptDb>(core.Props().GetText(TPropId::DBFilePath), serial, create);
   } catch (const EReceiptDbError& e) {
     RaiseCode(kReceiptDbError, e.what());
   }
@@ -72,35 +69,13 @@ std::unique_ptr<TReceiptDb> TZelvox::OpenReceiptDb(const std::string& serial, bo
 
 // ---- writing: after each successful call of a document method
 
-void TZelvox::NoteDocument(TMethodId id) {
-  switch (id) {
-    case TMethodId::FNOperation: {
-      std::ostringstream line;
-      line << FProps.GetText(TPropId::StringForPrinting) << "\n"
-           << FProps.GetReal(TPropId::Quantity) << " X " << Money(FProps.GetReal(TPropId::Price));
-      FReceiptText += line.str() + "\n";
-      return;
-    }
-    case TMethodId::FNCloseCheckEx:
-    case TMethodId::FNCloseCheckEx3:
-    case TMethodId::FNCloseCheckEx4:
-    case TMethodId::FNBuildCorrectionReceipt:
-    case TMethodId::FNBuildCorrectionReceipt2:
-    case TMethodId::FNBuildCorrectionReceipt3: RecordDocument(false); break;
-    case TMethodId::OpenSession: RecordDocument(true); break;
-    case TMethodId::CancelCheck:
-    case TMethodId::SysAdminCancelCheck: break;
-    default: return;
-  }
-  FReceiptText.clear();
-}
-
 // The register is asked for the document's date, shift and sum; a failure
-// here leaves the closed document closed and is kept in DBLastError.
-void TZelvox::RecordDocument(bool shiftOpening) {
+// here leaves the closed document closed and out of the database.
+void RecordDocument(TDriverCore& core, bool shiftOpening, const std::string& receiptText) {
+  const TPropertyStore& p = core.Props();
   try {
-    const std::int64_t number = FProps.GetInt(TPropId::DocumentNumber);
-    const TFieldMap found = Query("FNFindDocument", {{"DocumentNumber", number}});
+    const std::int64_t number = p.GetInt(TPropId::DocumentNumber);
+    const TFieldMap found = core.Query("FNFindDocument", {{"DocumentNumber", number}});
     TDbDocument d;
     d.Number = number;
     d.FiscalSign = std::to_string(Int(found, "FiscalSign"));
@@ -111,105 +86,120 @@ void TZelvox::RecordDocument(bool shiftOpening) {
     d.Sum = Int(found, "Summ1");
     d.Type = shiftOpening ? kShiftOpening : ReceiptType(Int(found, "OperationType"));
     d.Text = shiftOpening ? "ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ\nСМЕНА " + std::to_string(d.Session) + "\n"
-                          : FReceiptText + "ИТОГ =" + Money(static_cast<double>(d.Sum) / 100.0) + "\n";
+                          : receiptText + "ИТОГ =" + Money(static_cast<double>(d.Sum) / 100.0) + "\n";
     d.Text += "ФД " + std::to_string(d.Number) + " ФП " + d.FiscalSign;
-    TReceiptDb db(FProps.GetText(TPropId::DBFilePath), ReceiptDbSerial(), true);
+    TReceiptDb db(p.GetText(TPropId::DBFilePath), ReceiptDbSerial(core), true);
     db.Add(d);
-  } catch (const std::exception& e) {
-    FLastDbError = e.what();
+  } catch (const std::exception&) {
+    // the call that closed the document has succeeded all the same
   }
+}
+
+// Notes a receipt's lines and records the documents closed.
+void NoteDocument(TDriverCore& core, TMethodId id) {
+  const TPropertyStore& p = core.Props();
+  switch (id) {
+    case TMethodId::FNOperation: {
+      std::ostringstream line;
+      line << p.GetText(TPropId::StringForPrinting) << "\n"
+           << p.GetReal(TPropId::Quantity) << " X " << Money(p.GetReal(TPropId::Price));
+      core.AreaState<TReceiptDbState>().ReceiptText += line.str() + "\n";
+      return;
+    }
+    case TMethodId::FNCloseCheckEx:
+    case TMethodId::FNCloseCheckEx3:
+    case TMethodId::FNCloseCheckEx4:
+    case TMethodId::FNBuildCorrectionReceipt:
+    case TMethodId::FNBuildCorrectionReceipt2:
+    case TMethodId::FNBuildCorrectionReceipt3:
+      RecordDocument(core, false, core.AreaState<TReceiptDbState>().ReceiptText);
+      break;
+    case TMethodId::OpenSession: RecordDocument(core, true, {}); break;
+    case TMethodId::CancelCheck:
+    case TMethodId::SysAdminCancelCheck: break;
+    default: return;
+  }
+  core.AreaState<TReceiptDbState>().ReceiptText.clear();
 }
 
 // ---- reading
 
-void TZelvox::ShowDbDocument(const TDbDocument& d) {
-  FProps.SetInt(TPropId::DocumentNumber, d.Number);
-  FProps.SetInt(TPropId::DBDocType, d.Type);
-  FProps.SetText(TPropId::FiscalSignAsString, d.FiscalSign);
-  FProps.SetInt(TPropId::FiscalSign, std::strtoll(d.FiscalSign.c_str(), nullptr, 10));
-  FProps.SetReal(TPropId::Date, std::floor(d.DateTime));
-  FProps.SetReal(TPropId::Time, d.DateTime - std::floor(d.DateTime));
-  FProps.SetInt(TPropId::SessionNumber, d.Session);
-  FProps.SetReal(TPropId::Summ1, static_cast<double>(d.Sum) / 100.0);
-  FProps.SetText(TPropId::StringForPrinting, d.Text);
+void DbDocumentToProps(TPropertyStore& p, const TDbDocument& d) {
+  p.SetInt(TPropId::DocumentNumber, d.Number);
+  p.SetInt(TPropId::DBDocType, d.Type);
+  p.SetText(TPropId::FiscalSignAsString, d.FiscalSign);
+  p.SetInt(TPropId::FiscalSign, std::strtoll(d.FiscalSign.c_str(), nullptr, 10));
+  p.SetReal(TPropId::Date, std::floor(d.DateTime));
+  p.SetReal(TPropId::Time, d.DateTime - std::floor(d.DateTime));
+  p.SetInt(TPropId::SessionNumber, d.Session);
+  p.SetReal(TPropId::Summ1, static_cast<double>(d.Sum) / 100.0);
+  p.SetText(TPropId::StringForPrinting, d.Text);
 }
 
-int TZelvox::PrintDbText(const std::string& text) {
+// The text line by line; a busy printer is waited for so that no line is lost.
+int PrintDbText(TDriverCore& core, const std::string& text) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line))
-    if (const int error = RunWhileBusy("PrintString", {{"StringForPrinting", line}})) return error;
+    if (const int error = CallWhileBusy([&] { return core.Run("PrintString", {{"StringForPrinting", line}}); }))
+      return error;
   return 0;
 }
 
-int TZelvox::FindDbDocument(TDbDocument& out) {
-  const std::string serial = ReceiptDbSerial();
-  const std::optional<TDbDocument> d =
-      OpenReceiptDb(serial, false)->Find(FProps.GetInt(TPropId::DocumentNumber));
-  if (!d) RaiseCode(kNotInReceiptDb, std::to_string(FProps.GetInt(TPropId::DocumentNumber)));
-  out = *d;
+TDbDocument FindDbDocument(TDriverCore& core) {
+  const std::int64_t number = core.Props().GetInt(TPropId::DocumentNumber);
+  const std::optional<TDbDocument> d = OpenReceiptDb(core, ReceiptDbSerial(core), false)->Find(number);
+  if (!d) RaiseCode(kNotInReceiptDb, std::to_string(number));
+  return *d;
+}
+
+// The document in the properties; the print methods print its text too.
+int ShowDbDocument(TDriverCore& core, const TDbDocument& d, bool print) {
+  DbDocumentToProps(core.Props(), d);
+  return print ? PrintDbText(core, d.Text) : 0;
+}
+
+int DoDBFindDocument(TDriverCore& core) { return ShowDbDocument(core, FindDbDocument(core), false); }
+int DoDBPrintDocument(TDriverCore& core) { return ShowDbDocument(core, FindDbDocument(core), true); }
+
+int DoDBQueryDocumentsInSession(TDriverCore& core) {
+  TReceiptDbState& s = core.AreaState<TReceiptDbState>();
+  s.Walk.clear();
+  s.WalkAt = 0;
+  s.WalkSerial = ReceiptDbSerial(core);
+  s.WalkFolder = core.Props().GetText(TPropId::DBFilePath);
+  s.Walk = OpenReceiptDb(core, s.WalkSerial, false)->Session(core.Props().GetInt(TPropId::SessionNumber));
   return 0;
 }
 
-int TZelvox::DoDBFindDocument() {
-  TDbDocument d;
-  FindDbDocument(d);
-  ShowDbDocument(d);
-  return 0;
-}
-
-int TZelvox::DoDBPrintDocument() {
-  TDbDocument d;
-  FindDbDocument(d);
-  ShowDbDocument(d);
-  return PrintDbText(d.Text);
-}
-
-int TZelvox::DoDBQueryDocumentsInSession() {
-  FDbWalk.clear();
-  FDbWalkAt = 0;
-  FDbWalkSerial = ReceiptDbSerial();
-  FDbWalkFolder = FProps.GetText(TPropId::DBFilePath);
-  FDbWalk = OpenReceiptDb(FDbWalkSerial, false)->Session(FProps.GetInt(TPropId::SessionNumber));
-  return 0;
-}
-
-int TZelvox::NextDbDocument(TDbDocument& out) {
-  if (FDbWalkAt >= FDbWalk.size()) RaiseCode(kEndOfDocuments, "");
+TDbDocument NextDbDocument(TDriverCore& core) {
+  TReceiptDbState& s = core.AreaState<TReceiptDbState>();
+  if (s.WalkAt >= s.Walk.size()) RaiseCode(kEndOfDocuments, "");
   std::optional<TDbDocument> d;
   try {
-    d = TReceiptDb(FDbWalkFolder, FDbWalkSerial, false).Find(FDbWalk[FDbWalkAt]);
+    d = TReceiptDb(s.WalkFolder, s.WalkSerial, false).Find(s.Walk[s.WalkAt]);
   } catch (const EReceiptDbError& e) {
     RaiseCode(kReceiptDbError, e.what());
   }
-  if (!d) RaiseCode(kNotInReceiptDb, std::to_string(FDbWalk[FDbWalkAt]));
-  ++FDbWalkAt;
-  out = *d;
-  return 0;
+  if (!d) RaiseCode(kNotInReceiptDb, std::to_string(s.Walk[s.WalkAt]));
+  ++s.WalkAt;
+  return *d;
 }
 
-int TZelvox::DoDBGetNextDocument() {
-  TDbDocument d;
-  NextDbDocument(d);
-  ShowDbDocument(d);
-  return 0;
-}
+int DoDBGetNextDocument(TDriverCore& core) { return ShowDbDocument(core, NextDbDocument(core), false); }
+int DoDBPrintNextDocument(TDriverCore& core) { return ShowDbDocument(core, NextDbDocument(core), true); }
 
-int TZelvox::DoDBPrintNextDocument() {
-  TDbDocument d;
-  NextDbDocument(d);
-  ShowDbDocument(d);
-  return PrintDbText(d.Text);
-}
+}  // namespace
 
-void TZelvox::AddReportHandlers(THandlerRows& rows) {
-  rows.insert(rows.end(), {
-      {TMethodId::DBFindDocument, &TZelvox::DoDBFindDocument},
-      {TMethodId::DBPrintDocument, &TZelvox::DoDBPrintDocument},
-      {TMethodId::DBQueryDocumentsInSession, &TZelvox::DoDBQueryDocumentsInSession},
-      {TMethodId::DBGetNextDocument, &TZelvox::DoDBGetNextDocument},
-      {TMethodId::DBPrintNextDocument, &TZelvox::DoDBPrintNextDocument},
+void AddFnDocumentsReceiptDbHandlers(THandlerList& list) {
+  list.Add({
+      {TMethodId::DBFindDocument, DoDBFindDocument},
+      {TMethodId::DBPrintDocument, DoDBPrintDocument},
+      {TMethodId::DBQueryDocumentsInSession, DoDBQueryDocumentsInSession},
+      {TMethodId::DBGetNextDocument, DoDBGetNextDocument},
+      {TMethodId::DBPrintNextDocument, DoDBPrintNextDocument},
   });
+  list.AddAfterCall(NoteDocument);
 }
 
 }  // namespace zel

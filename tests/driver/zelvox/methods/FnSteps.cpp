@@ -1,10 +1,13 @@
-// A register's fiscal life: registration, shifts, receipts, closing; then a re-registration,
-// sale totals and raw service commands.
+// The fiscal storage through a register's life: the registration and the
+// first shift; at the end the shift closed, the calculation state report and
+// the storage closed. In between (MethodsTest.cpp runs them in turn) the
+// receipts of ReceiptsSteps.cpp and the documents of FnDocumentsSteps.cpp.
+// Then a re-registration, and the storage's figures after a sale.
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 
 namespace zel::steps {
 
-const std::vector<Step> kLifeSteps = {
+const TSteps kLifeRegistrationSteps = {
     {"FNGetStatus", {}, 0, {{"FNLifeState", "1"}, {"SerialNumber", "9999078900001234"}}},
     {"FNGetSerial", {}, 0, {{"SerialNumber", "9999078900001234"}}},
     {"FNGetVersion", {}, 0, {{"FNSoftVersion", "fn_v_1_2 2.2.0"}, {"FNSoftType", "1"}}},
@@ -23,48 +26,10 @@ const std::vector<Step> kLifeSteps = {
     {"FNGetStatus", {}, 0, {{"FNLifeState", "3"}}},
     {"FNBeginOpenSession", {}, 0, {}},
     {"OpenSession", {}, 0, {{"SessionNumber", "1"}, {"DocumentNumber", "2"}, {"FiscalSignAsString", "*"}}},
-    {"FNFindDocument", {{"DocumentNumber", "1"}}, 0,
-     {{"DocumentType", "1"}, {"DocumentNumber", "1"}, {"FiscalSignAsString", "*"}}},
-    {"FNFindDocument", {{"DocumentNumber", "99"}}, 8, {}},
-    {"FNOperation",
-     {{"CheckType", "1"}, {"Price", "100.50"}, {"Quantity", "2"}, {"Summ1Enabled", "0"}, {"StringForPrinting", "Товар"}},
-     0, {}},
-    {"FNBeginSTLVTag", {{"TagID", "0"}, {"TagNumber", "1223"}}, 0, {}},
-    {"FNAddTag", {{"TagNumber", "1005"}, {"TagType", "7"}, {"TagValueStr", "Агент"}}, 0, {}},
-    {"FNSendSTLVTagOperation", {{"TagNumber", "1223"}}, 0, {}},
-    {"FNSendTagOperation", {{"TagNumber", "1222"}, {"TagType", "0"}, {"TagValueInt", "4"}}, 0, {}},
-    {"FNSendTLVOperation", {{"TLVData", "A7 04 01 00 58"}}, 0, {{"@PendingTag:1191", "X"}}},
-    {"FNSendTLVOperation", {{"TLVData", "A7 04 05 00 58"}}, 9, {}},  // cut record
-    {"FNSendTLV", {{"TLVData", "A8 04 02 00 41 42"}}, 0, {{"@PendingTag:1192", "AB"}}},
-    {"FNSendTLV", {{"TLVData", ""}}, 9, {}},
-    {"FNSendSenderEmail", {{"EmailAddress", "shop@example.ru"}}, 0, {{"@PendingTag:1117", "shop@example.ru"}}},
-    // A structure for the whole document: 1084 {1085 = "N", 1086 = "V"}.
-    {"FNBeginSTLVTag", {{"TagID", "0"}, {"TagNumber", "1084"}}, 0, {}},
-    {"FNAddTag", {{"TagNumber", "1085"}, {"TagType", "7"}, {"TagValueStr", "N"}}, 0, {}},
-    {"FNAddTag", {{"TagNumber", "1086"}, {"TagValueStr", "V"}}, 0, {}},
-    {"FNSendSTLVTag", {{"TagNumber", "1084"}}, 0, {{"@PendingTagHex:1084", "3D 04 01 00 4E 3E 04 01 00 56"}}},
-    {"FNSendSTLVTag", {}, -6, {}},  // already sent
-    {"FNCloseCheckEx", {{"Summ1", "100"}}, 51, {}},  // not paid in full
-    {"FNCloseCheckEx", {{"Summ1", "500"}, {"StringForPrinting", ""}}, 0,
-     {{"Change", "299"}, {"ReceiptNumber", "1"}, {"FiscalSignAsString", "*"}, {"@DocumentTag:1117", "shop@example.ru"},
-      {"@DocumentTag:1191", "X"}, {"@DocumentTagHex:1084", "3D 04 01 00 4E 3E 04 01 00 56"}}},
-    {"FNReadFiscalBarcode", {{"DocumentNumber", "3"}}, 0, {{"BarCode", "~&s=201.00&fn=9999078900001234&i=3&"}}},
-    {"FNReadFiscalBarcode", {{"DocumentNumber", "1"}}, 8, {}},  // a registration has none
-    {"CashIncome", {{"Summ1", "150.25"}}, 0, {}},
-    {"CashOutcome", {{"Summ1", "1000"}}, 51, {}},  // more than the drawer holds
-    {"CashOutcome", {{"Summ1", "50.25"}}, 0, {}},
+};
+
+const TSteps kLifeClosingSteps = {
     {"FNGetCurrentSessionParams", {}, 0, {{"FNSessionState", "1"}, {"SessionNumber", "1"}}},
-    {"OpenCheck", {{"CheckType", "0"}}, 0, {}},
-    {"GetECRStatus", {}, 0, {{"ECRMode", "8"}}},
-    {"OpenCheck", {}, 74, {}},
-    {"CancelCheck", {}, 0, {}},
-    {"CancelCheck", {}, 85, {}},
-    {"OpenCheck", {}, 0, {}},
-    {"SysAdminCancelCheck", {}, 0, {}},
-    {"OpenCheck", {}, 0, {}},
-    {"ResetECR", {}, 0, {}},
-    {"GetECRStatus", {}, 0, {{"ECRMode", "2"}}},
-    {"FNGetInfoExchangeStatus", {}, 0, {{"MessageCount", "*"}}},
     {"FNCountersSync", {}, 0, {}},
     {"FNBeginCloseSession", {}, 0, {}},
     {"PrintReportWithCleaning", {}, 0, {}},
@@ -78,7 +43,7 @@ const std::vector<Step> kLifeSteps = {
     {"FNGetStatus", {}, 0, {{"FNLifeState", "*"}}},
 };
 
-const std::vector<Step> kReregistrationSteps = {
+const TSteps kReregistrationSteps = {
     {"FNBeginRegistrationReport", {{"ReportTypeInt", "0"}}, 0, {}},
     {"FNBuildRegistrationReport",
      {{"INN", "7707083893"}, {"KKTRegistrationNumber", "0000000001012345"}, {"TaxType", "1"}, {"WorkMode", "0"}},
@@ -90,24 +55,18 @@ const std::vector<Step> kReregistrationSteps = {
     {"FNGetExpirationTime", {}, 0, {{"RegistrationNumber", "2"}}},
     {"FNBeginOpenSession", {}, 0, {}},
     {"OpenSession", {}, 0, {}},
-    {"FNOperation", {{"CheckType", "1"}, {"Price", "10"}, {"Quantity", "1.5"}, {"StringForPrinting", "Вода"}}, 0, {}},
-    {"FNSendCustomerEmail", {{"CustomerEmail", "buyer@example.ru"}}, 0, {}},
-    {"FNSendUserAttribute", {{"UserAttributeName", "Заказ"}, {"UserAttributeValue", "42"}}, 0, {}},
-    {"FNCloseCheckEx", {{"Summ1", "15"}}, 0, {{"Change", "0"}}},
+};
+
+// After the sale of kReregistrationSaleSteps.
+const TSteps kSaleFiguresSteps = {
     {"FNGetNonClearableSumm", {}, 0, {{"Summ1", "15"}}},
     {"FNGetNonClearableSummEx", {{"CheckType", "1"}}, 0, {{"Summ1", "15"}}},
-    {"GetCashRegEx", {{"RegisterNumber", "4096"}}, 0, {{"NameCashRegEx", "*"}}},
     {"FNGetDocumentSize", {}, 0, {{"DocumentSize", "*"}}},
     {"FNGetFreeMemoryResource", {}, 0, {{"FN5YearResource", "*"}, {"FNMarkingFillPercentage", "*"}}},
     {"FNGetImplementation", {}, 0, {{"FNImplementation", "*"}}},
-    {"FNGetUnconfirmedDocCount", {}, 0, {{"DocumentCount", "*"}}},
-    {"PrintReportWithoutCleaning", {}, 0, {}},
-    {"SetExchangeParam", {{"PortNumber", "2"}, {"BaudRate", "6"}, {"Timeout", "3000"}, {"TCPPort", "7001"}}, 0, {}},
-    {"GetExchangeParam", {{"TCPPort", "0"}}, 0, {{"TCPPort", "7001"}}},
-    // Raw service commands as the service page sends them: the payload starts at the third byte.
-    {"ExchangeBytes", {{"BinaryConversion", "1"}, {"TransferBytes", "FE 0F 02 00 00 00"}}, 0, {{"TransferBytes", "*"}}},
-    {"ExchangeBytes", {{"TransferBytes", "fe eb 00 00 00 00"}}, 0, {{"TransferBytes", "*"}}},
-    {"ExchangeBytes", {{"TransferBytes", "0b"}}, 55, {{"TransferBytes", "0B 37"}}},
 };
+
+const std::vector<const TSteps*> kFnTables = {&kLifeRegistrationSteps, &kLifeClosingSteps, &kReregistrationSteps,
+                                              &kSaleFiguresSteps};
 
 }  // namespace zel::steps

@@ -1,10 +1,10 @@
-// Reports, the Z report buffer, the ware base and the loader on a register
+// Reports, the Z report buffer, the ware base and the registers on a register
 // whose shift is closed.
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 
 namespace zel::steps {
 
-const std::vector<Step> kReportSteps = {
+const TSteps kReportSteps = {
     {"PrintDepartmentReport", {}, 0, {}},
     {"PrintTaxReport", {}, 0, {}},
     {"PrintCashierReport", {}, 0, {}},
@@ -24,46 +24,15 @@ const std::vector<Step> kReportSteps = {
     {"RemoveWare", {{"WareCode", "5"}}, 0, {}},
     {"ReadWare", {{"WareCode", "5"}}, 51, {}},
     {"GetWareBaseCashRegs", {{"WareCode", "5"}}, 51, {}},
-    {"ReadLoaderVersion", {}, 0, {{"LoaderVersion", "1.06"}}},
+    // The registers, and the X and Z reports (the Z report closes a shift, and none is open).
+    {"GetCashReg", {{"RegisterNumber", "0"}}, 0, {{"NameCashReg", "*"}}},
+    {"GetCashRegEx", {{"RegisterNumber", "4096"}}, 0, {{"NameCashRegEx", "*"}}},
+    {"GetOperationReg", {{"RegisterNumber", "0"}}, 0, {{"NameOperationReg", "*"}}},
+    {"GetOperationReg", {{"RegisterNumber", "255"}}, 51, {}},
+    {"PrintReportWithoutCleaning", {}, 0, {}},
+    {"PrintReportWithCleaning", {}, 62, {}},
 };
 
-// The presenter, the IBM status, the token, and the device server's methods
-// refused on a link that is not the server's.
-const std::vector<Step> kPeripheralSteps = {
-    {"ReadModelParamValue", {{"ModelParamNumber", "17"}}, 0, {{"ModelParamValue", "1"}}},  // CapPresenter
-    {"OutputReceipt", {{"ReceiptOutputType", "1"}}, 0, {}},
-    {"GetECRStatus", {}, 0, {{"PresenterIn", "0"}, {"PresenterOut", "1"}}},
-    {"OutputReceipt", {{"ReceiptOutputType", "0"}}, 0, {}},
-    {"GetECRStatus", {}, 0, {{"PresenterOut", "0"}}},
-    {"OutputReceipt", {{"ReceiptOutputType", "3"}}, 51, {}},
-    {"OpenScreen", {}, 0, {}},
-    {"CloseScreen", {}, 0, {}},
-    {"GetShortIBMStatus", {}, 0, {{"IBMStatusByte1", "7"}, {"IBMStatusByte8", "1"}, {"IBMFlags", "0"}}},
-    {"GetIBMStatus", {}, 0, {{"IBMStatusByte2", "72"}, {"IBMLastSaleReceiptNumber", "0"}, {"SessionNumber", "0"}}},
-    {"GenerateMonoToken", {}, -6, {{"Token", ""}}},  // no serial number yet
-    {"SetSerialNumber", {{"SerialNumber", "0012345678"}}, 0, {}},
-    {"GenerateMonoToken", {}, 0, {{"Token", "~0012345678-"}}},
-    {"ServerConnect", {}, -10, {}},
-    {"ServerDisconnect", {}, 0, {}},
-    {"AdminUnlockPort", {}, -10, {}},
-    {"AdminUnlockPorts", {}, -10, {}},
-};
-
-}  // namespace zel::steps
-
-namespace zel::steps {
-
-// After the fiscal life's steps: the receipts it closed are in the receipt
-// database under the test's folder.
-const std::vector<Step> kReceiptDbSteps = {
-    {"DBFindDocument", {{"DBFilePath", "{dir}/none"}, {"SerialNumber", ""}, {"DocumentNumber", "1"}}, -42, {}},
-    {"DBQueryDocumentsInSession", {{"DBFilePath", "{dir}/receipts"}, {"SessionNumber", "1"}}, 0, {}},
-    {"DBGetNextDocument", {}, 0, {{"DBDocType", "5"}, {"SessionNumber", "1"}}},
-    {"DBGetNextDocument", {}, 0, {{"DBDocType", "1"}, {"StringForPrinting", "~Товар"}, {"FiscalSignAsString", "*"}}},
-    {"DBPrintNextDocument", {}, -41, {}},
-    {"DBFindDocument", {{"DocumentNumber", "3"}}, 0, {{"DBDocType", "1"}, {"Summ1", "201"}}},
-    {"DBPrintDocument", {{"DocumentNumber", "3"}}, 0, {{"@Tape", "~ФД 3 ФП"}}},
-    {"DBFindDocument", {{"DocumentNumber", "999"}}, -43, {}},
-};
+const std::vector<const TSteps*> kReportsTables = {&kReportSteps};
 
 }  // namespace zel::steps

@@ -14,6 +14,7 @@
 #include "driver/MethodTable.h"
 #include "driver/PropertyTable.h"
 #include "driver/Transport.h"
+#include "catalogue/Commands.h"  // the command rows and register facts programs use with the driver
 
 namespace zel {
 

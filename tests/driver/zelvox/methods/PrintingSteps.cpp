@@ -1,9 +1,10 @@
-// Printing text on the tape.
+// Printing text on the tape: lines, documents, the print buffer, the test
+// run, the journal and user fonts.
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 
 namespace zel::steps {
 
-const std::vector<Step> kPrintSteps = {
+const TSteps kPrintSteps = {
     {"GetFontMetrics", {{"FontType", "1"}}, 0, {{"PrintWidth", "*"}, {"CharWidth", "*"}, {"FontCount", "*"}}},
     {"PrintString", {{"StringForPrinting", "Строка 1"}}, 0, {}},
     {"PrintStringWithFont", {{"StringForPrinting", "Крупно"}, {"FontType", "2"}}, 0, {}},
@@ -68,9 +69,12 @@ const std::vector<Step> kPrintSteps = {
     {"ReadFontHash", {}, 0, {{"FontHashHex", "{smallfonthash}"}}},
     {"ResetFont", {}, 0, {{"@Font9", "8x16"}}},
     {"LoadFont", {{"FileName", "{dir}/none.spf"}}, -6, {}},
-    // Firmware: the file is checked first; DFU needs a DFU device.
-    {"UpdateFirmware", {{"FileName", "{dir}/none.bin"}, {"UpdateFirmwareMethod", "1"}}, -6, {}},
-    {"CancelFirmwareUpdate", {}, 0, {{"UpdateFirmwareStatus", "0"}}},
+    // A halted print goes on; wrapped text.
+    {"ContinuePrint", {}, 0, {}},
+    {"ContinuePrint", {{"Password", "123456"}}, 79, {}},  // no operator has it
+    {"PrintStringWithWrap", {{"Password", "30"}, {"StringForPrinting", "Итог"}}, 0, {{"@Tape", "Итог"}}},
 };
+
+const std::vector<const TSteps*> kPrintingTables = {&kPrintSteps};
 
 }  // namespace zel::steps

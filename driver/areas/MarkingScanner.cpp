@@ -7,8 +7,10 @@
 #include "common/ComPort.h"
 #include "common/ComResolver.h"
 #include "common/Hex.h"
-#include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
+#include "driver/areas/Graphics.h"
+#include "driver/core/DriverCore.h"
+#include "driver/core/Handlers.h"
 #include "protocol/ScannerFrame.h"
 
 namespace zel {
@@ -52,38 +54,37 @@ Bytes ScannerExchange(int comNumber, const Bytes& request, int timeoutMs) {
 
 std::int64_t Word(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
 
-}  // namespace
-
-Bytes TZelvox::ScannerCall(std::uint8_t command, const Bytes& data, int timeoutMs) {
+Bytes ScannerCall(TDriverCore& core, std::uint8_t command, const Bytes& data, int timeoutMs) {
   Bytes request(data.size() + 1);
   request[0] = command;
   std::copy(data.begin(), data.end(), request.begin() + 1);
-  return ScannerExchange(static_cast<int>(FProps.GetInt(TPropId::MCScannerComNumber)), request, timeoutMs);
+  return ScannerExchange(static_cast<int>(core.Props().GetInt(TPropId::MCScannerComNumber)), request, timeoutMs);
 }
 
-void TZelvox::TakeScannerStatus(const Bytes& answer) {
+void TakeScannerStatus(TPropertyStore& p, const Bytes& answer) {
   if (answer.size() < 5) RaiseCode(kAnswerTooShort, "");
-  FProps.SetInt(TPropId::MCScannerDeviceType, answer[0]);
-  FProps.SetInt(TPropId::MCScannerFirmwareVersion, Word(answer, 1));
-  FProps.SetInt(TPropId::MCScannerHardwareVersion, Word(answer, 3));
-  FProps.SetText(TPropId::MCScannerDeviceName, std::string(answer.begin() + 5, answer.end()));
+  p.SetInt(TPropId::MCScannerDeviceType, answer[0]);
+  p.SetInt(TPropId::MCScannerFirmwareVersion, Word(answer, 1));
+  p.SetInt(TPropId::MCScannerHardwareVersion, Word(answer, 3));
+  p.SetText(TPropId::MCScannerDeviceName, std::string(answer.begin() + 5, answer.end()));
 }
 
-int TZelvox::DoMCScannerReadDeviceStatus() {
-  TakeScannerStatus(ScannerCall(kScannerStatus, {}, kScannerTimeoutMs));
+int DoMCScannerReadDeviceStatus(TDriverCore& core) {
+  TakeScannerStatus(core.Props(), ScannerCall(core, kScannerStatus, {}, kScannerTimeoutMs));
   return 0;
 }
 
 // Every COM number with a device behind it, except the register's own line.
-int TZelvox::DoMCScannerSearchDevice() {
-  const int own = FProps.GetInt(TPropId::ConnectionType) == 0 ? static_cast<int>(FProps.GetInt(TPropId::ComNumber)) : 0;
+int DoMCScannerSearchDevice(TDriverCore& core) {
+  TPropertyStore& p = core.Props();
+  const int own = p.GetInt(TPropId::ConnectionType) == 0 ? static_cast<int>(p.GetInt(TPropId::ComNumber)) : 0;
   for (int n = 1; n <= kMaxScannerCom; ++n) {
     std::error_code ec;
     if (n == own || !std::filesystem::exists(ComDevicePath(n), ec)) continue;
     try {
       const Bytes answer = ScannerExchange(n, {kScannerStatus}, kSearchTimeoutMs);
-      TakeScannerStatus(answer);
-      FProps.SetInt(TPropId::MCScannerComNumber, n);
+      TakeScannerStatus(p, answer);
+      p.SetInt(TPropId::MCScannerComNumber, n);
       return 0;
     } catch (const EDriverError&) {
       // not a scanner, or busy: the next port
@@ -92,9 +93,9 @@ int TZelvox::DoMCScannerSearchDevice() {
   RaiseCode(kDeviceNotFound, "");
 }
 
-int TZelvox::DoMCScannerReadKey() {
-  const Bytes key = ScannerCall(kScannerReadKey, {}, kScannerTimeoutMs);
-  FProps.SetText(TPropId::MCScannerKeyHex, BytesToPackedHex(key, THexCase::Upper));
+int DoMCScannerReadKey(TDriverCore& core) {
+  const Bytes key = ScannerCall(core, kScannerReadKey, {}, kScannerTimeoutMs);
+  core.Props().SetText(TPropId::MCScannerKeyHex, BytesToPackedHex(key, THexCase::Upper));
   return 0;
 }
 
@@ -102,38 +103,45 @@ int TZelvox::DoMCScannerReadKey() {
 // to BarcodeDataLength and the data (hex) to BarcodeHex, and the data is
 // loaded into the register's 2D blocks from block 0 on, so that
 // Print2DBarcode from block 0 prints it.
-int TZelvox::DoMCScannerKeyAgreement() {
-  constexpr std::size_t kBlockSize = 64, kBlocks = 256;
-  const std::optional<Bytes> key = TryHexToBytes(FProps.GetText(TPropId::MCScannerKeyHex));
+int DoMCScannerKeyAgreement(TDriverCore& core) {
+  TPropertyStore& p = core.Props();
+  const std::optional<Bytes> key = TryHexToBytes(p.GetText(TPropId::MCScannerKeyHex));
   if (!key || key->size() != kScannerKeySize) RaiseCode(kBadValue, "MCScannerKeyHex");
-  const Bytes data = ScannerCall(kScannerAgreeKey, *key, kScannerTimeoutMs);
-  if (data.size() > kBlockSize * kBlocks) RaiseCode(kBadValue, "BarcodeDataLength " + std::to_string(data.size()));
-  FProps.SetInt(TPropId::BarcodeDataLength, static_cast<std::int64_t>(data.size()));
-  FProps.SetText(TPropId::BarcodeHex, BytesToPackedHex(data, THexCase::Upper));
-  for (std::size_t at = 0; at < data.size(); at += kBlockSize) {
-    const Bytes block(data.begin() + static_cast<std::ptrdiff_t>(at),
-                      data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), at + kBlockSize)));
-    const auto number = static_cast<std::int64_t>(at / kBlockSize);
-    if (int error = Run("LoadBlockData", {{"BlockType", std::int64_t{0}}, {"BlockNumber", number}, {"BlockData", block}}))
-      return error;
-  }
-  return 0;
+  const Bytes data = ScannerCall(core, kScannerAgreeKey, *key, kScannerTimeoutMs);
+  if (data.size() > kSymbolBlockBytes * kSymbolBlocks)
+    RaiseCode(kBadValue, "BarcodeDataLength " + std::to_string(data.size()));
+  p.SetInt(TPropId::BarcodeDataLength, static_cast<std::int64_t>(data.size()));
+  p.SetText(TPropId::BarcodeHex, BytesToPackedHex(data, THexCase::Upper));
+  return LoadSymbolBlocks(core, data);
 }
 
 // The last check's result: local result and error, server code and status.
-int TZelvox::DoMCScannerSendMCStatus() {
-  auto byte = [this](TPropId id) { return static_cast<std::uint8_t>(FProps.GetInt(id) & 0xFF); };
-  ScannerCall(kScannerSendStatus,
+int DoMCScannerSendMCStatus(TDriverCore& core) {
+  auto byte = [&core](TPropId id) { return static_cast<std::uint8_t>(core.Props().GetInt(id) & 0xFF); };
+  ScannerCall(core, kScannerSendStatus,
               {byte(TPropId::CheckItemLocalResult), byte(TPropId::CheckItemLocalError), byte(TPropId::KMServerErrorCode),
                byte(TPropId::KMServerCheckingStatus)},
               kScannerTimeoutMs);
   return 0;
 }
 
-int TZelvox::DoMCScannerGetLastMCStatus() {
-  const Bytes status = ScannerCall(kScannerLastStatus, {}, kScannerTimeoutMs);
-  FProps.SetText(TPropId::MCScannerStatusHex, BytesToPackedHex(status, THexCase::Upper));
+int DoMCScannerGetLastMCStatus(TDriverCore& core) {
+  const Bytes status = ScannerCall(core, kScannerLastStatus, {}, kScannerTimeoutMs);
+  core.Props().SetText(TPropId::MCScannerStatusHex, BytesToPackedHex(status, THexCase::Upper));
   return 0;
+}
+
+}  // namespace
+
+void AddMarkingScannerHandlers(THandlerList& list) {
+  list.Add({
+      {TMethodId::MCScannerReadDeviceStatus, DoMCScannerReadDeviceStatus},
+      {TMethodId::MCScannerSearchDevice, DoMCScannerSearchDevice},
+      {TMethodId::MCScannerReadKey, DoMCScannerReadKey},
+      {TMethodId::MCScannerKeyAgreement, DoMCScannerKeyAgreement},
+      {TMethodId::MCScannerSendMCStatus, DoMCScannerSendMCStatus},
+      {TMethodId::MCScannerGetLastMCStatus, DoMCScannerGetLastMCStatus},
+  });
 }
 
 }  // namespace zel

@@ -7,9 +7,9 @@
 #include "common/ComResolver.h"
 #include "driver/LogicalDevices.h"
 #include "driver/ProtocolTransport.h"
-#include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
-#include "catalogue/StatusRec.h"
+#include "driver/core/DriverCore.h"
+#include "driver/core/Handlers.h"
 
 namespace zel {
 
@@ -21,35 +21,34 @@ std::chrono::steady_clock::time_point DeadlineOf(std::int64_t ms) {
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 30000);
 }
 
-}  // namespace
-
 // Tries the COM number set first, then every other COM number that reaches a
 // device; on each, the baud rate set first, then the others from the fastest
 // common one down. Each attempt waits SearchTimeout (600 ms when not set).
-int TZelvox::DoFindDevice() {
-  CloseLink();
+int DoFindDevice(TDriverCore& core) {
+  TPropertyStore& p = core.Props();
+  core.CloseLink();
   const TCommandDef& status = *FindCommand("GetShortECRStatus");
-  if (FInProcess) {
-    Run(status);
+  if (core.InProcess()) {
+    core.Run(status);
     return 0;
   }
-  const int current = static_cast<int>(FProps.GetInt(TPropId::ComNumber));
+  const int current = static_cast<int>(p.GetInt(TPropId::ComNumber));
   std::vector<int> ports{current};
   for (int n = 1; n <= kMaxComNumber; ++n) {
     std::error_code ec;
     const std::string path = ComDevicePath(n);
     if (n != current && !path.empty() && std::filesystem::exists(path, ec)) ports.push_back(n);
   }
-  std::vector<int> rates{static_cast<int>(FProps.GetInt(TPropId::BaudRate))};
+  std::vector<int> rates{static_cast<int>(p.GetInt(TPropId::BaudRate))};
   for (int r : {6, 5, 4, 3, 2, 1, 0, 7, 8, 9})
     if (r != rates.front()) rates.push_back(r);
   TLinkSettings s;
-  s.Timeout = static_cast<int>(FProps.GetInt(TPropId::SearchTimeout));
+  s.Timeout = static_cast<int>(p.GetInt(TPropId::SearchTimeout));
   if (s.Timeout <= 0) s.Timeout = 600;
-  s.ProtocolType = static_cast<int>(FProps.GetInt(TPropId::ProtocolType));
-  s.MaxCommandSendCount = static_cast<int>(FProps.GetInt(TPropId::MaxCommandSendCount));
-  s.MaxAnswerReadCount = static_cast<int>(FProps.GetInt(TPropId::MaxAnswerReadCount));
-  const Bytes command = EncodeRequest(status, {{"Password", FProps.GetInt(TPropId::Password)}});
+  s.ProtocolType = static_cast<int>(p.GetInt(TPropId::ProtocolType));
+  s.MaxCommandSendCount = static_cast<int>(p.GetInt(TPropId::MaxCommandSendCount));
+  s.MaxAnswerReadCount = static_cast<int>(p.GetInt(TPropId::MaxAnswerReadCount));
+  const Bytes command = EncodeRequest(status, {{"Password", p.GetInt(TPropId::Password)}});
   for (int port : ports) {
     for (int rate : rates) {
       s.ComNumber = port;
@@ -64,8 +63,8 @@ int TZelvox::DoFindDevice() {
         continue;
       }
       transport->Close();
-      FProps.SetInt(TPropId::ComNumber, port);
-      FProps.SetInt(TPropId::BaudRate, rate);
+      p.SetInt(TPropId::ComNumber, port);
+      p.SetInt(TPropId::BaudRate, rate);
       return 0;
     }
   }
@@ -73,54 +72,45 @@ int TZelvox::DoFindDevice() {
 }
 
 // Polls the register until it answers, within ConnectionTimeout.
-int TZelvox::DoWaitConnection() {
-  const auto deadline = DeadlineOf(FProps.GetInt(TPropId::ConnectionTimeout));
+int DoWaitConnection(TDriverCore& core) {
+  const auto deadline = DeadlineOf(core.Props().GetInt(TPropId::ConnectionTimeout));
   while (true) {
     try {
-      return Run("GetShortECRStatus");
+      return core.Run("GetShortECRStatus");
     } catch (const EDriverError&) {
-      CloseLink();
+      core.CloseLink();
       if (std::chrono::steady_clock::now() >= deadline) throw;
     }
     std::this_thread::sleep_for(kWaitPause);
   }
 }
 
-// Polls the mode until no receipt is open, within ConnectionTimeout.
-int TZelvox::DoWaitForCheckClose() {
-  const auto deadline = DeadlineOf(FProps.GetInt(TPropId::ConnectionTimeout));
-  while (true) {
-    if (const int error = Run("GetShortECRStatus")) return error;
-    if (FProps.GetInt(TPropId::ECRMode) != kModeReceiptOpen) return 0;
-    if (std::chrono::steady_clock::now() >= deadline) RaiseCode(kReceiptWaitTimeout, "");
-    std::this_thread::sleep_for(kWaitPause);
-  }
-}
-
-int TZelvox::DoLogicalDevice(TMethodId id) {
+// One method of the list of logical devices.
+int LogicalDevice(TDriverCore& core, TMethodId id) {
+  TPropertyStore& p = core.Props();
   TLogicalDevices list;
   auto fromProps = [&] {
     TLogicalDevice d;
-    d.Name = FProps.GetText(TPropId::LDName);
-    d.ComNumber = static_cast<int>(FProps.GetInt(TPropId::LDComNumber));
-    d.BaudRate = static_cast<int>(FProps.GetInt(TPropId::LDBaudrate));
-    d.Timeout = static_cast<int>(FProps.GetInt(TPropId::LDTimeout));
-    d.ComputerName = FProps.GetText(TPropId::LDComputerName);
+    d.Name = p.GetText(TPropId::LDName);
+    d.ComNumber = static_cast<int>(p.GetInt(TPropId::LDComNumber));
+    d.BaudRate = static_cast<int>(p.GetInt(TPropId::LDBaudrate));
+    d.Timeout = static_cast<int>(p.GetInt(TPropId::LDTimeout));
+    d.ComputerName = p.GetText(TPropId::LDComputerName);
     return d;
   };
   auto toProps = [&](const TLogicalDevice* d) {
-    FProps.SetInt(TPropId::LDCount, static_cast<std::int64_t>(list.Items().size()));
+    p.SetInt(TPropId::LDCount, static_cast<std::int64_t>(list.Items().size()));
     if (!d) return;
-    FProps.SetInt(TPropId::LDNumber, d->Number);
-    FProps.SetText(TPropId::LDName, d->Name);
-    FProps.SetInt(TPropId::LDComNumber, d->ComNumber);
-    FProps.SetInt(TPropId::LDBaudrate, d->BaudRate);
-    FProps.SetInt(TPropId::LDTimeout, d->Timeout);
-    FProps.SetText(TPropId::LDComputerName, d->ComputerName);
+    p.SetInt(TPropId::LDNumber, d->Number);
+    p.SetText(TPropId::LDName, d->Name);
+    p.SetInt(TPropId::LDComNumber, d->ComNumber);
+    p.SetInt(TPropId::LDBaudrate, d->BaudRate);
+    p.SetInt(TPropId::LDTimeout, d->Timeout);
+    p.SetText(TPropId::LDComputerName, d->ComputerName);
     for (std::size_t i = 0; i < list.Items().size(); ++i)
-      if (list.Items()[i].Number == d->Number) FProps.SetInt(TPropId::LDIndex, static_cast<std::int64_t>(i));
+      if (list.Items()[i].Number == d->Number) p.SetInt(TPropId::LDIndex, static_cast<std::int64_t>(i));
   };
-  const int number = static_cast<int>(FProps.GetInt(TPropId::LDNumber));
+  const int number = static_cast<int>(p.GetInt(TPropId::LDNumber));
   auto require = [&](const TLogicalDevice* d) {
     if (!d) RaiseCode(kNoSuchLogicalDevice, std::to_string(number));
     return d;
@@ -138,7 +128,7 @@ int TZelvox::DoLogicalDevice(TMethodId id) {
       toProps(nullptr);
       return 0;
     case TMethodId::EnumLD: {
-      const std::int64_t index = FProps.GetInt(TPropId::LDIndex);
+      const std::int64_t index = p.GetInt(TPropId::LDIndex);
       if (index < 0 || index >= static_cast<std::int64_t>(list.Items().size()))
         RaiseCode(kNoSuchLogicalDevice, std::to_string(index));
       toProps(&list.Items()[static_cast<std::size_t>(index)]);
@@ -161,11 +151,11 @@ int TZelvox::DoLogicalDevice(TMethodId id) {
       list.SetActive(number);
       list.Save();
       // The active device's settings become the link settings.
-      CloseLink();
-      FProps.SetInt(TPropId::ComNumber, d->ComNumber);
-      FProps.SetInt(TPropId::BaudRate, d->BaudRate);
-      FProps.SetInt(TPropId::Timeout, d->Timeout);
-      FProps.SetText(TPropId::ComputerName, d->ComputerName);
+      core.CloseLink();
+      p.SetInt(TPropId::ComNumber, d->ComNumber);
+      p.SetInt(TPropId::BaudRate, d->BaudRate);
+      p.SetInt(TPropId::Timeout, d->Timeout);
+      p.SetText(TPropId::ComputerName, d->ComputerName);
       toProps(d);
       return 0;
     }
@@ -173,19 +163,25 @@ int TZelvox::DoLogicalDevice(TMethodId id) {
   }
 }
 
-void TZelvox::AddDeviceHandlers(THandlerRows& rows) {
-  rows.insert(rows.end(), {
-      {TMethodId::FindDevice, &TZelvox::DoFindDevice},
-      {TMethodId::WaitConnection, &TZelvox::DoWaitConnection},
-      {TMethodId::WaitForCheckClose, &TZelvox::DoWaitForCheckClose},
-      {TMethodId::AddLD, &TZelvox::DoAddLD},
-      {TMethodId::DeleteLD, &TZelvox::DoDeleteLD},
-      {TMethodId::EnumLD, &TZelvox::DoEnumLD},
-      {TMethodId::GetActiveLD, &TZelvox::DoGetActiveLD},
-      {TMethodId::GetCountLD, &TZelvox::DoGetCountLD},
-      {TMethodId::GetParamLD, &TZelvox::DoGetParamLD},
-      {TMethodId::SetActiveLD, &TZelvox::DoSetActiveLD},
-      {TMethodId::SetParamLD, &TZelvox::DoSetParamLD},
+template <TMethodId Id>
+int DoLogicalDevice(TDriverCore& core) {
+  return LogicalDevice(core, Id);
+}
+
+}  // namespace
+
+void AddLinkDevicesHandlers(THandlerList& list) {
+  list.Add({
+      {TMethodId::FindDevice, DoFindDevice},
+      {TMethodId::WaitConnection, DoWaitConnection},
+      {TMethodId::AddLD, DoLogicalDevice<TMethodId::AddLD>},
+      {TMethodId::DeleteLD, DoLogicalDevice<TMethodId::DeleteLD>},
+      {TMethodId::EnumLD, DoLogicalDevice<TMethodId::EnumLD>},
+      {TMethodId::GetActiveLD, DoLogicalDevice<TMethodId::GetActiveLD>},
+      {TMethodId::GetCountLD, DoLogicalDevice<TMethodId::GetCountLD>},
+      {TMethodId::GetParamLD, DoLogicalDevice<TMethodId::GetParamLD>},
+      {TMethodId::SetActiveLD, DoLogicalDevice<TMethodId::SetActiveLD>},
+      {TMethodId::SetParamLD, DoLogicalDevice<TMethodId::SetParamLD>},
   });
 }
 

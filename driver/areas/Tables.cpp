@@ -1,14 +1,17 @@
 // Table methods with logic: ReadTable and WriteTable learn the field's
-// structure first, then carry its value as FieldSize bytes.
+// structure first, then carry its value as FieldSize bytes; every table to a
+// file and back; the table window.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "common/TextCodec.h"
 #include "common/Text.h"
-#include "driver/Zelvox.h"
+#include "driver/DriverDialogs.h"
 #include "driver/TableFile.h"
 #include "driver/ZelvoxInternal.h"
-#include "common/TextCodec.h"
+#include "driver/core/DriverCore.h"
+#include "driver/core/Handlers.h"
 
 namespace zel {
 
@@ -16,42 +19,44 @@ namespace {
 
 constexpr int kMaxTables = 255;
 
-}  // namespace
-
-int TZelvox::ReadFieldStruct(std::int64_t table, std::int64_t field) {
-  return Run("GetFieldStruct", {{"TableNumber", table}, {"FieldNumber", field}});
+int ReadFieldStruct(TDriverCore& core) {
+  const TPropertyStore& p = core.Props();
+  return core.Run("GetFieldStruct",
+                  {{"TableNumber", p.GetInt(TPropId::TableNumber)}, {"FieldNumber", p.GetInt(TPropId::FieldNumber)}});
 }
 
-int TZelvox::DoReadTable() {
-  int error = ReadFieldStruct(FProps.GetInt(TPropId::TableNumber), FProps.GetInt(TPropId::FieldNumber));
+int DoReadTable(TDriverCore& core) {
+  TPropertyStore& p = core.Props();
+  int error = ReadFieldStruct(core);
   if (error) return error;
   TFieldMap answer;
-  if ((error = Run("ReadTable", {}, &answer)) != 0) return error;
+  if ((error = core.Run("ReadTable", {}, &answer)) != 0) return error;
   const Bytes& raw = std::get<Bytes>(answer.at("FieldValue"));
-  if (FProps.GetInt(TPropId::FieldType) == 0) {
+  if (p.GetInt(TPropId::FieldType) == 0) {
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < std::min<std::size_t>(raw.size(), 8); ++i) v |= std::uint64_t{raw[i]} << (8 * i);
-    FProps.SetInt(TPropId::ValueOfFieldInteger, static_cast<std::int64_t>(v));
-    FProps.SetText(TPropId::ValueOfFieldString, std::to_string(v));
+    p.SetInt(TPropId::ValueOfFieldInteger, static_cast<std::int64_t>(v));
+    p.SetText(TPropId::ValueOfFieldString, std::to_string(v));
   } else {
     std::string text(raw.begin(), raw.end());
     text = text.substr(0, text.find('\0'));
-    FProps.SetText(TPropId::ValueOfFieldString, Cp1251ToUtf8(text, ECodecMode::Lenient));
+    p.SetText(TPropId::ValueOfFieldString, Cp1251ToUtf8(text, ECodecMode::Lenient));
   }
   return 0;
 }
 
 // A number field takes ValueOfFieldInteger, or ValueOfFieldString when that
 // was set after it (the table editor writes every value as text).
-int TZelvox::DoWriteTable() {
-  int error = ReadFieldStruct(FProps.GetInt(TPropId::TableNumber), FProps.GetInt(TPropId::FieldNumber));
+int DoWriteTable(TDriverCore& core) {
+  TPropertyStore& p = core.Props();
+  int error = ReadFieldStruct(core);
   if (error) return error;
-  const auto size = static_cast<std::size_t>(FProps.GetInt(TPropId::FieldSize));
+  const auto size = static_cast<std::size_t>(p.GetInt(TPropId::FieldSize));
   Bytes value;
-  if (FProps.GetInt(TPropId::FieldType) == 0) {
-    std::int64_t v = FProps.GetInt(TPropId::ValueOfFieldInteger);
-    if (FProps.Stamp(TPropId::ValueOfFieldString) > FProps.Stamp(TPropId::ValueOfFieldInteger)) {
-      const std::optional<std::int64_t> parsed = ParseInt(Trim(FProps.GetText(TPropId::ValueOfFieldString)));
+  if (p.GetInt(TPropId::FieldType) == 0) {
+    std::int64_t v = p.GetInt(TPropId::ValueOfFieldInteger);
+    if (p.Stamp(TPropId::ValueOfFieldString) > p.Stamp(TPropId::ValueOfFieldInteger)) {
+      const std::optional<std::int64_t> parsed = ParseInt(Trim(p.GetText(TPropId::ValueOfFieldString)));
       if (!parsed) RaiseCode(kBadValue, "ValueOfFieldString");
       v = *parsed;
     }
@@ -59,40 +64,37 @@ int TZelvox::DoWriteTable() {
       RaiseCode(kBadValue, "ValueOfFieldInteger");
     for (std::size_t i = 0; i < size; ++i)
       value.push_back(i < 8 ? static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)) : 0);
-    FProps.SetInt(TPropId::ValueOfFieldInteger, v);
-    FProps.SetText(TPropId::ValueOfFieldString, std::to_string(v));
+    p.SetInt(TPropId::ValueOfFieldInteger, v);
+    p.SetText(TPropId::ValueOfFieldString, std::to_string(v));
   } else {
-    const std::string text = Utf8ToCp1251(FProps.GetText(TPropId::ValueOfFieldString), ECodecMode::Lenient);
+    const std::string text = Utf8ToCp1251(p.GetText(TPropId::ValueOfFieldString), ECodecMode::Lenient);
     if (text.size() > size) RaiseCode(kBadValue, "ValueOfFieldString");
     value.assign(text.begin(), text.end());
     value.resize(size, 0);
   }
-  return Run("WriteTable", {{"FieldValue", value}});
+  return core.Run("WriteTable", {{"FieldValue", value}});
 }
-
-}  // namespace zel
-
-namespace zel {
 
 // Every field of every table (1 up to the first 93) into FileName, one line
 // per field: table;row;field;"name";"value" under a header line.
-int TZelvox::DoExportTables() {
-  const std::string path = FProps.GetText(TPropId::FileName);
+int DoExportTables(TDriverCore& core) {
+  TPropertyStore& p = core.Props();
+  const std::string path = p.GetText(TPropId::FileName);
   std::ostringstream out;
   out << kTableFileHeader << "\n";
   for (int table = 1; table <= kMaxTables; ++table) {
-    int error = Run("GetTableStruct", {{"TableNumber", std::int64_t{table}}});
+    int error = core.Run("GetTableStruct", {{"TableNumber", std::int64_t{table}}});
     if (error == result::kNoSuchTable) break;
     if (error) return error;
-    const std::int64_t rows = FProps.GetInt(TPropId::RowNumber), fields = FProps.GetInt(TPropId::FieldNumber);
+    const std::int64_t rows = p.GetInt(TPropId::RowNumber), fields = p.GetInt(TPropId::FieldNumber);
     for (std::int64_t row = 1; row <= rows; ++row)
       for (std::int64_t field = 1; field <= fields; ++field) {
-        FProps.SetInt(TPropId::TableNumber, table);
-        FProps.SetInt(TPropId::RowNumber, row);
-        FProps.SetInt(TPropId::FieldNumber, field);
-        if ((error = DoReadTable()) != 0) return error;
-        out << table << ';' << row << ';' << field << ';' << TableFileQuote(FProps.GetText(TPropId::FieldName)) << ';'
-            << TableFileQuote(FProps.GetText(TPropId::ValueOfFieldString)) << "\n";
+        p.SetInt(TPropId::TableNumber, table);
+        p.SetInt(TPropId::RowNumber, row);
+        p.SetInt(TPropId::FieldNumber, field);
+        if ((error = DoReadTable(core)) != 0) return error;
+        out << table << ';' << row << ';' << field << ';' << TableFileQuote(p.GetText(TPropId::FieldName)) << ';'
+            << TableFileQuote(p.GetText(TPropId::ValueOfFieldString)) << "\n";
       }
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -104,8 +106,9 @@ int TZelvox::DoExportTables() {
 // Writes back every record of a file made by ExportTables whose value differs
 // from the device's. A field the device refuses does not stop the others; the
 // first refusal is the result.
-int TZelvox::DoImportTables() {
-  const std::string path = FProps.GetText(TPropId::FileName);
+int DoImportTables(TDriverCore& core) {
+  TPropertyStore& p = core.Props();
+  const std::string path = p.GetText(TPropId::FileName);
   std::ifstream file(path, std::ios::binary);
   if (!file) RaiseCode(kBadValue, "FileName: " + path);
   std::ostringstream content;
@@ -135,30 +138,39 @@ int TZelvox::DoImportTables() {
   std::string firstPlace;
   for (const TItem& item : items) {
     const std::vector<std::string>& cells = *item.Cells;
-    FProps.SetInt(TPropId::TableNumber, item.Number[0]);
-    FProps.SetInt(TPropId::RowNumber, item.Number[1]);
-    FProps.SetInt(TPropId::FieldNumber, item.Number[2]);
+    p.SetInt(TPropId::TableNumber, item.Number[0]);
+    p.SetInt(TPropId::RowNumber, item.Number[1]);
+    p.SetInt(TPropId::FieldNumber, item.Number[2]);
     // A field that already holds the value is left alone: read-only fields
     // (serial numbers, counters) then import cleanly from an export.
-    if (DoReadTable() == 0 && FProps.GetText(TPropId::ValueOfFieldString) == cells[4]) continue;
-    FProps.SetText(TPropId::ValueOfFieldString, cells[4]);
-    const int error = DoWriteTable();
+    if (DoReadTable(core) == 0 && p.GetText(TPropId::ValueOfFieldString) == cells[4]) continue;
+    p.SetText(TPropId::ValueOfFieldString, cells[4]);
+    const int error = DoWriteTable(core);
     if (error != 0 && ++refused == 1) {
       firstError = error;
       firstPlace = cells[0] + "." + cells[1] + "." + cells[2];
     }
   }
   if (firstError)
-    FCallText = LibTr(ErrorText(firstError)) + ": " + firstPlace + " (" + std::to_string(refused) + ")";
+    core.SetCallText(LibTr(ErrorText(firstError)) + ": " + firstPlace + " (" + std::to_string(refused) + ")");
   return firstError;
 }
 
-void TZelvox::AddTableHandlers(THandlerRows& rows) {
-  rows.insert(rows.end(), {
-      {TMethodId::ReadTable, &TZelvox::DoReadTable},
-      {TMethodId::WriteTable, &TZelvox::DoWriteTable},
-      {TMethodId::ExportTables, &TZelvox::DoExportTables},
-      {TMethodId::ImportTables, &TZelvox::DoImportTables},
+int DoShowTablesDlg(TDriverCore& core) {
+  IDriverDialogs* dialogs = DriverDialogs();
+  if (!dialogs) RaiseCode(kNotSupported, "ShowTablesDlg");
+  return dialogs->ShowTablesDlg(core.Driver());
+}
+
+}  // namespace
+
+void AddTablesHandlers(THandlerList& list) {
+  list.Add({
+      {TMethodId::ReadTable, DoReadTable},
+      {TMethodId::WriteTable, DoWriteTable},
+      {TMethodId::ExportTables, DoExportTables},
+      {TMethodId::ImportTables, DoImportTables},
+      {TMethodId::ShowTablesDlg, DoShowTablesDlg},
   });
 }
 

@@ -11,8 +11,9 @@
 #include "common/Text.h"
 #include "common/TextCodec.h"
 #include "driver/BusyRetry.h"
-#include "driver/Zelvox.h"
 #include "driver/ZelvoxInternal.h"
+#include "driver/core/DriverCore.h"
+#include "driver/core/Handlers.h"
 
 namespace zel {
 
@@ -72,39 +73,39 @@ std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
   return out;
 }
 
-}  // namespace
-
 // A busy printer (80, 75) is waited for here so that no line is lost or printed twice.
-int TZelvox::RunWhileBusy(const char* method, const TFieldMap& overrides) {
-  return CallWhileBusy([&] { return Run(method, overrides); });
+int RunWhileBusy(TDriverCore& core, const char* method, const TFieldMap& overrides) {
+  return CallWhileBusy([&] { return core.Run(method, overrides); });
 }
 
-int TZelvox::DoPrintStringWithWrap() {
-  int error = RunWhileBusy("GetFontMetrics", {{"FontType", std::int64_t{1}}});
+int DoPrintStringWithWrap(TDriverCore& core) {
+  const TPropertyStore& p = core.Props();
+  int error = RunWhileBusy(core, "GetFontMetrics", {{"FontType", std::int64_t{1}}});
   if (error) return error;
-  const std::int64_t charWidth = FProps.GetInt(TPropId::CharWidth);
-  const std::int64_t width = charWidth > 0 ? FProps.GetInt(TPropId::PrintWidth) / charWidth : 40;
-  for (const auto& piece : Wrap(FProps.GetText(TPropId::StringForPrinting), width > 0 ? width : 40)) {
-    if ((error = RunWhileBusy("PrintString", {{"StringForPrinting", ExpandDeviceBytes(piece)}})) != 0) return error;
+  const std::int64_t charWidth = p.GetInt(TPropId::CharWidth);
+  const std::int64_t width = charWidth > 0 ? p.GetInt(TPropId::PrintWidth) / charWidth : 40;
+  for (const auto& piece : Wrap(p.GetText(TPropId::StringForPrinting), width > 0 ? width : 40)) {
+    if ((error = RunWhileBusy(core, "PrintString", {{"StringForPrinting", ExpandDeviceBytes(piece)}})) != 0) return error;
   }
   return 0;
 }
 
 // Polls the short status until the printer is idle, within ConnectionTimeout
 // (30 s when not set). A print halted for paper is continued once paper is back.
-int TZelvox::DoWaitForPrinting() {
-  std::int64_t limit = FProps.GetInt(TPropId::ConnectionTimeout);
+int DoWaitForPrinting(TDriverCore& core) {
+  const TPropertyStore& p = core.Props();
+  std::int64_t limit = p.GetInt(TPropId::ConnectionTimeout);
   if (limit <= 0) limit = 30000;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
   while (true) {
-    int error = Run("GetShortECRStatus");
+    int error = core.Run("GetShortECRStatus");
     if (error) return error;
-    switch (FProps.GetInt(TPropId::ECRAdvancedMode)) {
+    switch (p.GetInt(TPropId::ECRAdvancedMode)) {
       case 0:
       case 1: return 0;
       case 2: return result::kNoReceiptPaper;  // paper ran out while printing
       case 3:
-        if ((error = Run("ContinuePrint")) != 0) return error;
+        if ((error = core.Run("ContinuePrint")) != 0) return error;
         break;
       default: break;
     }
@@ -113,21 +114,16 @@ int TZelvox::DoWaitForPrinting() {
   }
 }
 
-int TZelvox::DoPrintString() {
-  return Run("PrintString", {{"StringForPrinting", ExpandDeviceBytes(FProps.GetText(TPropId::StringForPrinting))}});
-}
-
-int TZelvox::DoPrintStringWithFont() {
-  return Run("PrintStringWithFont", {{"StringForPrinting", ExpandDeviceBytes(FProps.GetText(TPropId::StringForPrinting))}});
-}
-
-int TZelvox::DoPrintWideString() {
-  return Run("PrintWideString", {{"StringForPrinting", ExpandDeviceBytes(FProps.GetText(TPropId::StringForPrinting))}});
+// A line's command (the method's own) with StringForPrinting's device bytes expanded.
+template <TMethodId Id>
+int DoPrintText(TDriverCore& core) {
+  return core.Run(MethodDef(Id).Name,
+                  {{"StringForPrinting", ExpandDeviceBytes(core.Props().GetText(TPropId::StringForPrinting))}});
 }
 
 // FileName, checked as a font file, goes to the register in blocks and becomes font 9.
-int TZelvox::DoLoadFont() {
-  const std::string path = FProps.GetText(TPropId::FileName);
+int DoLoadFont(TDriverCore& core) {
+  const std::string path = core.Props().GetText(TPropId::FileName);
   std::ifstream file(path, std::ios::binary);
   if (!file) RaiseCode(kBadValue, LibTr("Файл шрифта не найден") + ": " + path);
   const std::string bytes{std::istreambuf_iterator<char>(file), {}};
@@ -135,33 +131,33 @@ int TZelvox::DoLoadFont() {
   if (!CheckFontFile(bytes, &why)) RaiseCode(kBadValue, LibTr("Неверный файл шрифта") + ": " + path + " (" + why + ")");
   for (std::size_t at = 0, block = 0; at < bytes.size(); at += kFontBlock, ++block) {
     const std::string piece = bytes.substr(at, kFontBlock);
-    const int error = Run("LoadFontBlock", {{"BlockNumber", static_cast<std::int64_t>(block)}, {"BlockData", Bytes(piece.begin(), piece.end())}});
+    const int error = core.Run("LoadFontBlock", {{"BlockNumber", static_cast<std::int64_t>(block)}, {"BlockData", Bytes(piece.begin(), piece.end())}});
     if (error) return error;
   }
   const auto crc = Crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  return Run("LoadFontEnd", {{"DataSize", static_cast<std::int64_t>(bytes.size())}, {"DataCrc", static_cast<std::int64_t>(crc)}});
+  return core.Run("LoadFontEnd", {{"DataSize", static_cast<std::int64_t>(bytes.size())}, {"DataCrc", static_cast<std::int64_t>(crc)}});
 }
 
-int TZelvox::DoReadFontHash() {
+int DoReadFontHash(TDriverCore& core) {
   TFieldMap answer;
-  if (const int error = Run("ReadFontHash", {}, &answer)) return error;
+  if (const int error = core.Run("ReadFontHash", {}, &answer)) return error;
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(std::get<std::int64_t>(answer.at("FontHash"))));
-  FProps.SetText(TPropId::FontHashHex, hex);
+  core.Props().SetText(TPropId::FontHashHex, hex);
   return 0;
 }
 
-void TZelvox::AddPrintHandlers(THandlerRows& rows) {
-  rows.insert(rows.end(), {
-      {TMethodId::PrintStringWithWrap, &TZelvox::DoPrintStringWithWrap},
-      {TMethodId::WaitForPrinting, &TZelvox::DoWaitForPrinting},
-      {TMethodId::PrintString, &TZelvox::DoPrintString},
-      {TMethodId::PrintStringWithFont, &TZelvox::DoPrintStringWithFont},
-      {TMethodId::PrintWideString, &TZelvox::DoPrintWideString},
-      {TMethodId::LoadFont, &TZelvox::DoLoadFont},
-      {TMethodId::ReadFontHash, &TZelvox::DoReadFontHash},
-      {TMethodId::UpdateFirmware, &TZelvox::DoUpdateFirmware},
-      {TMethodId::CancelFirmwareUpdate, &TZelvox::DoCancelFirmwareUpdate},
+}  // namespace
+
+void AddPrintingHandlers(THandlerList& list) {
+  list.Add({
+      {TMethodId::PrintStringWithWrap, DoPrintStringWithWrap},
+      {TMethodId::WaitForPrinting, DoWaitForPrinting},
+      {TMethodId::PrintString, DoPrintText<TMethodId::PrintString>},
+      {TMethodId::PrintStringWithFont, DoPrintText<TMethodId::PrintStringWithFont>},
+      {TMethodId::PrintWideString, DoPrintText<TMethodId::PrintWideString>},
+      {TMethodId::LoadFont, DoLoadFont},
+      {TMethodId::ReadFontHash, DoReadFontHash},
   });
 }
 

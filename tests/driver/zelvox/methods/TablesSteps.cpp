@@ -1,9 +1,9 @@
-// Tables, their export and import, the clock and the registers.
+// Tables, their export and import, and the table window.
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 
 namespace zel::steps {
 
-const std::vector<Step> kTableSteps = {
+const TSteps kTableSteps = {
     {"GetTableStruct", {{"TableNumber", "18"}}, 0, {{"TableName", "Фискальный накопитель"}, {"RowNumber", "1"}}},
     {"GetFieldStruct", {{"TableNumber", "10"}, {"FieldNumber", "10"}}, 0,
      {{"FieldType", "0"}, {"FieldSize", "1"}, {"MINValueOfField", "2"}, {"MAXValueOfField", "30"}}},
@@ -29,12 +29,9 @@ const std::vector<Step> kTableSteps = {
     {"GetTableStruct", {{"TableNumber", "250"}}, 93, {}},
     {"InitTable", {}, 0, {}},
     {"ReadTable", {{"TableNumber", "18"}, {"FieldNumber", "7"}}, 0, {{"ValueOfFieldString", ""}}},
-    {"SetTime", {{"Time", "10:20:30"}}, 0, {}},
-    {"SetDate", {{"Date", "15.06.2030"}}, 0, {}},
-    {"ConfirmDate", {}, 0, {}},
-    {"GetCashReg", {{"RegisterNumber", "0"}}, 0, {{"NameCashReg", "*"}}},
-    {"GetOperationReg", {{"RegisterNumber", "0"}}, 0, {{"NameOperationReg", "*"}}},
-    {"GetOperationReg", {{"RegisterNumber", "255"}}, 51, {}},
+    {"ShowTablesDlg", {}, 0, {{"@Dialogs", "ShowTablesDlg"}}},
 };
+
+const std::vector<const TSteps*> kTablesTables = {&kTableSteps};
 
 }  // namespace zel::steps

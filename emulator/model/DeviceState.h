@@ -41,7 +41,7 @@ struct TFnDocument {
   std::int64_t time = 0;        // device time, seconds since the epoch
   std::uint32_t fiscalSign = 0;
   int shift = 0;
-  int operationType = 0;        // receipts: 1 sale, 2 sale return, 3 purchase, 4 purchase return
+  int operationType = 0;        // 1 sale, 2 sale return, 3 purchase, 4 purchase return
   std::int64_t sum = 0;         // kopecks
   bool acknowledged = false;    // the OFD has confirmed it
   std::int64_t ticketTime = 0;  // when the OFD's ticket came, device time (0: not kept, the document's time)
@@ -95,7 +95,7 @@ struct TTapeItem {
   int font = 1;
   std::string text;
   int count = 1;           // lines fed
-  bool wide = false;       // text: double width and height
+  bool wide = false;       // double width and height
   bool partial = false;    // cut: the middle of the tape left uncut
   std::shared_ptr<const TBitmap> image;  // kImage: its rows, from the left edge
 };

@@ -17,8 +17,10 @@ cp -L "$library" "$prefix/$libdir/$(basename "$library")"
 cp "$catalogue" "$prefix/$localedir/en/LC_MESSAGES/zelvox.mo"
 run() { env -u ZEL_LOCALE_DIR LD_LIBRARY_PATH="$prefix/$libdir" LANGUAGE=en LC_ALL=C.UTF-8 "$@"; }
 
-run ldd "$program" | grep -q "=> $prefix/$libdir/$(basename "$library")" \
-  || fail "the program does not load the library from the prefix: $(run ldd "$program")"
+# Whole output first: grep -q ending early would fail the pipe (pipefail).
+linked=$(run ldd "$program")
+grep -q "=> $prefix/$libdir/$(basename "$library")" <<<"$linked" \
+  || fail "the program does not load the library from the prefix: $linked"
 out=$(run "$program") || fail "the program: $out"
 grep -qx -- "-13 Unknown method: NoSuchMethod" <<<"$out" || fail "no English result text:"$'\n'"$out"
 grep -qx -- "-1 No connection: 127.0.0.1:1" <<<"$out" || fail "no English link failure:"$'\n'"$out"

@@ -108,13 +108,15 @@ TEST_F(EndToEndTest, FiftyClientsOverFourPortsEachGetTheirOwnAnswers) {
   for (int p = 0; p < kPorts; ++p) devices.push_back(std::make_unique<TPtyDevice>(21 + p, p % 3));
   std::atomic<int> wrong{0}, failures{0};
   std::vector<std::thread> threads;
+  // A generous answer timeout: on a loaded machine a device thread may wait its turn
+  // for long; what the test checks is that no client gets another client's answer.
   for (int i = 0; i < kClients; ++i)
     threads.emplace_back([&, i] {
       try {
         TRpcClient c(FPort, 60000);
         if (c.Code("Connect", "[" + std::to_string(i) + R"(,"till","SHOP"])") != 0) ++failures;
         c.Result("ProtocolType", "[" + std::to_string(i % kPorts % 3) + "]");
-        if (c.Code("OpenPort", "[" + std::to_string(21 + i % kPorts) + ",6,200]") != 0) ++failures;
+        if (c.Code("OpenPort", "[" + std::to_string(21 + i % kPorts) + ",6,5000]") != 0) ++failures;
         for (int n = 0; n < kCommands; ++n) {
           char tx[16], expected[16];
           std::snprintf(tx, sizeof tx, "30%02x%04x", i, n);

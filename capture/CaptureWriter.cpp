@@ -224,6 +224,7 @@ void TCaptureWriter::WriteBatch(std::deque<TItem>& batch, const std::vector<TInt
   }
   std::size_t records = 0;
   for (const TItem& item : batch) {
+    if (item.Interface >= interfaces.size()) continue;  // no such line: nothing to file it under
     if (RotationDue(out.size()) && records > 0) {
       WriteOut(out, records);
       out.clear();

@@ -1,5 +1,6 @@
 #include "server/core/PortCapture.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "capture/CaptureChannel.h"
@@ -27,6 +28,8 @@ std::string PortCaptureFile(const TServerSettings& s, int portNumber) {
 
 std::shared_ptr<TCaptureChannel> OpenPortCapture(const TServerSettings& s, int portNumber, int protocolType) {
   if (!CapturesPort(s, portNumber)) return nullptr;
+  std::error_code ec;
+  std::filesystem::create_directories(s.CaptureFolder, ec);  // a folder that cannot be made shows when the file does not open
   TCaptureOptions options;
   options.Application = std::string("zelserv ") + ZEL_VERSION;
   options.MaxFileSize = static_cast<std::uint64_t>(s.CaptureMaxSizeMB) << 20;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 
 #include "capture/CaptureChannel.h"
 #include "capture/CaptureWriter.h"
@@ -104,31 +105,40 @@ class TSlowDisk {
   bool FEntered = false, FReleased = false;
 };
 
+// A writer of at most queueRecords waiting records behind a slow disk, and one line into it.
+struct TSlowWriter {
+  TSlowWriter(const std::string& path, std::size_t queueRecords) {
+    TCaptureOptions options;
+    options.QueueRecords = queueRecords;
+    options.BeforeWrite = [this] { Disk.Enter(); };
+    Writer = TCaptureWriter::Open(path, options);
+    if (!Writer) throw std::runtime_error("cannot write " + path);
+    Line = Writer->AddInterface("COM1", "");
+  }
+  void Put(std::uint8_t b) {
+    Writer->Record(Line, TCaptureWriter::NowUs(), ECaptureDirection::ToRegister, EFraming::Enq, &b, 1);
+  }
+  TSlowDisk Disk;
+  std::shared_ptr<TCaptureWriter> Writer;
+  std::uint32_t Line = 0;
+};
+
 TEST(CaptureWriter, RecordsASlowDiskCannotTakeAreDroppedAndCountedInACommentWhereTheyWereLost) {
   test::TempDir dir;
   const std::string path = dir / "slow.pcapng";
-  TSlowDisk disk;
-  TCaptureOptions options;
-  options.QueueRecords = 2;
-  options.BeforeWrite = [&] { disk.Enter(); };
-  auto writer = TCaptureWriter::Open(path, options);
-  ASSERT_TRUE(writer);
-  const auto line = writer->AddInterface("COM1", "");
-  const auto put = [&](std::uint8_t b) {
-    writer->Record(line, TCaptureWriter::NowUs(), ECaptureDirection::ToRegister, EFraming::Enq, &b, 1);
-  };
-  put(1);
-  disk.WaitEntered();  // the writer holds record 1 and waits for the disk
-  put(2);
-  put(3);
-  put(4);  // the queue holds two: these two are lost
-  put(5);
-  EXPECT_EQ(writer->Dropped(), 2u);
-  disk.Release();
-  ASSERT_TRUE(writer->Flush());
-  put(6);
-  ASSERT_TRUE(writer->Flush());
-  writer.reset();
+  TSlowWriter slow(path, 2);
+  slow.Put(1);
+  slow.Disk.WaitEntered();  // the writer holds record 1 and waits for the disk
+  slow.Put(2);
+  slow.Put(3);
+  slow.Put(4);  // the queue holds two: these two are lost
+  slow.Put(5);
+  EXPECT_EQ(slow.Writer->Dropped(), 2u);
+  slow.Disk.Release();
+  ASSERT_TRUE(slow.Writer->Flush());
+  slow.Put(6);
+  ASSERT_TRUE(slow.Writer->Flush());
+  slow.Writer.reset();
 
   const TPcapFile file = Read(path);
   std::vector<Bytes> data;
@@ -142,18 +152,10 @@ TEST(CaptureWriter, RecordsASlowDiskCannotTakeAreDroppedAndCountedInACommentWher
 TEST(CaptureWriter, DropsThatEndTheCaptureAreCountedWhenItCloses) {
   test::TempDir dir;
   const std::string path = dir / "end.pcapng";
-  TSlowDisk disk;
-  TCaptureOptions options;
-  options.QueueRecords = 1;
-  options.BeforeWrite = [&] { disk.Enter(); };
-  auto writer = TCaptureWriter::Open(path, options);
-  ASSERT_TRUE(writer);
-  const auto line = writer->AddInterface("COM1", "");
-  const std::uint8_t b = 7;
-  for (int i = 0; i < 5; ++i)
-    writer->Record(line, TCaptureWriter::NowUs(), ECaptureDirection::FromRegister, EFraming::Raw, &b, 1);
-  disk.Release();
-  writer.reset();
+  TSlowWriter slow(path, 1);
+  for (std::uint8_t b = 0; b < 5; ++b) slow.Put(b);
+  slow.Disk.Release();
+  slow.Writer.reset();
   const TPcapFile file = Read(path);
   ASSERT_FALSE(file.Packets.empty());
   EXPECT_FALSE(file.Packets.back().Comment.empty()) << "the last packet says how many were lost";

@@ -22,6 +22,7 @@ namespace {
 
 std::mutex gRegistryLock;
 std::map<std::string, std::weak_ptr<TCaptureWriter>> gWriters;
+std::map<std::string, std::shared_ptr<TCaptureWriter>> gKeptOpen;  // KeepOpen writers, until the process ends
 std::set<std::string> gReportedPaths;  // files whose failed open was reported
 
 std::string RegistryKey(const std::string& path) {
@@ -77,6 +78,7 @@ std::shared_ptr<TCaptureWriter> TCaptureWriter::Open(const std::string& path, co
   gReportedPaths.erase(key);
   writer->FThread = std::thread([w = writer.get()] { w->Run(); });
   gWriters[key] = writer;
+  if (options.KeepOpen) gKeptOpen[key] = writer;
   return writer;
 }
 
@@ -176,15 +178,23 @@ void TCaptureWriter::Record(std::uint32_t interface, std::int64_t timeUs, ECaptu
     FQueue.push_back({interface, timeUs, direction, framing, Bytes(data, data + size)});
     FQueuedBytes += size;
     ++FQueuedTotal;
+    // The thread wakes by itself every kGatherMs; only a queue that fills wakes it early.
+    if (!HalfFullLocked()) return;
   } catch (const std::exception&) {
     return;  // no memory for the copy: the record is lost, the line goes on
   }
   FWake.notify_one();
 }
 
+bool TCaptureWriter::HalfFullLocked() const {
+  return FQueue.size() * 2 >= FOptions.QueueRecords || FQueuedBytes * 2 >= FOptions.QueueBytes;
+}
+
 bool TCaptureWriter::Flush(int timeoutMs) {
   std::unique_lock lock(FLock);
   const std::uint64_t target = FQueuedTotal;
+  FFlushWanted = true;
+  FWake.notify_all();
   return FDone.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FWrittenTotal >= target; });
 }
 
@@ -199,8 +209,13 @@ void TCaptureWriter::Run() {
     std::vector<TInterface> interfaces;
     {
       std::unique_lock lock(FLock);
-      FWake.wait(lock, [&] { return !FQueue.empty() || FStopping; });
-      if (FQueue.empty()) return;
+      FWake.wait_for(lock, std::chrono::milliseconds(kGatherMs),
+                     [&] { return FStopping || FFlushWanted || HalfFullLocked(); });
+      FFlushWanted = false;
+      if (FQueue.empty()) {
+        if (FStopping) return;
+        continue;
+      }
       batch.swap(FQueue);
       FQueuedBytes = 0;
       interfaces = FInterfaces;

@@ -1,9 +1,11 @@
 #pragma once
 // TCaptureWriter: one pcapng capture file, written by a thread of its own so
 // that the lines recording into it never wait for the disk. Records wait in a
-// bounded queue; when the disk falls behind and the queue is full, new records
-// are dropped and counted, and the file gets a packet carrying a comment that
-// says how many were lost, where they were lost.
+// bounded queue, which the thread writes out every kGatherMs (or once it is
+// half full): a line pays for a copy and a lock, never for waking the thread.
+// When the disk falls behind and the queue is full, new records are dropped
+// and counted, and the file gets a packet carrying a comment that says how
+// many were lost, where they were lost.
 //
 // A file that exists and is pcapng is continued with a new section (after its
 // last whole block, should a writer have died mid-block); any other file is
@@ -32,6 +34,9 @@ struct TCaptureOptions {
   std::size_t QueueRecords = 4096;      // records waiting for the disk at most
   std::size_t QueueBytes = 8u << 20;    // bytes of them at most
   std::function<void()> BeforeWrite;    // test seam: runs on the writer thread before each batch
+  // The file stays open until the process ends, also while no line records into
+  // it: a link that connects and disconnects often goes on in one section.
+  bool KeepOpen = false;
 };
 
 class TCaptureWriter {
@@ -56,6 +61,8 @@ class TCaptureWriter {
 
   // Microseconds since 1970 now.
   static std::int64_t NowUs();
+  // The longest a record waits before its batch goes to the file.
+  static constexpr int kGatherMs = 50;
 
  private:
   struct TItem {
@@ -79,6 +86,7 @@ class TCaptureWriter {
   void Rotate();
   void Report(const std::string& text);
   void QueueDropNoteLocked();
+  bool HalfFullLocked() const;
 
   const std::string FPath;
   const TCaptureOptions FOptions;
@@ -100,6 +108,7 @@ class TCaptureWriter {
   std::int64_t FDropTimeUs = 0;
   std::vector<TInterface> FInterfaces;
   bool FStopping = false;
+  bool FFlushWanted = false;
   std::thread FThread;
 };
 

@@ -202,6 +202,22 @@ TEST(CaptureWriter, OneFileHasOneWriterInAProcess) {
   EXPECT_TRUE(TCaptureWriter::Open(dir / "shared.pcapng")) << "closed and opened again at once";
 }
 
+TEST(CaptureWriter, AFileKeptOpenGoesOnInOneSectionWhileLinesComeAndGo) {
+  test::TempDir dir;
+  const std::string path = dir / "kept.pcapng";
+  TCaptureOptions options;
+  options.KeepOpen = true;
+  for (std::uint8_t b : {0x05, 0x06}) {
+    auto channel = TCaptureChannel::Open(path, "COM1", "", ELineEnd::Host, EFraming::Enq, options);
+    ASSERT_TRUE(channel);
+    channel->Sent(Bytes{b});
+    ASSERT_TRUE(channel->Writer().Flush());
+  }
+  const TPcapFile file = Read(path);
+  EXPECT_EQ(file.Sections.size(), 1u);
+  EXPECT_EQ(file.Packets.size(), 2u);
+}
+
 TEST(CaptureWriter, ABigFileRotatesAndKeepsTheNewestFilesEachReadableAlone) {
   test::TempDir dir;
   const std::string path = dir / "port.pcapng";

@@ -23,6 +23,7 @@ std::shared_ptr<TCaptureChannel> OpenCapture(const TLinkSettings& s, int protoco
   if (path.empty()) return nullptr;
   TCaptureOptions options;
   options.Application = std::string("zelvox driver ") + ZEL_VERSION;
+  options.KeepOpen = true;  // a program that connects for each call goes on in one section
   return TCaptureChannel::Open(path, name, description, ELineEnd::Host, FramingOfProtocolType(protocolType), options);
 }
 }  // namespace
@@ -42,6 +43,11 @@ void TProtocolTransport::Open() {
 void TProtocolTransport::Close() {
   FEngine.reset();
   FPort->Close();
+  if (FCapture) {
+    // The file stays open for the next link; what this one recorded is on disk now.
+    FCapture->EndReceived();
+    FCapture->Writer().Flush(1000);
+  }
 }
 
 Bytes TProtocolTransport::Send(const Bytes& command, int timeoutMs) {

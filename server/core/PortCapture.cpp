@@ -34,6 +34,7 @@ std::shared_ptr<TCaptureChannel> OpenPortCapture(const TServerSettings& s, int p
   options.Application = std::string("zelserv ") + ZEL_VERSION;
   options.MaxFileSize = static_cast<std::uint64_t>(s.CaptureMaxSizeMB) << 20;
   options.KeepFiles = s.CaptureFiles;
+  options.KeepOpen = true;  // a port that clients open and close often goes on in one section
   return TCaptureChannel::Open(PortCaptureFile(s, portNumber), "COM" + std::to_string(portNumber),
                                "zelserv: " + ComDevicePath(portNumber), ELineEnd::Host,
                                FramingOfProtocolType(protocolType), options);

@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
     std::cerr << "zel-dissector-gen: cannot read " << argv[1] << "\n";
     return 1;
   }
-  zel::SetTextDomain("ZelvoxTst");
   zel::SetLanguage("en");
   try {
     const std::string text = zel::FillDissectorTemplate(luaTemplate.str(), zel::DissectorTables());

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "catalogue/Commands.h"
-#include "catalogue/Cp1251.h"
 #include "catalogue/ErrorCodes.h"
+#include "common/TextCodec.h"
 #include "common/Translate.h"
 
 namespace zel {
@@ -126,9 +126,9 @@ std::string FieldList(const std::vector<TFieldDef>& fields, TFieldNames& names) 
 std::string DissectorTables() {
   std::string out;
   out += "-- Result codes: English text, Russian message id.\nlocal RESULTS = {\n";
-  out += "  [0] = {" + Quote(Tr(kTextSuccess)) + ", " + Quote(kTextSuccess) + "},\n";
+  out += "  [0] = {" + Quote(LibTr(kTextSuccess)) + ", " + Quote(kTextSuccess) + "},\n";
   for (const auto& e : DeviceErrors())
-    out += "  [" + std::to_string(e.Code) + "] = {" + Quote(Tr(e.Text)) + ", " + Quote(e.Text) + "},\n";
+    out += "  [" + std::to_string(e.Code) + "] = {" + Quote(LibTr(e.Text)) + ", " + Quote(e.Text) + "},\n";
   out += "}\n\n";
 
   const auto& commands = Commands();
@@ -160,14 +160,15 @@ std::string DissectorTables() {
   for (const auto& [table, modes] : {std::pair{"MODES", &ModeTexts()}, std::pair{"ADVANCED_MODES", &AdvancedModeTexts()}}) {
     out += std::string("-- ") + table + ": English text, Russian message id.\nlocal " + table + " = {\n";
     for (const auto& m : *modes)
-      out += "  [" + std::to_string(m.Mode) + "] = {" + Quote(Tr(m.Text)) + ", " + Quote(m.Text) + "},\n";
+      out += "  [" + std::to_string(m.Mode) + "] = {" + Quote(LibTr(m.Text)) + ", " + Quote(m.Text) + "},\n";
     out += "}\n\n";
   }
 
   // Texts travel in Windows-1251: the UTF-8 of each byte from 0x80 on.
   out += "local CP1251 = {\n";
   for (int b = 0x80; b <= 0xFF; ++b)
-    out += "  [" + Hex(static_cast<unsigned>(b)) + "] = " + Quote(Cp1251ToUtf8(std::string(1, static_cast<char>(b)))) + ",\n";
+    out += "  [" + Hex(static_cast<unsigned>(b)) +
+           "] = " + Quote(Cp1251ToUtf8(std::string(1, static_cast<char>(b)), ECodecMode::Lenient)) + ",\n";
   out += "}\n\n";
 
   out += "-- FE service commands: sub-code, name, parameter, answer.\nlocal SERVICE = {\n";

@@ -5,8 +5,8 @@
 
 namespace zel {
 
-// Result texts: the English of the driver's catalogue (domain ZelvoxTst) when
-// it has them, the Russian message ids beside them; Tr() must be set to English.
+// Result and mode texts: the English of the libraries' catalogue (LibTr) when
+// it has them, the Russian message ids beside them; the language must be English.
 std::string DissectorTables();
 
 // The template with @TABLES@ and @VERSION@ filled in.

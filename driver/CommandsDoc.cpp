@@ -176,8 +176,8 @@ std::string DeviceCommandsMarkdown() {
   for (const auto& m : AdvancedModeTexts()) md << "| " << m.Mode << " | " << m.Text << " |\n";
 
   md << "\n## Result codes\n\nNegative codes come from the driver, positive ones from the device (1–48, 121 "
-        "and 160–172 are the fiscal storage's own). Texts are message ids, translated in the host program's "
-        "domain.\n\n| code | text | meaning |\n|---|---|---|\n";
+        "and 160–172 are the fiscal storage's own). Texts are message ids, translated in the libraries' "
+        "domain (`zelvox`).\n\n| code | text | meaning |\n|---|---|---|\n";
   for (const auto* table : {&LinkErrors(), &DeviceErrors()})
     for (const auto& e : *table) md << "| " << e.Code << " | " << e.Text << " | " << e.Meaning << " |\n";
 

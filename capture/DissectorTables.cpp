@@ -15,23 +15,16 @@ namespace zel {
 
 namespace {
 
+// A Lua string literal: quotes, backslashes and control bytes as decimal escapes.
 std::string Quote(const std::string& text) {
   std::string out = "\"";
   for (const unsigned char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\%03u", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
+    if (c < 0x20 || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%03u", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
     }
   }
   return out + "\"";

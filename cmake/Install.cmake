@@ -69,6 +69,9 @@ endif()
 # zelvox-tools: the driver's command line and the virtual register.
 zel_install_program(zelvox-cli zelvox-tools)
 zel_install_program(zelvox-emu zelvox-tools)
+# The Wireshark dissector of their captures, where Debian's Wireshark loads Lua
+# plugins (/usr/lib/<multiarch>/wireshark/plugins under /usr).
+install(FILES ${ZEL_DISSECTOR} DESTINATION ${CMAKE_INSTALL_LIBDIR}/wireshark/plugins COMPONENT zelvox-tools)
 
 # libzelvox: the shared library; libzelvox-dev: headers, the link name and zelvox.pc.
 install(TARGETS zelvoxapi

@@ -1,8 +1,11 @@
 #include "driver/ProtocolTransport.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
+#include "capture/CaptureChannel.h"
 #include "common/ComPort.h"
+#include "common/ComResolver.h"
 #include "common/DriverError.h"
 #include "common/Translate.h"
 #include "driver/TcpPort.h"
@@ -11,18 +14,40 @@
 
 namespace zel {
 
+namespace {
+// The line's capture: the CaptureFile property, else $ZELVOX_CAPTURE; none when both are empty.
+std::shared_ptr<TCaptureChannel> OpenCapture(const TLinkSettings& s, int protocolType, const std::string& name,
+                                             const std::string& description) {
+  std::string path = s.CaptureFile;
+  if (const char* env = std::getenv("ZELVOX_CAPTURE"); path.empty() && env) path = env;
+  if (path.empty()) return nullptr;
+  TCaptureOptions options;
+  options.Application = std::string("zelvox driver ") + ZEL_VERSION;
+  options.KeepOpen = true;  // a program that connects for each call goes on in one section
+  return TCaptureChannel::Open(path, name, description, ELineEnd::Host, FramingOfProtocolType(protocolType), options);
+}
+}  // namespace
+
 TProtocolTransport::TProtocolTransport(std::shared_ptr<ISerialPort> port, std::shared_ptr<TConnectionParams> params,
-                                       int protocolType)
-    : FPort(std::move(port)), FParams(std::move(params)), FProtocolType(protocolType) {}
+                                       int protocolType, std::shared_ptr<TCaptureChannel> capture)
+    : FPort(std::move(port)), FParams(std::move(params)), FProtocolType(protocolType), FCapture(std::move(capture)) {}
 
 void TProtocolTransport::Open() {
   FPort->Open();
-  if (!FEngine) FEngine = GetProtocolFactory(FProtocolType).Instance(FPort, FParams);
+  if (!FEngine) {
+    FEngine = GetProtocolFactory(FProtocolType).Instance(FPort, FParams);
+    if (FCapture) FEngine->SetCapture(FCapture);
+  }
 }
 
 void TProtocolTransport::Close() {
   FEngine.reset();
   FPort->Close();
+  if (FCapture) {
+    // The file stays open for the next link; what this one recorded is on disk now.
+    FCapture->EndReceived();
+    FCapture->Writer().Flush(1000);
+  }
 }
 
 Bytes TProtocolTransport::Send(const Bytes& command, int timeoutMs) {
@@ -53,7 +78,9 @@ std::unique_ptr<ITransport> MakeSerialTransport(const TLinkSettings& s) {
   params->CommandRetryCount = s.MaxCommandSendCount;
   params->MaxAnsCount = s.MaxAnswerReadCount;
   auto port = std::make_shared<TComPort>(params);
-  return std::make_unique<TProtocolTransport>(port, params, s.ProtocolType);
+  const std::string name = "COM" + std::to_string(s.ComNumber);
+  return std::make_unique<TProtocolTransport>(
+      port, params, s.ProtocolType, OpenCapture(s, s.ProtocolType, name, "zelvox driver: " + ComDevicePath(s.ComNumber)));
 }
 
 std::unique_ptr<ITransport> MakeTcpTransport(const TLinkSettings& s) {
@@ -62,7 +89,9 @@ std::unique_ptr<ITransport> MakeTcpTransport(const TLinkSettings& s) {
   params->CommandRetryCount = s.MaxCommandSendCount;
   params->MaxAnsCount = s.MaxAnswerReadCount;
   auto port = std::make_shared<TTcpPort>(s.Host, s.TcpPort, s.TcpConnectTimeout);
-  return std::make_unique<TProtocolTransport>(port, params, 0);  // the ENQ framing over the socket
+  const std::string name = "tcp " + s.Host + ":" + std::to_string(s.TcpPort);
+  // the ENQ framing over the socket
+  return std::make_unique<TProtocolTransport>(port, params, 0, OpenCapture(s, 0, name, "zelvox driver: TCP"));
 }
 
 }  // namespace zel

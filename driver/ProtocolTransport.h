@@ -11,9 +11,13 @@
 
 namespace zel {
 
+class TCaptureChannel;
+
 class TProtocolTransport : public ITransport {
  public:
-  TProtocolTransport(std::shared_ptr<ISerialPort> port, std::shared_ptr<TConnectionParams> params, int protocolType);
+  // capture: where the engine records the line's frames (none by default).
+  TProtocolTransport(std::shared_ptr<ISerialPort> port, std::shared_ptr<TConnectionParams> params, int protocolType,
+                     std::shared_ptr<TCaptureChannel> capture = nullptr);
   void Open() override;
   void Close() override;
   bool IsOpen() const override { return FPort->GetOpened(); }
@@ -24,6 +28,7 @@ class TProtocolTransport : public ITransport {
   std::shared_ptr<TConnectionParams> FParams;
   int FProtocolType;
   std::unique_ptr<IPrinterProtocol> FEngine;
+  std::shared_ptr<TCaptureChannel> FCapture;
 };
 
 struct TLinkSettings {
@@ -36,6 +41,7 @@ struct TLinkSettings {
   std::string Host;           // TCP: IPAddress, or ComputerName when UseIPAddress is false
   int TcpPort = 0;
   int TcpConnectTimeout = 5000;
+  std::string CaptureFile;    // pcapng capture of the line; empty: $ZELVOX_CAPTURE, or none
 };
 
 std::unique_ptr<ITransport> MakeSerialTransport(const TLinkSettings& s);

@@ -12,6 +12,8 @@
 
 namespace zel {
 
+class TCaptureChannel;
+
 class TEngineLink {
  public:
   TEngineLink(const std::string& name, std::shared_ptr<ISerialPort> port);
@@ -29,10 +31,18 @@ class TEngineLink {
   void Write(const Bytes& data, const Bytes& logged) const;
   // Passes the read timeout to the port and logs "SetCmdTimeout: <ms>".
   void SetCmdTimeout(int ms) const;
+  // count bytes through the port's ReadEx; what came is recorded like ReadByte's.
+  Bytes ReadEx(std::uint32_t count, int timeoutMs) const;
+
+  // Records what crosses the line (none by default): each write is a record;
+  // what is read becomes one when the engine ends a frame (TReceivedFrame).
+  void SetCapture(std::shared_ptr<TCaptureChannel> capture);
+  TCaptureChannel* Capture() const { return FCapture.get(); }
 
  private:
   TLogger FLogger;
   std::shared_ptr<ISerialPort> FPort;
+  std::shared_ptr<TCaptureChannel> FCapture;
 };
 
 // A link timeout from the parameters as the port takes it (negative gives 0).

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "capture/CaptureChannel.h"
 #include "common/Crc.h"
 #include "common/DriverError.h"
 #include "protocol/ProtocolTexts.h"
@@ -60,6 +61,7 @@ void TPrinterProtocol::Send(TCommandRec& command) {
 }
 
 TPrinterProtocol::TControl TPrinterProtocol::ReadControlByte() {
+  TReceivedFrame received(FLink.Capture(), EFraming::Enq);
   for (int attempt = 0; attempt < 3; ++attempt) {
     FLink.Logger().Debug("ReadAckChar try");
     std::uint8_t c = 0;
@@ -72,6 +74,7 @@ TPrinterProtocol::TControl TPrinterProtocol::ReadControlByte() {
       default: break;
     }
   }
+  received.SetFraming(EFraming::Raw);
   return TControl::Noise;
 }
 
@@ -180,6 +183,7 @@ TPrinterProtocol::TControl TPrinterProtocol::ReadFrameReply(int& lateReplies) {
 // the caller asks for it again through the answer-mode handshake.
 TPrinterProtocol::TAnswer TPrinterProtocol::ReadAnswer() {
   FOutput.clear();
+  const TReceivedFrame received(FLink.Capture(), EFraming::Enq);
   try {
     std::uint8_t c = 0;
     if (!FLink.ReadByte(c)) return TAnswer::Failed;
@@ -190,7 +194,7 @@ TPrinterProtocol::TAnswer TPrinterProtocol::ReadAnswer() {
     FReceivedBytes.push_back(len);
 
     SetCmdTimeout(FParams->Timeout);
-    const Bytes rest = FLink.Port().ReadEx(len + 1u, FParams->Timeout);
+    const Bytes rest = FLink.ReadEx(len + 1u, FParams->Timeout);
     FLink.Logger().WriteRxData(rest);
     FReceivedBytes.insert(FReceivedBytes.end(), rest.begin(), rest.end());
     if (rest.size() != len + 1u) RaiseNoLink();

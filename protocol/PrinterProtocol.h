@@ -24,6 +24,7 @@ class TPrinterProtocol : public IPrinterProtocol {
   Bytes Encode(const Bytes& data) override;
   void Sync() override {}
   void Reset() override {}
+  void SetCapture(std::shared_ptr<TCaptureChannel> capture) override { FLink.SetCapture(std::move(capture)); }
 
  private:
   enum class TControl { Nothing, Noise, Ack, Nak, Enq };  // Noise: bytes, but no control byte

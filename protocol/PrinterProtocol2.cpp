@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "capture/CaptureChannel.h"
 #include "common/Crc.h"
 #include "common/DriverError.h"
 #include "common/Translate.h"
@@ -104,6 +105,7 @@ void TPrinterProtocol2::Synchronize() {
 
 int TPrinterProtocol2::ReadFrame() {
   FOutput.clear();
+  const TReceivedFrame received(FLink.Capture(), EFraming::Numbered);
   for (int skipped = 0; ReadUnstuffed() != kStart;)
     if (++skipped >= kMaxHuntBytes) RaiseNoLink();
   unsigned len = ReadUnstuffed();
@@ -117,7 +119,7 @@ int TPrinterProtocol2::ReadFrame() {
   Bytes data;
   data.reserve(size);
   if (size > 0) {
-    const Bytes raw = FLink.Port().ReadEx(static_cast<std::uint32_t>(size), FParams->Timeout);
+    const Bytes raw = FLink.ReadEx(static_cast<std::uint32_t>(size), FParams->Timeout);
     FLink.Logger().WriteRxData(raw);
     FReceivedBytes.insert(FReceivedBytes.end(), raw.begin(), raw.end());
     if (raw.size() != size) RaiseNoLink();

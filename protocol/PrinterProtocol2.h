@@ -24,6 +24,7 @@ class TPrinterProtocol2 : public IPrinterProtocol {
   Bytes Encode(const Bytes& data) override;
   void Sync() override;
   void Reset() override {}
+  void SetCapture(std::shared_ptr<TCaptureChannel> capture) override { FLink.SetCapture(std::move(capture)); }
 
   int FrameNumber() const { return FFrameNumber; }
   bool Synchronized() const { return FSynchronized; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "capture/CaptureChannel.h"
 #include "common/Crc.h"
 #include "common/DriverError.h"
 #include "common/Translate.h"
@@ -78,6 +79,7 @@ TPrinterProtocol3::EPselReply TPrinterProtocol3::SelectProtocol() {
   log.Debug("Команда: PSEL, Выбор протокола");
   log.WriteSeparator();
   FLink.Write(Bytes{kPsel});
+  const TReceivedFrame received(FLink.Capture(), EFraming::Multichannel);
   std::uint8_t c = 0;
   if (!FLink.ReadByte(c)) {
     log.Debug("No answer");
@@ -106,6 +108,7 @@ bool TPrinterProtocol3::ReadAnswerByte(std::uint8_t& c) {
 }
 
 bool TPrinterProtocol3::ReadAnswer() {
+  const TReceivedFrame received(FLink.Capture(), EFraming::Multichannel);
   std::uint8_t c = 0;
   if (!ReadAnswerByte(c) || c != kFrameStart) return false;
   if (!ReadAnswerByte(c) || c != 0x00) return false;
@@ -115,7 +118,7 @@ bool TPrinterProtocol3::ReadAnswer() {
   const unsigned len = lenLo | (static_cast<unsigned>(lenHi) << 8);
   if (len == 0) return false;
 
-  const Bytes data = FLink.Port().ReadEx(len, FParams->Timeout);
+  const Bytes data = FLink.ReadEx(len, FParams->Timeout);
   FLink.Logger().WriteRxData(data);
   FReceivedBytes.insert(FReceivedBytes.end(), data.begin(), data.end());
   if (data.size() != len) return false;

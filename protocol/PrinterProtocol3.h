@@ -23,6 +23,7 @@ class TPrinterProtocol3 : public IPrinterProtocol {
   Bytes Encode(const Bytes& data) override;
   void Sync() override {}
   void Reset() override {}
+  void SetCapture(std::shared_ptr<TCaptureChannel> capture) override { FLink.SetCapture(std::move(capture)); }
   // The PSEL exchange: true when the device accepts this protocol.
   bool CheckVer();
 

@@ -1,11 +1,14 @@
 #pragma once
 // IPrinterProtocol: one command exchange with a register over a byte stream.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/Bytes.h"
 
 namespace zel {
+
+class TCaptureChannel;
 
 // One command exchange of a server port; read and filled by the engines.
 struct TCommandRec {
@@ -27,6 +30,8 @@ class IPrinterProtocol {
   virtual Bytes Encode(const Bytes& data) = 0;
   virtual void Sync() = 0;
   virtual void Reset() = 0;
+  // Records every frame both ways into a capture; nullptr stops it.
+  virtual void SetCapture(std::shared_ptr<TCaptureChannel> capture) { (void)capture; }
 };
 
 }  // namespace zel

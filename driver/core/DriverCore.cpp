@@ -100,6 +100,7 @@ void TDriverCore::OpenLink() {
                                                    : FProps.GetText(TPropId::ComputerName);
     s.TcpPort = static_cast<int>(FProps.GetInt(TPropId::TCPPort));
     s.TcpConnectTimeout = static_cast<int>(FProps.GetInt(TPropId::TCPConnectionTimeout));
+    s.CaptureFile = FProps.GetText(TPropId::CaptureFile);
     const std::int64_t type = FProps.GetInt(TPropId::ConnectionType);
     if (FInProcess) {
       FTransport = std::make_unique<TCallbackTransport>(FInProcess);

@@ -34,6 +34,7 @@ struct TEmuOptions {
   std::string stateFile;
   std::string tapeFile;
   std::string tapePng;  // the tape picture
+  std::string captureFile;  // pcapng capture of every line's frames
   double ofdPace = 1.0;
   bool ofdHold = false;
   int ofdError = 0;

@@ -1,11 +1,15 @@
 #include "emulator/app/EmuServer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
+#include "capture/CaptureChannel.h"
 #include "common/ComResolver.h"
 #include "catalogue/Commands.h"
 #include "emulator/link/PtyLine.h"
@@ -29,6 +33,25 @@ TIdentity IdentityFor(const TEmuOptions& o) {
 
 namespace {
 // True when the host end of the pty is set to rate bit/s (the master reports the slave's settings).
+// "address:port" of a connected socket's peer; "" when unknown.
+std::string PeerOf(int fd) {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
+  char host[INET6_ADDRSTRLEN] = {};
+  int port = 0;
+  if (addr.ss_family == AF_INET) {
+    const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+    inet_ntop(AF_INET, &a->sin_addr, host, sizeof host);
+    port = ntohs(a->sin_port);
+  } else if (addr.ss_family == AF_INET6) {
+    const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+    inet_ntop(AF_INET6, &a->sin6_addr, host, sizeof host);
+    port = ntohs(a->sin6_port);
+  }
+  return std::string(host) + ":" + std::to_string(port);
+}
+
 bool HostSpeedIs(int lineFd, int rate) {
   static const std::pair<int, speed_t> kSpeeds[] = {{2400, B2400},     {4800, B4800},     {9600, B9600},
                                                      {19200, B19200},   {38400, B38400},   {57600, B57600},
@@ -88,6 +111,13 @@ std::unique_ptr<TDeviceSession> TEmuServer::MakeSession(int fd, int lineFd) {
   return session;
 }
 
+void TEmuServer::Capture(TDeviceSession& session, const std::string& name, const std::string& description) {
+  if (!capture_) return;
+  session.SetCapture(std::make_shared<TCaptureChannel>(capture_, capture_->AddInterface(name, description),
+                                                       ELineEnd::Register,
+                                                       FramingOfProtocolType(options_.protocolType)));
+}
+
 void TEmuServer::Start() {
   for (const auto& method : options_.mutedCommands)
     if (!FindCommand(method)) throw std::runtime_error("--mute-command: no device command for " + method);
@@ -116,6 +146,11 @@ void TEmuServer::Start() {
   if (!options_.replaceFn.empty()) model_.ReplaceFN(options_.replaceFn);
   if (options_.busyCount) model_.SetBusy(static_cast<std::uint8_t>(options_.busyCode), options_.busyCount);
   if (keeper_) keeper_->SaveIfChanged();
+  if (!options_.captureFile.empty()) {
+    TCaptureOptions capture;
+    capture.Application = std::string("zelvox-emu ") + ZEL_VERSION;
+    capture_ = TCaptureWriter::Open(options_.captureFile, capture);  // a failure is reported; the lines go on
+  }
 
   if (options_.pty || options_.comNumber > 0) {
     TPtyLine line = OpenPtyLine();
@@ -125,6 +160,7 @@ void TEmuServer::Start() {
       throw std::runtime_error("--strict-baud: cannot watch the pty's line speed");
     }
     pty_ = MakeSession(line.Master, lineFd_);
+    CapturePty();
     if (options_.comNumber > 0) {
       CreateComLink(options_.comNumber, ptyPath_);
       comLinked_ = true;
@@ -177,6 +213,9 @@ void TEmuServer::Accept(int fd) {
     return;
   }
   auto session = MakeSession(fd);
+  const std::string peer = PeerOf(fd);
+  Capture(*session, "tcp " + peer,
+          "zelvox-emu TCP " + options_.listenAddress + ":" + std::to_string(tcp_.Port()) + ", client " + peer);
   session->Start();
   tcpSessions_.push_back(std::move(session));
 }
@@ -216,6 +255,7 @@ void TEmuServer::Reboot() {
   ptyPath_ = line.SlavePath;
   if (options_.strictBaud) lineFd_ = fcntl(line.Master, F_DUPFD_CLOEXEC, 0);
   pty_ = MakeSession(line.Master, lineFd_);
+  CapturePty();
   if (comLinked_) {
     RemoveComLink(options_.comNumber);
     CreateComLink(options_.comNumber, ptyPath_);
@@ -252,6 +292,12 @@ void TEmuServer::Stop() {
     } catch (const std::exception&) {
     }
   }
+  capture_.reset();  // every line has ended: the file is complete once it closes
+}
+
+void TEmuServer::CapturePty() {
+  const std::string name = options_.comNumber > 0 ? "COM" + std::to_string(options_.comNumber) : ptyPath_;
+  Capture(*pty_, name, "zelvox-emu pty " + ptyPath_);
 }
 
 }  // namespace zel::emu

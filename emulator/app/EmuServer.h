@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/CaptureWriter.h"
 #include "emulator/app/EmuOptions.h"
 #include "emulator/front/TcpListener.h"
 #include "emulator/front/UdpAnnouncer.h"
@@ -45,6 +46,9 @@ class TEmuServer {
   bool IsMuted(const Bytes& command) const;  // --mute-command
   // lineFd >= 0: a pty whose host must have set the line to the --baud rate (--strict-baud).
   std::unique_ptr<TDeviceSession> MakeSession(int fd, int lineFd = -1);
+  // --capture: the session's line is an interface of the capture file.
+  void Capture(TDeviceSession& session, const std::string& name, const std::string& description);
+  void CapturePty();
   void Accept(int fd);
   void StartScanner();
   void StopScanner();
@@ -53,6 +57,7 @@ class TEmuServer {
   TDeviceModel model_;
   TCommandHandler handler_;
   std::unique_ptr<TStateKeeper> keeper_;
+  std::shared_ptr<TCaptureWriter> capture_;
   std::unique_ptr<TDeviceSession> pty_;
   std::string ptyPath_;
   int lineFd_ = -1;  // a second handle of the pty master, to read the host's line speed

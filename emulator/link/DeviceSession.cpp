@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "capture/CaptureChannel.h"
 #include "common/LogFile.h"
 
 namespace zel {
@@ -94,6 +95,7 @@ void TDeviceSession::Run() {
   ESessionState end = ESessionState::Stopped;
   try {
     for (;;) {
+      if (FCapture) FCapture->EndReceived();  // what serving the last byte read
       std::uint8_t b;
       if (!ReadByte(b, kIdleWaitMs)) continue;
       if (FFaults.Silent()) continue;
@@ -104,6 +106,7 @@ void TDeviceSession::Run() {
   } catch (const std::exception& e) {
     FLogger.Error("session failed", &e);
   }
+  if (FCapture) FCapture->EndReceived();
   Finish(FHangUpRequested ? ESessionState::HungUp : end);
 }
 
@@ -126,6 +129,7 @@ bool TDeviceSession::ReadByte(std::uint8_t& b, int timeoutMs) {
     FInClock = std::max(FInClock, FInArrival) + byteTime;
     PaceUntil(FInClock);
   }
+  if (FCapture) FCapture->Received(b);
   return true;
 }
 
@@ -181,7 +185,9 @@ void TDeviceSession::Write(const Bytes& data) {
     WaitWake(delay);
     FPaceLate = {};  // the answer starts after the delay, as late as it is
   }
-  WriteAll(FFaults.ApplyOut(data));
+  const Bytes out = FFaults.ApplyOut(data);
+  if (FCapture) FCapture->Sent(out);
+  WriteAll(out);
 }
 
 void TDeviceSession::WriteAll(const Bytes& data) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,6 +16,8 @@
 #include "emulator/link/LinkFaults.h"
 
 namespace zel {
+
+class TCaptureChannel;
 
 // Takes one command (code first) and returns the answer body (code, error byte, data).
 using CommandHandler = std::function<Bytes(const Bytes& command)>;
@@ -36,6 +39,8 @@ class TDeviceSession {
   TDeviceSession(const TDeviceSession&) = delete;
   TDeviceSession& operator=(const TDeviceSession&) = delete;
 
+  // Records every frame both ways into a capture; before Start.
+  void SetCapture(std::shared_ptr<TCaptureChannel> capture) { FCapture = std::move(capture); }
   void Start();
   void Stop();    // ends the thread and closes the descriptor; returns once it is closed
   void HangUp();  // unplugs the device: same as Stop, the state tells the two apart
@@ -93,6 +98,7 @@ class TDeviceSession {
   std::atomic<std::uint64_t> FCommandCount{0};
   std::atomic<std::uint64_t> FBytesIn{0};
   std::atomic<std::uint64_t> FBytesOut{0};
+  std::shared_ptr<TCaptureChannel> FCapture;  // what one frame's serving read is one record
   Bytes FIn;
   std::size_t FInPos = 0;
   std::chrono::steady_clock::time_point FInArrival{};

@@ -17,7 +17,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: zelserv [--headless] [--insecure] [/t<port>] [/a] [/p<seconds>] [/r]\n"
+    "Usage: zelserv [--headless] [--insecure] [--capture DIR] [/t<port>] [/a] [/p<seconds>] [/r]\n"
     "       zelserv --new-key\n"
     "Shares fiscal registers on serial ports with clients over TCP (JSON-RPC 2.0).\n"
     "\n"
@@ -25,6 +25,8 @@ const char kUsage[] =
     "  --new-key    write a fresh access key to the key file and end\n"
     "  --insecure   serve a non-loopback address without an access key (warns on\n"
     "               every start: anyone who reaches the port uses the registers)\n"
+    "  --capture DIR  record every frame of each port into DIR/COM<N>.pcapng\n"
+    "               (group [Zelserv] Capture\\Folder; see Capture\\Ports, MaxSizeMB, Files)\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "  /t<port>     listen on TCP port <port> (211 when omitted; /t0 turns TCP off)\n"
@@ -74,7 +76,11 @@ int main(int argc, char** argv) {
       std::printf("zelserv: new access key in %s; give each client a copy (mode 600)\n", path.c_str());
       return 0;
     }
-    if (arg == "--insecure")
+    if (arg == "--capture" && i + 1 < argc)
+      zel::SetCaptureSwitch(argv[++i]);
+    else if (arg.rfind("--capture=", 0) == 0)
+      zel::SetCaptureSwitch(arg.substr(10));
+    else if (arg == "--insecure")
       zel::SetInsecureSwitch(true);
     else if (arg == "--headless")
       headless = true;

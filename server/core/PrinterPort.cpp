@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "server/core/PortCapture.h"
 #include "server/core/PortFactory.h"
 #include "server/core/Settings.h"
 #include "server/core/Timers.h"
@@ -129,6 +130,7 @@ TPrinterPort::TPrinterPort(std::shared_ptr<TPrinterPorts> owner, int portNumber,
   const TPortFactory factory = CurrentPortFactory();
   FPort = factory.CreateSerialPort(FParams);
   FProtocol = factory.CreateProtocol(FPort, FParams);
+  FProtocol->SetCapture(OpenPortCapture(ServerSettings(), portNumber, protocolType));
   ApplyTimerSettings();
 }
 

@@ -19,9 +19,11 @@ namespace {
 std::mutex gMutex;
 TServerSettings gSettings;
 bool gInsecure = false;
+std::string gCaptureFolder;
 
 const char* const kClassicGroup = "Zelvox/A4/Params";
 const char* const kNetworkGroup = "Zelserv/Network";
+const char* const kCaptureGroup = "Zelserv/Capture";
 
 QString SettingsFile() { return QString::fromLocal8Bit(UserConfigDir().c_str()) + QStringLiteral("/Veltrona/Zelserv.ini"); }
 
@@ -107,6 +109,16 @@ TServerSettings LoadSettings() {
     if (ok && value > 0) *target = value;
   }
   file.endGroup();
+
+  file.beginGroup(kCaptureGroup);
+  s.CaptureFolder = file.value("Folder", QString()).toString().trimmed().toStdString();
+  s.CapturePorts = file.value("Ports", QString()).toString().trimmed().toStdString();
+  for (auto [name, target] : {std::pair{"MaxSizeMB", &s.CaptureMaxSizeMB}, std::pair{"Files", &s.CaptureFiles}}) {
+    bool ok = false;
+    const int value = file.value(name).toInt(&ok);
+    if (ok && value > 0) *target = value;
+  }
+  file.endGroup();
   return s;
 }
 
@@ -167,11 +179,17 @@ void SetInsecureSwitch(bool value) {
   gInsecure = value;
 }
 
+void SetCaptureSwitch(const std::string& folder) {
+  std::lock_guard lock(gMutex);
+  gCaptureFolder = folder;
+}
+
 TServerSettings StartupSettings(const std::vector<std::string>& switches) {
   TServerSettings stored = LoadSettings();
   {
     std::lock_guard lock(gMutex);
     stored.Insecure = gInsecure;
+    if (!gCaptureFolder.empty()) stored.CaptureFolder = gCaptureFolder;
   }
   if (switches.empty()) return stored;
   TServerSettings s = SettingsFromCommandLine(switches);
@@ -182,6 +200,10 @@ TServerSettings StartupSettings(const std::vector<std::string>& switches) {
   s.MaxConnectionsPerAddress = stored.MaxConnectionsPerAddress;
   s.KeyFile = stored.KeyFile;
   s.MaxLineLength = stored.MaxLineLength;
+  s.CaptureFolder = stored.CaptureFolder;
+  s.CapturePorts = stored.CapturePorts;
+  s.CaptureMaxSizeMB = stored.CaptureMaxSizeMB;
+  s.CaptureFiles = stored.CaptureFiles;
   return s;
 }
 

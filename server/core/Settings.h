@@ -24,6 +24,14 @@ struct TServerSettings {
   std::string KeyFile;
   // --insecure: serve a non-loopback address without a key (never stored).
   bool Insecure = false;
+  // Captures (group "Zelserv/Capture", read from the file only; --capture DIR
+  // sets the folder for one run): each port's frames go to
+  // <CaptureFolder>/COM<N>.pcapng, which at CaptureMaxSizeMB becomes
+  // COM<N>.1.pcapng (the older ones move up, CaptureFiles of them are kept).
+  std::string CaptureFolder;  // empty: no captures
+  std::string CapturePorts;   // COM numbers, comma-separated; empty: every port
+  int CaptureMaxSizeMB = 16;
+  int CaptureFiles = 5;
 
   bool operator==(const TServerSettings&) const = default;
 };
@@ -54,6 +62,8 @@ void SaveSettings(const TServerSettings& value);
 TServerSettings SettingsFromCommandLine(const std::vector<std::string>& args);
 // The --insecure switch of this run; StartupSettings copies it into Insecure.
 void SetInsecureSwitch(bool value);
+// The --capture folder of this run ("" for none); StartupSettings puts it in CaptureFolder.
+void SetCaptureSwitch(const std::string& folder);
 // Start-up settings of the program and its window: the switches when there is
 // any, else the stored ones; the network group always comes from the file.
 TServerSettings StartupSettings(const std::vector<std::string>& switches);

@@ -38,7 +38,7 @@ has zelvoxtst /usr/bin/zelvoxtst /usr/share/man/man1/zelvoxtst.1.gz /usr/share/a
 has tamarex /usr/bin/tamarex /usr/share/man/man1/tamarex.1.gz /usr/share/applications/tamarex.desktop \
   /usr/share/locale/en/LC_MESSAGES/Tamarex.mo
 has zelvox-tools /usr/bin/zelvox-cli /usr/bin/zelvox-emu /usr/share/man/man1/zelvox-cli.1.gz \
-  /usr/share/man/man1/zelvox-emu.1.gz
+  /usr/share/man/man1/zelvox-emu.1.gz "/usr/lib/$multiarch/wireshark/plugins/zelvox.lua"
 has libzelvox "/usr/lib/$multiarch/libzelvox.so.${version%%.*}" "/usr/lib/$multiarch/libzelvox.so.$version" \
   /usr/share/locale/en/LC_MESSAGES/zelvox.mo /usr/share/locale/en/LC_MESSAGES/ZelvoxTst.mo
 has libzelvox-dev "/usr/lib/$multiarch/libzelvox.so" "/usr/lib/$multiarch/pkgconfig/zelvox.pc" \

@@ -13,7 +13,7 @@ namespace zel {
 namespace {
 
 TEST(Properties, EveryDeclaredNameIsReachableByNameAndTyped) {
-  EXPECT_EQ(PropertyDefs().size(), 396u);
+  EXPECT_EQ(PropertyDefs().size(), 397u);
   EXPECT_EQ(MethodDefs().size(), 242u);
   TZelvox drv;
   TPropId id;

@@ -22,8 +22,6 @@ class TPrinterProtocol : public IPrinterProtocol {
   void Send(TCommandRec& command) override;
   // Raises -8 "Команда слишком длинная" for more than 255 bytes.
   Bytes Encode(const Bytes& data) override;
-  void Sync() override {}
-  void Reset() override {}
   void SetCapture(std::shared_ptr<TCaptureChannel> capture) override { FLink.SetCapture(std::move(capture)); }
 
  private:

@@ -90,12 +90,6 @@ void TPrinterProtocol2::Send(TCommandRec& command) {
   }
 }
 
-void TPrinterProtocol2::Sync() {
-  FSynchronized = false;
-  FLink.Port().SetCmdTimeout(PortTimeout(FParams->Timeout));
-  Synchronize();
-}
-
 void TPrinterProtocol2::Synchronize() {
   FLink.Write(Encode(Bytes{}));
   FFrameNumber = ReadFrame();

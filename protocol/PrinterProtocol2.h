@@ -22,8 +22,6 @@ class TPrinterProtocol2 : public IPrinterProtocol {
   // The stuffed frame for data with the current frame number; empty data gives
   // the synchronisation request 8F 00 00 0F 1D.
   Bytes Encode(const Bytes& data) override;
-  void Sync() override;
-  void Reset() override {}
   void SetCapture(std::shared_ptr<TCaptureChannel> capture) override { FLink.SetCapture(std::move(capture)); }
 
   int FrameNumber() const { return FFrameNumber; }

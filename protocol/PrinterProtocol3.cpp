@@ -71,7 +71,6 @@ void TPrinterProtocol3::Send(TCommandRec& command) {
   command.RxData = FReceivedBytes;
 }
 
-bool TPrinterProtocol3::CheckVer() { return SelectProtocol() == EPselReply::Accepted; }
 
 TPrinterProtocol3::EPselReply TPrinterProtocol3::SelectProtocol() {
   const TLogger& log = FLink.Logger();

@@ -21,11 +21,8 @@ class TPrinterProtocol3 : public IPrinterProtocol {
 
   void Send(TCommandRec& command) override;
   Bytes Encode(const Bytes& data) override;
-  void Sync() override {}
-  void Reset() override {}
   void SetCapture(std::shared_ptr<TCaptureChannel> capture) override { FLink.SetCapture(std::move(capture)); }
   // The PSEL exchange: true when the device accepts this protocol.
-  bool CheckVer();
 
   std::uint8_t FrameNumber() const { return FFrameNumber; }
 

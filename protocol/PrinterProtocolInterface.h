@@ -28,8 +28,6 @@ class IPrinterProtocol {
   // leaving Answer, TxData and RxData of the record as they were.
   virtual void Send(TCommandRec& command) = 0;
   virtual Bytes Encode(const Bytes& data) = 0;
-  virtual void Sync() = 0;
-  virtual void Reset() = 0;
   // Records every frame both ways into a capture; nullptr stops it.
   virtual void SetCapture(std::shared_ptr<TCaptureChannel> capture) { (void)capture; }
 };

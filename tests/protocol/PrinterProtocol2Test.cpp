@@ -170,12 +170,5 @@ TEST_F(NumberedProtocol, EndlessNoiseWithoutAStartByteIsNoLinkNotAHang) {
   EXPECT_GT(port->Remaining(), 50000u) << "the hunt gave up instead of reading the line dry";
 }
 
-TEST_F(NumberedProtocol, SyncRequestsANewNumberAtOnce) {
-  port->Feed(NumberedFrame(300, {}));
-  engine.Sync();
-  EXPECT_TRUE(engine.Synchronized());
-  EXPECT_EQ(engine.FrameNumber(), 301);
-}
-
 }  // namespace
 }  // namespace zel

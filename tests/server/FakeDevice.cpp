@@ -75,8 +75,6 @@ class TFakeProtocol : public IPrinterProtocol {
     command.RxData.insert(command.RxData.end(), answer.begin(), answer.end());
   }
   Bytes Encode(const Bytes& data) override { return data; }
-  void Sync() override {}
-  void Reset() override {}
 
  private:
   std::shared_ptr<TFakeDevice> FDevice;

@@ -61,7 +61,7 @@ const std::vector<TModeText>& ModeTexts();          // ECRMode (low nibble)
 const std::vector<TModeText>& AdvancedModeTexts();  // ECRAdvancedMode
 inline constexpr const char* kTextUnknownMode = "Неизвестный режим";
 
-// service: the commands that take the tax inspector's password, and the
+// The commands that take the tax inspector's password, and the
 // request field that holds his password in force once the command has gone
 // through (Password; NewPasswordTI for a registration; nullptr for other
 // commands). The driver remembers it as EnteredTaxPassword.

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the files of TZelvox.
+// Helpers shared by the driver's files: its core, the areas' handlers and the transports.
 #include <string>
 
 #include "common/DriverError.h"

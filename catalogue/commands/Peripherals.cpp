@@ -8,7 +8,7 @@ void AddPeripheralsRows(TRows& c) {
   c.insert(c.end(), {
       {"OpenDrawer", 0x28, {kPwd, U("DrawerNumber", 1)}, {kOp},
        "Opens cash drawer 0 or 1; the status shows it open (ECRFlags bit 11) for 5 s"},
-      // peripherals: the receipt presenter and the IBM-protocol status
+      // the receipt presenter and the IBM-protocol status
       {"OutputReceipt", 0xFFA8, {kPwd, U("ReceiptOutputType", 1)}, {kOp},
        "Presenter: 0 gives the receipt out, 1 holds it at the exit, 2 gives it out and holds it; 51 otherwise"},
       {"OpenScreen", 0xFFA9, {kPwd}, {kOp}, "Presenter: opens the shutter"},

@@ -19,7 +19,7 @@ extern const std::span<const TCodeText> kProductCodeKinds;
 extern const std::span<const TCodeText> kProductCodeHints;
 // Planned item statuses (ItemStatus = index + 1).
 extern const std::span<const char* const> kItemStatuses;
-// Measure units of a position: kMeasureUnits of fiscal/ReceiptCodes.h.
+// Measure units of a position: kMeasureUnits of testbench/fn/ReceiptCodes.h.
 
 std::string CheckItemLocalResultToStr(std::int64_t v);  // one or two lines
 std::string CheckItemLocalErrorToStr(std::int64_t v);

@@ -34,8 +34,8 @@ extern const std::span<const TCodeText> kFNVersionTypes;
 extern const std::span<const TCodeText> kOSUSupportStatuses;
 extern const std::span<const TCodeText> kFNErrors;
 extern const std::span<const TBitLabel> kTaxSystemBits;           // TaxType
-extern const std::span<const TBitLabel> kWorkModeBits;            // WorkMode
-extern const std::span<const TBitLabel> kWorkModeExBits;          // WorkModeEx
+extern const std::span<const TBitLabel> kWorkModeBits;            // WorkMode, bits 0..7
+extern const std::span<const TBitLabel> kWorkModeExBits;          // WorkModeEx, bits 0..7
 extern const std::span<const TBitLabel> kRegistrationReasonBits;  // RegistrationReasonCodeEx
 extern const std::span<const TCodeText> kOKPKeyUpdateAnswers;     // first answer byte of the OKP key update
 extern const std::span<const TCodeText> kConnectionInterfaces;    // PortNumber

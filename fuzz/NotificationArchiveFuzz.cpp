@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "fiscal/NotificationExport.h"
+#include "testbench/fn/NotificationExport.h"
 
 using namespace zel;
 

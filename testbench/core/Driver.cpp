@@ -11,7 +11,7 @@
 #include "common/Hex.h"
 #include "common/Text.h"
 #include "common/Translate.h"
-#include "fiscal/Amount.h"
+#include "testbench/fn/Amount.h"
 #include "common/BinUtils.h"
 #include "driver/BusyRetry.h"
 #include "testbench/core/util/PrintText.h"
@@ -129,6 +129,24 @@ void TDriver::PrintText(const std::string& text, int font) {
       return PrintStringWithFont();
     }));
   }
+}
+
+// ---- sale notifications
+
+int TDriver::ReadNotification(TWholeNotification& out) {
+  TLock lock = Lock();
+  return ReadWholeNotification(
+      [this](TNotificationBlockRead& block) {
+        const int result = FNReadNotificationBlock();
+        if (result != 0) return result;
+        block.Number = static_cast<std::uint32_t>(get_NotificationNumber());
+        block.Offset = static_cast<std::size_t>(get_DataOffset());
+        block.Size = static_cast<std::size_t>(get_NotificationSize());
+        const std::string data = get_DataBlock();
+        block.Data.assign(data.begin(), data.end());
+        return 0;
+      },
+      out);
 }
 
 // ---- raw commands

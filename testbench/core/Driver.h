@@ -2,7 +2,7 @@
 // The test bench's one driver instance, the silent abort that ends a button
 // handler when a driver call fails (the code stays in ResultCode and is shown
 // by the result line), and the helpers pages share: model parameters, tags,
-// long text printing and raw commands. Tables go through TTableAccess.
+// long text printing, sale notifications and raw commands. Tables go through TTableAccess.
 //
 // Loop workers and the GUI share the instance. A handler's whole call
 // sequence runs under the instance's lock (TPage::Run takes it); a worker
@@ -15,6 +15,7 @@
 #include "common/Bytes.h"
 #include "driver/TableAccess.h"
 #include "driver/Zelvox.h"
+#include "fiscal/NotificationRead.h"
 #include "qtkit/Abort.h"
 #include "testbench/core/util/ModelParams.h"
 
@@ -62,6 +63,10 @@ class TDriver : public TZelvox {
   // Font 0: the driver wraps. Other fonts: pieces of the line width, each
   // retried while the printer is busy (80, 75).
   void PrintText(const std::string& text, int font);
+
+  // One whole sale notification read block by block (FNReadNotificationBlock)
+  // under the lock; the result as ReadWholeNotification gives it.
+  int ReadNotification(TWholeNotification& out);
 
   // Raw command bytes; the result of the exchange, not checked.
   int SendCommand(const Bytes& command);

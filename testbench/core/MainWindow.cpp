@@ -144,7 +144,9 @@ void TfmMain::BuildWindow() {
   grid->addWidget(FTime, 3, 1);
   grid->addWidget(new QLabel(QTr("Оператор:")), 3, 2);
   grid->addWidget(FOperator, 3, 3);
-  grid->addWidget(new QLabel(QTr("Пароль:")), 3, 4);
+  auto* passwordLabel = new QLabel(QTr("Пароль:"));
+  passwordLabel->setBuddy(FPassword);
+  grid->addWidget(passwordLabel, 3, 4);
   grid->addWidget(FPassword, 3, 5);
   grid->addWidget(properties, 3, 6);
   grid->addWidget(close, 3, 7);

@@ -33,10 +33,19 @@ void TPageBuilder::Bind(QWidget* w, const char* name, const char* property) {
   if (property) w->setToolTip(QString::fromUtf8(property));
 }
 
+namespace {
+// The label names the control in the field readers' messages.
+QLabel* LabelFor(QWidget* w, const QString& text) {
+  auto* label = new QLabel(text);
+  label->setBuddy(w);
+  return label;
+}
+}  // namespace
+
 void TPageBuilder::Place(QWidget* w, const QString& label, bool stretch) {
   TLevel& level = FStack.back();
   if (level.Line) {
-    if (!label.isEmpty()) level.Line->addWidget(new QLabel(label));
+    if (!label.isEmpty()) level.Line->addWidget(LabelFor(w, label));
     level.Line->addWidget(w, stretch ? 1 : 0);
     return;
   }
@@ -45,7 +54,7 @@ void TPageBuilder::Place(QWidget* w, const QString& label, bool stretch) {
   if (label.isEmpty()) {
     grid->addWidget(w, row, 0, 1, 2);
   } else {
-    grid->addWidget(new QLabel(label), row, 0);
+    grid->addWidget(LabelFor(w, label), row, 0);
     grid->addWidget(w, row, 1);
   }
   if (stretch) grid->setRowStretch(row, 1);

@@ -66,7 +66,7 @@ class TPageBuilder {
   QLabel* Label(const char* name, const QString& text = {});
   // A memo in a fixed-pitch font without word wrap, taking the free height.
   QPlainTextEdit* Memo(const char* name, bool readOnly = true);
-  // A control of the page's own kind, named and placed like the others (fndocs).
+  // A control of the page's own kind, named and placed like the others.
   template <class W>
   W* Add(W* w, const char* name, const QString& label = {}) {
     Bind(w, name, nullptr);

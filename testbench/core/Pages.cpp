@@ -7,9 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
-#include <stdexcept>
 
-#include "common/Translate.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Controls.h"
 #include "testbench/core/Driver.h"
@@ -119,8 +117,7 @@ void ForEachBound(QWidget* root, F fn) {
 void TPage::WriteBoundProperties() {
   ForEachBound(this, [](QWidget* w, const std::string& name) {
     if (!w->isEnabled() || IsReadOnlyControl(w)) return;
-    if (!Driver().SetPropertyText(name, BoundText(w)))
-      throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + name + "\"");
+    if (!Driver().SetPropertyText(name, BoundText(w))) RefuseField(w, kFieldInvalid);
   });
 }
 

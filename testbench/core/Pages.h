@@ -10,6 +10,7 @@
 
 #include "qtkit/Guarded.h"
 #include "qtkit/PageList.h"
+#include "testbench/core/Fields.h"
 
 class QPushButton;
 
@@ -55,10 +56,26 @@ class TPage : public TBaseForm {
 
   // Driver binding: controls whose tool tip names a driver property.
   // Writes every enabled input control's value to its property; a value the
-  // property cannot take raises an error naming the field.
+  // property cannot take raises an error naming the field (kFieldInvalid).
   void WriteBoundProperties();
   // Shows each bound read-only field's property value.
   void ReadBoundProperties();
+
+  // The page's fields by object name, read as testbench/core/Fields.h says:
+  // a handler reads them before its first driver call, and a value a reader
+  // refuses ends it with a message naming the field.
+  std::int64_t IntField(const char* name, std::int64_t min = kIntMin, std::int64_t max = kIntMax) const {
+    return tb::IntField(this, name, min, max);
+  }
+  double AmountField(const char* name) const { return tb::AmountField(this, name); }
+  std::string DigitsField(const char* name, int minDigits, int maxDigits) const {
+    return tb::DigitsField(this, name, minDigits, maxDigits);
+  }
+  double NumberField(const char* name, ENumberFormat format = ENumberFormat::Point, double min = kNoLimitBelow,
+                     double max = kNoLimitAbove) const {
+    return tb::NumberField(this, name, format, min, max);
+  }
+  Bytes HexField(const char* name, int byteCount = kAnyByteCount) const { return tb::HexField(this, name, byteCount); }
 
   // A button that a loop of the page turns on while it runs; when the
   // page's buttons come back, it stays off.

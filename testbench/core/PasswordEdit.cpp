@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "qtkit/Dialogs.h"
-#include "qtkit/QtText.h"
+#include "testbench/core/Fields.h"
 
 namespace zel::tb {
 
@@ -38,14 +38,16 @@ bool TPasswordEdit::Value(qint64& value) const {
 }
 
 bool TPasswordEdit::PasteChecked(const QString& text) {
-  if (text.size() > kMaxPasteLength) {
-    dialogs::ShowError(this, QTr("Некорректное значение в поле") + " \"Password\"");
-    return false;
-  }
-  bool ok = AllDigits(text);
-  if (ok) text.toLongLong(&ok);
-  if (!ok) {
-    dialogs::ShowError(this, QTr("\"%1\" не является целым числом").arg(text));
+  QString refusal;
+  bool ok = false;
+  if (text.size() > kMaxPasteLength)
+    refusal = FieldMessage(this, kFieldInvalid);
+  else if (!AllDigits(text))
+    refusal = FieldMessage(this, kFieldDigitsOnly);
+  else if (text.toLongLong(&ok); !ok)
+    refusal = FieldRangeMessage(this, 0, kIntMax);
+  if (!refusal.isEmpty()) {
+    dialogs::ShowError(this, refusal);
     return false;
   }
   insert(text);

@@ -1,9 +1,6 @@
-// Little-endian integers, rounding, amounts and the TCP port code.
+// Little-endian integers, rounding and the TCP port code.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
-#include "fiscal/Amount.h"
 #include "common/BinUtils.h"
 #include "testbench/core/util/TcpPortCode.h"
 
@@ -52,53 +49,6 @@ TEST(Rounding, ExRoundHalvesAwayFromZero) {
       {7.5, 5, 10},              {0, 0.01, 0},         {1.005, 0.01, 1.01},   {12.3, 0, 12.3},
   };
   for (const auto& c : cases) EXPECT_NEAR(ExRound(c.value, c.step), c.expected, 1e-9) << c.value << " / " << c.step;
-}
-
-TEST(Amounts, GetSummReadsAndRounds) {
-  const struct {
-    const char* text;
-    double expected;
-  } cases[] = {
-      {"1 234,567", 1234.57}, {"12.5", 12.5},   {"+3", 3},         {"-1,004", -1.0},
-      {"0", 0},               {"1e2", 100},     {"10995116277", 10995116277.0},
-  };
-  for (const auto& c : cases) EXPECT_NEAR(GetSumm(c.text, "Сумма"), c.expected, 1e-6) << c.text;
-}
-
-TEST(Amounts, GetSummRefusesWithTheFieldName) {
-  for (const char* text : {"", " ", "abc", "1.2.3", "12р", "10995116277.01", "1e20", "inf", "nan", "++1", "0x10"}) {
-    try {
-      GetSumm(text, "Сумма 1");
-      ADD_FAILURE() << "accepted " << text;
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "Некорректное значение в поле\n\"Сумма 1\"") << text;
-    }
-  }
-}
-
-TEST(Amounts, CheckIntStrLimitsTheLength) {
-  EXPECT_NO_THROW(CheckIntStr(std::string(1024, '9'), "Пароль"));
-  EXPECT_NO_THROW(CheckIntStr("не число", "Пароль"));  // only the length is checked
-  try {
-    CheckIntStr(std::string(1025, '9'), "Пароль");
-    ADD_FAILURE();
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Некорректное значение в поле \"Пароль\"");
-  }
-  // Characters, not bytes: 1024 Cyrillic letters are 2048 bytes and still fit.
-  std::string cyrillic;
-  for (int i = 0; i < 1024; ++i) cyrillic += "я";
-  EXPECT_NO_THROW(CheckIntStr(cyrillic, "Пароль"));
-}
-
-TEST(Amounts, AmountToStrFollowsPointPosition) {
-  EXPECT_EQ(AmountToStr(12.5, true), "12.50");
-  EXPECT_EQ(AmountToStr(12.5, true, ','), "12,50");
-  EXPECT_EQ(AmountToStr(12.5, false), "12");
-  EXPECT_EQ(AmountToStr(13.99, false), "13");
-  EXPECT_EQ(AmountToStr(-13.99, false), "-13");
-  EXPECT_EQ(AmountToStr(-0.5, false), "0");
-  EXPECT_EQ(AmountToStr(10995116277.0, true), "10995116277.00");
 }
 
 TEST(TcpPortCode, EncodesTheRepresentablePorts) {

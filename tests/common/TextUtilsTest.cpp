@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "fiscal/DateTimeUtils.h"
+#include "testbench/fn/DateTimeUtils.h"
 #include "testbench/core/util/FileUtils.h"
 #include "testbench/core/util/ModelParams.h"
 #include "testbench/core/util/PrintText.h"

@@ -119,8 +119,8 @@ TEST(FNCodeTables, BitTablesCoverTheirBits) {
   } cases[] = {
       {kFNLifePhaseBits, {0, 1, 2, 3}},
       {kTaxSystemBits, {0, 1, 2, 3, 4, 5}},
-      {kWorkModeBits, {0, 1, 2, 3, 4, 5}},
-      {kWorkModeExBits, {0, 1, 2, 3}},
+      {kWorkModeBits, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {kWorkModeExBits, {0, 1, 2, 3, 4, 5, 6, 7}},
       {kSKNOStatusBits, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
       {kRegistrationReasonBits, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 31}},
   };

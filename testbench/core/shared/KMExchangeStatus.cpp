@@ -2,7 +2,7 @@
 
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
-#include "fiscal/MarkingCodeTables.h"
+#include "testbench/fn/MarkingCodeTables.h"
 #include "testbench/core/Driver.h"
 
 namespace zel::tb {

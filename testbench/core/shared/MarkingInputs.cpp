@@ -1,21 +1,11 @@
 #include "testbench/core/shared/MarkingInputs.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <stdexcept>
 
-#include "common/Translate.h"
-#include "fiscal/MarkingCodeTables.h"
-#include "fiscal/ReceiptCodes.h"
+#include "testbench/fn/MarkingCodeTables.h"
+#include "testbench/fn/ReceiptCodes.h"
 
 namespace zel::tb {
-
-double NumberOf(const QLineEdit* edit, const char* field) {
-  bool ok = false;
-  const double v = edit->text().trimmed().toDouble(&ok);
-  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr(field) + "\"");
-  return v;
-}
 
 std::string CodeText(const QPlainTextEdit* memo) {
   QString text = memo->toPlainText();

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "fiscal/ReportBuilder.h"
+#include "testbench/fn/ReportBuilder.h"
 
 class QPlainTextEdit;
 class QWidget;

@@ -12,10 +12,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
-#include <stdexcept>
 
 #include "driver/DateTimeConv.h"
-#include "fiscal/ReceiptCodes.h"
+#include "testbench/fn/ReceiptCodes.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
@@ -110,6 +109,7 @@ TfmFNCheckAttributes::TfmFNCheckAttributes() {
   b.Group("grpOperation", QTr("Операционный реквизит (1270)"));
   FUseOperationID = b.CheckBox("chkOperationID", QTr("Идентификатор операции:"));
   FOperationID = b.Edit("edtOperationID", QString(), nullptr, "0");
+  FOperationID->setAccessibleName(QTr("Идентификатор операции:"));
   FUseOperationData = b.CheckBox("chkOperationData", QTr("Данные операции:"));
   FOperationData = b.Edit("edtOperationData", QString());
   FUseOperationDateTime = b.CheckBox("chkOperationDateTime", QTr("Дата и время операции:"));
@@ -213,13 +213,7 @@ void TfmFNCheckAttributes::SendCustomer() {
 
 void TfmFNCheckAttributes::SendOperation() {
   TDriver& d = Driver();
-  int id = 0;
-  if (FUseOperationID->isChecked()) {
-    bool ok = false;
-    id = FOperationID->text().trimmed().toInt(&ok);
-    if (!ok || id < 0 || id > 255)
-      throw std::runtime_error(Tr("Идентификатор операции должен быть от 0 до 255: ") + Text(FOperationID));
-  }
+  const std::int64_t id = FUseOperationID->isChecked() ? IntField("edtOperationID", 0, kUInt8Max) : 0;
   BeginTop(d, 1270);
   if (FUseOperationID->isChecked()) d.AddTagByte(1271, static_cast<std::uint8_t>(id));
   if (FUseOperationData->isChecked()) d.AddTagStr(1272, Text(FOperationData));

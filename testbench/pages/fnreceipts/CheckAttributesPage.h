@@ -4,7 +4,7 @@
 // industry structures, the cashless payments and the internet-settlement sign.
 #include <vector>
 
-#include "fiscal/Cashless.h"
+#include "testbench/fn/Cashless.h"
 #include "testbench/core/Pages.h"
 
 class QCheckBox;

@@ -65,12 +65,15 @@ void TfmFNOperation2::Begin() {
   Check(Driver().FNBeginCorrectionReceipt());
 }
 
-void TfmFNOperation2::FillSums(int count) {
+std::vector<double> TfmFNOperation2::Sums(int count) const {
+  std::vector<double> sums;
+  for (int i = 0; i < count; ++i) sums.push_back(AmountField(("edtSumm" + std::to_string(i + 1)).c_str()));
+  return sums;
+}
+
+void TfmFNOperation2::FillSums(const std::vector<double>& sums) {
   TDriver& d = Driver();
-  for (int i = 0; i < count; ++i) {
-    const std::string field = "Summ" + std::to_string(i + 1);
-    PutSumm(d, i + 1, SummOf(FSumms[i], field));
-  }
+  for (std::size_t i = 0; i < sums.size(); ++i) PutSumm(d, static_cast<int>(i) + 1, sums[i]);
   d.put_CorrectionType(FCorrectionType->currentIndex());
   d.put_CalculationSign(FCalculationSign->currentIndex() == 0 ? 1 : 3);
   d.put_TaxType(1 << FTaxSystem->currentIndex());
@@ -85,35 +88,39 @@ void TfmFNOperation2::ShowResult() {
 }
 
 void TfmFNOperation2::BuildV1() {
+  const double summ1 = AmountField("edtSumm1");
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
-  d.put_Summ1(SummOf(FSumms[0], "Summ1"));
+  d.put_Summ1(summ1);
   d.put_CheckType(FCalculationSign->currentIndex() == 0 ? 1 : 3);
   Check(d.FNBuildCorrectionReceipt());
   ShowResult();
 }
 
 void TfmFNOperation2::BuildV2() {
+  const std::vector<double> sums = Sums(12);
   TReportMemo::TScope scope(FOut);
-  FillSums(12);
+  FillSums(sums);
   Check(Driver().FNBuildCorrectionReceipt2());
   ShowResult();
 }
 
 void TfmFNOperation2::BuildV3() {
+  const std::vector<double> sums = Sums(16);
   TReportMemo::TScope scope(FOut);
-  FillSums(16);
+  FillSums(sums);
   Check(Driver().FNBuildCorrectionReceipt3());
   ShowResult();
 }
 
 void TfmFNOperation2::BuildWithBasis() {
+  const std::vector<double> sums = Sums(12);
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
   Check(d.FNBeginCorrectionReceipt());
   SendTagString(1179, FDocNumber->text().toStdString(), false);
   SendTagDate(1178, FDate->date(), false);
-  FillSums(12);
+  FillSums(sums);
   Check(d.FNBuildCorrectionReceipt2());
   ShowResult();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // "Чек коррекции (ФФД 1.05)": correction receipts in three generations of
 // the driver interface, and the one with a basis.
+#include <vector>
+
 #include "testbench/core/Pages.h"
 #include "testbench/core/shared/ReportMemo.h"
 
@@ -21,8 +23,10 @@ class TfmFNOperation2 : public TPage {
   void BuildV2();
   void BuildV3();
   void BuildWithBasis();
-  // Summ1 .. Summ<count> from their edits, CorrectionType, CalculationSign, TaxType.
-  void FillSums(int count);
+  // Summ1 .. Summ<count> from their edits, read before any driver call.
+  std::vector<double> Sums(int count) const;
+  // The sums, CorrectionType, CalculationSign, TaxType.
+  void FillSums(const std::vector<double>& sums);
   void ShowResult();
 
   QLineEdit* FSumms[16];

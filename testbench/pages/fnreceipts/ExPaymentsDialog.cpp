@@ -8,17 +8,16 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "fiscal/Amount.h"
+#include "testbench/fn/Amount.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/ControlValues.h"
+#include "testbench/core/Fields.h"
 #include "testbench/core/MainWindow.h"
 
 namespace zel::tb {
 namespace {
-
-std::string FieldName(int n) { return "Summ" + std::to_string(n); }
-
+std::string EditName(int n) { return "edtSumm" + std::to_string(n); }
 }  // namespace
 
 TfmExPayments::TfmExPayments(QWidget* parent) : QDialog(parent) {
@@ -27,7 +26,7 @@ TfmExPayments::TfmExPayments(QWidget* parent) : QDialog(parent) {
   auto* form = new QFormLayout;
   for (int n = kFirst; n <= kLast; ++n) {
     auto* edit = new QLineEdit("0");
-    edit->setObjectName(QString("edtSumm%1").arg(n));
+    edit->setObjectName(QString::fromStdString(EditName(n)));
     form->addRow(QTr(("Сумма " + std::to_string(n) + ":").c_str()), edit);
     FEdits[static_cast<std::size_t>(n - kFirst)] = edit;
   }
@@ -44,12 +43,8 @@ TfmExPayments::TfmExPayments(QWidget* parent) : QDialog(parent) {
   settings.beginGroup(TfmMain::ParamsGroup);
   LoadControls(this, settings);
   for (int n = kFirst; n <= kLast; ++n) {
-    double v = 0;
-    try {
-      v = GetSumm(SummEdit(n)->text().toStdString(), FieldName(n));
-    } catch (const std::runtime_error&) {
-      v = 0;  // a damaged stored value must not stop the program
-    }
+    double v = 0;  // a damaged stored value counts as 0: it must not stop the program
+    ReadAmount(SummEdit(n)->text().toStdString(), v);
     FSumms[static_cast<std::size_t>(n - kFirst)] = v;
   }
 }
@@ -64,7 +59,7 @@ void TfmExPayments::Confirm() {
   std::array<double, kCount> sums{};
   try {
     for (int n = kFirst; n <= kLast; ++n)
-      sums[static_cast<std::size_t>(n - kFirst)] = GetSumm(SummEdit(n)->text().toStdString(), FieldName(n));
+      sums[static_cast<std::size_t>(n - kFirst)] = AmountField(this, EditName(n).c_str());
   } catch (const std::runtime_error& e) {
     dialogs::ShowError(this, QString::fromStdString(e.what()));
     return;

@@ -22,7 +22,7 @@ class TfmExPayments : public QDialog {
   // Stored sum of Summ3 .. Summ13 (n is 3..13).
   double Summ(int n) const { return FSumms[static_cast<std::size_t>(n - kFirst)]; }
   QLineEdit* SummEdit(int n) const { return FEdits[static_cast<std::size_t>(n - kFirst)]; }
-  // "OK": every edit through GetSumm; on success the sums are stored and the
+  // "OK": every edit read as an amount; on success the sums are stored and the
   // dialog closes with Accepted, otherwise the error is shown and nothing changes.
   void Confirm();
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "fiscal/ReceiptCodes.h"
+#include "testbench/fn/ReceiptCodes.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Controls.h"
 #include "testbench/core/Driver.h"

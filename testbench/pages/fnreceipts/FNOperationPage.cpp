@@ -7,8 +7,7 @@
 #include <QPlainTextEdit>
 #include <stdexcept>
 
-#include "fiscal/Amount.h"
-#include "fiscal/ReceiptCodes.h"
+#include "testbench/fn/ReceiptCodes.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
@@ -27,14 +26,6 @@ QStringList Departments() {
   QStringList items;
   for (int i = 0; i <= 16; ++i) items << QString("%1 %2").arg(i).arg(QTr("отдел"));
   return items;
-}
-
-// The quantity in the system's number format; a text that is not a number fails.
-double QuantityOf(const QLineEdit* edit) {
-  bool ok = false;
-  const double v = QLocale().toDouble(edit->text().trimmed(), &ok);
-  if (!ok) throw std::runtime_error("\"" + edit->text().toStdString() + "\" " + Tr("не является числом"));
-  return v;
 }
 
 std::string Num(std::int64_t v) { return std::to_string(v); }
@@ -136,19 +127,24 @@ void TfmFNOperation::OpenCorrection() {
 
 void TfmFNOperation::AddPosition(bool withAgent) {
   FMemo->clear();
+  const double taxValue = AmountField("edtTaxValue");
+  const double summ1 = AmountField("edtSumm1Position");
+  const double price = AmountField("edtPrice");
+  // The quantity in the system's number format.
+  const bool byQuantity = FQuantity->isEnabled();
+  const double quantity = byQuantity ? NumberField("edtQuantity", ENumberFormat::System) : 0;
   TDriver& d = Driver();
   d.put_TaxValueEnabled(FTaxValueEnabled->isChecked());
   d.put_Summ1Enabled(FSumm1Enabled->isChecked());
   d.put_CheckType(PositionCheckType(FCheckType->currentIndex()));
-  CheckIntStr(FQuantity->text().toStdString(), Tr("Количество"));
-  d.put_TaxValue(SummOf(FTaxValue, "TaxValue"));
+  d.put_TaxValue(taxValue);
   d.put_Tax1(FTax1->currentIndex() + 1);
-  d.put_Summ1(SummOf(FSumm1Position, "Summ1"));
+  d.put_Summ1(summ1);
   d.put_PaymentTypeSign(FPaymentTypeSign->currentIndex() + 1);
   d.put_PaymentItemSign(SelectedCode(FPaymentItemSign));
   d.put_Department(FDepartment->currentIndex());
-  d.put_Price(SummOf(FPrice, "Price"));
-  if (FQuantity->isEnabled()) d.put_Quantity(QuantityOf(FQuantity));
+  d.put_Price(price);
+  if (byQuantity) d.put_Quantity(quantity);
   d.put_StringForPrinting(FName->text().toStdString());
   d.put_MeasureUnit(SelectedCode(FMeasureUnit));
   d.put_DivisionalQuantity(FDivisional->isChecked());
@@ -173,21 +169,22 @@ void TfmFNOperation::SubTotal() {
 
 void TfmFNOperation::Close(int version) {
   FMemo->clear();
-  TDriver& d = Driver();
-  d.put_Summ1(SummOf(FSumm1, "Summ1"));
-  d.put_Summ2(SummOf(FSumm2, "Summ2"));
-  for (int n = TfmExPayments::kFirst; n <= TfmExPayments::kLast; ++n) PutSumm(d, n, FExPayments->Summ(n));
-  d.put_Summ14(SummOf(FSumm14, "Summ14"));
-  d.put_Summ15(SummOf(FSumm15, "Summ15"));
-  d.put_Summ16(SummOf(FSumm16, "Summ16"));
   const int taxes = version == 2 ? 6 : version == 3 ? 10 : 12;
-  for (int i = 0; i < taxes; ++i) {
-    const std::string field = "TaxValue" + std::to_string(i + 1);
-    PutTaxValue(d, i + 1, SummOf(FTaxValues[i], field));
-  }
-  bool ok = false;
-  const int rounding = FRounding->text().trimmed().toInt(&ok);
-  if (!ok) throw std::runtime_error("\"" + FRounding->text().toStdString() + "\" " + Tr("не является целым числом"));
+  const double summ1 = AmountField("edtSumm1"), summ2 = AmountField("edtSumm2");
+  const double summ14 = AmountField("edtSumm14"), summ15 = AmountField("edtSumm15"),
+               summ16 = AmountField("edtSumm16");
+  double taxValues[12] = {};
+  for (int i = 0; i < taxes; ++i)
+    taxValues[i] = AmountField(("edtTaxValue" + std::to_string(i + 1)).c_str());
+  const std::int64_t rounding = IntField("edtRoundingSumm", 0, kUInt8Max);
+  TDriver& d = Driver();
+  d.put_Summ1(summ1);
+  d.put_Summ2(summ2);
+  for (int n = TfmExPayments::kFirst; n <= TfmExPayments::kLast; ++n) PutSumm(d, n, FExPayments->Summ(n));
+  d.put_Summ14(summ14);
+  d.put_Summ15(summ15);
+  d.put_Summ16(summ16);
+  for (int i = 0; i < taxes; ++i) PutTaxValue(d, i + 1, taxValues[i]);
   d.put_RoundingSumm(rounding);
   d.put_TaxType(SelectedCode(FTaxSystem));
   d.put_StringForPrinting(FStringForPrint->text().toStdString());
@@ -199,9 +196,9 @@ void TfmFNOperation::Close(int version) {
 }
 
 void TfmFNOperation::CashInOut(bool income) {
+  const double summ1 = AmountField("edtSumm1");
   TDriver& d = Driver();
-  CheckIntStr(FSumm1->text().toStdString(), Tr("Сумма 1"));
-  d.put_Summ1(SummOf(FSumm1, "Summ1"));
+  d.put_Summ1(summ1);
   if (income)
     d.CashIncome();
   else

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "fiscal/GsMarks.h"
+#include "testbench/fn/GsMarks.h"
 
 namespace zel::tb {
 

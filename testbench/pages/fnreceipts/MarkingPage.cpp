@@ -4,15 +4,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <stdexcept>
 
 #include "common/Hex.h"
 #include "driver/DateTimeConv.h"
 #include "fiscal/Gs1Parser.h"
-#include "fiscal/GsMarks.h"
-#include "fiscal/MarkingCodeTables.h"
-#include "fiscal/ReceiptCodes.h"
-#include "fiscal/NotificationRead.h"
+#include "testbench/fn/GsMarks.h"
+#include "testbench/fn/MarkingCodeTables.h"
+#include "testbench/fn/ReceiptCodes.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Controls.h"
 #include "testbench/core/Driver.h"
@@ -128,6 +126,7 @@ void TfmFNKTN2::AddLines(const std::string& text) {
 std::string TfmFNKTN2::AdditionalTlv() {
   const int status = ItemStatus();
   if (status != 2 && status != 4) return {};
+  const double quantity = FFractional->isChecked() ? 1.0 : NumberField("edtQuantity");
   TDriver& d = Driver();
   std::string tlv;
   auto encode = [&d, &tlv] {
@@ -140,7 +139,7 @@ std::string TfmFNKTN2::AdditionalTlv() {
   encode();
   d.put_TagNumber(kTagQuantity);
   d.put_TagType(kTypeFvln);
-  d.put_TagValueFVLND(FFractional->isChecked() ? 1.0 : NumberOf(FQuantity, "Количество"));
+  d.put_TagValueFVLND(quantity);
   encode();
   if (FFractional->isChecked()) {
     d.put_TagID(0);
@@ -297,19 +296,7 @@ void TfmFNKTN2::ReadNotification() {
   Clear();
   TDriver& d = Driver();
   TWholeNotification n;
-  const int result = ReadWholeNotification(
-      [&d](TNotificationBlockRead& block) {
-        const int r = d.FNReadNotificationBlock();
-        if (r != 0) return r;
-        block.Number = static_cast<std::uint32_t>(d.get_NotificationNumber());
-        block.Offset = static_cast<std::size_t>(d.get_DataOffset());
-        block.Size = static_cast<std::size_t>(d.get_NotificationSize());
-        const std::string data = d.get_DataBlock();
-        block.Data.assign(data.begin(), data.end());
-        return 0;
-      },
-      n);
-  Check(result);
+  Check(d.ReadNotification(n));
   Add(Tr("Уведомление: ") + N(n.Number));
   Add(Tr("CRC: ") + N(n.CRC));
   Add(Tr("Данные:"));
@@ -321,8 +308,8 @@ void TfmFNKTN2::ReadNotification() {
 void TfmFNKTN2::ConfirmNotificationRead() {
   Clear();
   TDriver& d = Driver();
-  d.put_NotificationNumber(static_cast<std::int64_t>(NumberOf(FNotificationNumber, "Номер уведомления")));
-  d.put_CheckSum(static_cast<std::int64_t>(NumberOf(FCheckSum, "CRC")));
+  d.put_NotificationNumber(IntField("edtNotificationNumber", 0, kUInt32Max));
+  d.put_CheckSum(IntField("edtCheckSum", 0, kUInt16Max));
   Check(d.FNConfirmNotificationRead());
 }
 

@@ -4,11 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <stdexcept>
 
 #include "common/Hex.h"
 #include "fiscal/Gs1Parser.h"
-#include "fiscal/MarkingCodeTables.h"
+#include "testbench/fn/MarkingCodeTables.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Controls.h"
 #include "testbench/core/Driver.h"
@@ -29,6 +28,7 @@ TfmFNKTN::TfmFNKTN() {
   FGTIN = b.Edit("edtGTIN", QTr("GTIN:"), "GTIN", "04601234567893");
   FHint = b.Label("lblHint");
   FCode = b.Memo("memCode", false);
+  FCode->setAccessibleName(QTr("Код"));
   FCode->setPlainText("46012345");
   FCode->setMaximumHeight(80);
   FMode = b.Radio("rgCodeMode", QTr("Код"), {QTr("Интерпретировать как ASCII"), QTr("Интерпретировать как HEX")});
@@ -62,7 +62,7 @@ void TfmFNKTN::SendItemCodeData() {
     std::string serial = text;
     if (hex) {
       const std::optional<Bytes> bytes = TryHexToBytes(text);
-      if (!bytes) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"memCode\"");
+      if (!bytes) RefuseField(FCode, kFieldNotHex);
       serial.assign(bytes->begin(), bytes->end());
     }
     d.put_SerialNumber(serial);

@@ -1,9 +1,7 @@
 #include "testbench/pages/fnreceipts/ReceiptControls.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
-#include "fiscal/Amount.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 
@@ -35,7 +33,5 @@ void FillCodes(QComboBox* combo, std::span<const TCodeText> codes) {
 int SelectedCode(const QComboBox* combo) {
   return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
 }
-
-double SummOf(const QLineEdit* edit, const std::string& field) { return GetSumm(edit->text().toStdString(), field); }
 
 }  // namespace zel::tb

@@ -1,12 +1,10 @@
 #pragma once
-// Pieces the receipt pages share: code lists in combo boxes and amounts read from edits.
+// Pieces the receipt pages share: the driver's numbered sums and code lists in combo boxes.
 #include <span>
-#include <string>
 
 #include "fiscal/FNCodeTables.h"
 
 class QComboBox;
-class QLineEdit;
 
 namespace zel::tb {
 
@@ -20,7 +18,5 @@ void PutTaxValue(TDriver& d, int n, double value);
 void FillCodes(QComboBox* combo, std::span<const TCodeText> codes);
 // The code of the selected item (0 when none is).
 int SelectedCode(const QComboBox* combo);
-// The edit's amount through GetSumm under the field name.
-double SummOf(const QLineEdit* edit, const std::string& field);
 
 }  // namespace zel::tb

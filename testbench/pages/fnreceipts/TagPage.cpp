@@ -4,13 +4,11 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPalette>
 #include <QTimeEdit>
-#include <stdexcept>
 
 #include "driver/DateTimeConv.h"
-#include "fiscal/TagTypes.h"
+#include "testbench/fn/TagTypes.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
@@ -21,13 +19,6 @@ namespace zel::tb {
 ZEL_TB_PAGE(TfmFNTag, FnReceipts, "Теги ОФД", 3);
 
 namespace {
-std::int64_t IntOf(const QLineEdit* edit) {
-  bool ok = false;
-  const qlonglong v = edit->text().trimmed().toLongLong(&ok);
-  if (!ok) throw std::runtime_error("\"" + edit->text().toStdString() + "\" " + Tr("не является целым числом"));
-  return v;
-}
-
 // Disabled edits take the button face colour, enabled ones the window colour.
 void Enable(QWidget* w, bool on) {
   w->setEnabled(on);
@@ -92,24 +83,14 @@ void TfmFNTag::UpdateDrvObject() {
   TDriver& d = Driver();
   const int i = FType->currentIndex();
   const int code = i < 0 ? -1 : kTagTypes[static_cast<std::size_t>(i)].Code;
-  d.put_TagNumber(IntOf(FNumber));
+  d.put_TagNumber(IntField("edtTagNumber", 0, kUInt16Max));
   d.put_TagType(code);
-  if (FInt->isEnabled()) {
-    const std::optional<std::int64_t> v = TagIntValue(code, FInt->text().toStdString());
-    if (!v) throw std::runtime_error(Tr("Значение тега вне допустимого диапазона: ") + FInt->text().toStdString());
-    d.put_TagValueInt(*v);
-  }
+  if (FInt->isEnabled()) d.put_TagValueInt(IntField("edtTagValueInt", 0, TagIntMax(code)));
   if (FStr->isEnabled()) d.put_TagValueStr(FStr->text().toStdString());
-  if (FFvln->isEnabled()) {
-    bool ok = false;
-    const double v = QLocale().toDouble(FFvln->text().trimmed(), &ok);
-    if (!ok) throw std::runtime_error("\"" + FFvln->text().toStdString() + "\" " + Tr("не является числом"));
-    d.put_TagValueFVLND(v);
-  }
+  if (FFvln->isEnabled()) d.put_TagValueFVLND(NumberField("edtTagValueFVLN", ENumberFormat::System));
   if (FBin->isEnabled()) {
-    const std::optional<std::string> v = TagBinValue(FBin->text().toStdString(), FLength->isEnabled() ? IntOf(FLength) : 0);
-    if (!v) throw std::runtime_error("\"" + FBin->text().toStdString() + "\" " + Tr("не является целым числом"));
-    d.put_TagValueBin(*v);
+    const std::int64_t length = FLength->isEnabled() ? IntField("edtTagValueLength", 0, kUInt16Max) : 0;
+    d.put_TagValueBin(TagBinValue(IntField("edtTagValueBin"), length));
   }
   if (FDate->isEnabled()) {
     const QDate date = FDate->date();
@@ -117,12 +98,12 @@ void TfmFNTag::UpdateDrvObject() {
     d.put_TagValueDateTime(
         EncodeDateTime({date.day(), date.month(), date.year()}, {time.hour(), time.minute(), time.second()}));
   }
-  if (FLength->isEnabled()) d.put_TagValueLength(IntOf(FLength));
+  if (FLength->isEnabled()) d.put_TagValueLength(IntField("edtTagValueLength", 0, kUInt16Max));
 }
 
 void TfmFNTag::Describe() {
   TDriver& d = Driver();
-  d.put_TagNumber(IntOf(FNumber));
+  d.put_TagNumber(IntField("edtTagNumber", 0, kUInt16Max));
   Check(d.FNGetTagDescription());
   FType->setCurrentIndex(TagTypeIndex(static_cast<int>(d.get_TagType())));
   UpdateInputs();

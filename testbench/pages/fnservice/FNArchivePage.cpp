@@ -34,31 +34,6 @@ constexpr int kMaxDocument = 2147483647;
 // The save dialog's filters and their extensions, in the order of FNArchiveType.
 const char* const kArchiveFilters[] = {"Отчет о считывании ФД (*.crpt)", "Отчет о считывании ФД (*.txt)"};
 const char* const kArchiveExtensions[] = {".crpt", ".txt"};
-
-std::int64_t NumberOf(QLineEdit* edit, const char* field) {
-  bool ok = false;
-  const qlonglong v = edit->text().trimmed().toLongLong(&ok);
-  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr(field) + "\"");
-  return v;
-}
-
-// Reads one whole notification under the driver's lock.
-int ReadNext(TDriver& d, TWholeNotification& out) {
-  const TDriver::TLock lock = d.Lock();
-  return ReadWholeNotification(
-      [&d](TNotificationBlockRead& block) {
-        const int r = static_cast<int>(d.FNReadNotificationBlock());
-        if (r != 0) return r;
-        block.Number = static_cast<std::uint32_t>(d.get_NotificationNumber());
-        block.Offset = static_cast<std::size_t>(d.get_DataOffset());
-        block.Size = static_cast<std::size_t>(d.get_NotificationSize());
-        const std::string data = d.get_DataBlock();
-        block.Data.assign(data.begin(), data.end());
-        return 0;
-      },
-      out);
-}
-
 }  // namespace
 
 TfmFNArchive::TfmFNArchive() {
@@ -235,8 +210,8 @@ void TfmFNArchive::ExportNotifications() {
   bool ready = false;
   Run([&] {
     FRange.All = FAll->isChecked();
-    FRange.First = FRange.All ? 1 : NumberOf(FFirst, "Номер первого увед.:");
-    FRange.Count = FRange.All ? 0 : NumberOf(FCount, "Кол-во уведомлений:");
+    FRange.First = FRange.All ? 1 : IntField("edtFirstNotification");
+    FRange.Count = FRange.All ? 0 : IntField("edtNotificationCount");
     TDriver& d = Driver();
     TTableAccess tables = d.Tables();
     FFNSerial = Trim(tables.ReadStr(cell::kFnSerial));
@@ -273,7 +248,7 @@ void TfmFNArchive::ReadPhase(TDriver& d) {
     }
     FToExport = count;
     const int rc = ReadNotifications(
-        *FArchive, FRange, count, [&d](TWholeNotification& w) { return ReadNext(d, w); },
+        *FArchive, FRange, count, [&d](TWholeNotification& w) { return d.ReadNotification(w); },
         [this] { return FStopFlag.load(); }, [this] { ++FRepCount; });
     Succeeded(d, rc);
   } catch (const std::exception& e) {

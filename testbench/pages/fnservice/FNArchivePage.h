@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "fiscal/NotificationExport.h"
+#include "testbench/fn/NotificationExport.h"
 #include "testbench/core/shared/LoopPage.h"
 
 class QCheckBox;

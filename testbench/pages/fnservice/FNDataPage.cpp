@@ -9,13 +9,12 @@
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <optional>
-#include <stdexcept>
 
 #include "catalogue/RegisterFacts.h"
 #include "common/Hex.h"
 #include "common/Translate.h"
-#include "fiscal/DateTimeUtils.h"
-#include "fiscal/DocumentNames.h"
+#include "testbench/fn/DateTimeUtils.h"
+#include "testbench/fn/DocumentNames.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
@@ -66,6 +65,7 @@ TfmFNData::TfmFNData() {
   b.End();
   b.Label("lblTLV", QTr("Данные TLV (HEX):"));
   FMemo = b.Memo("Memo", false);
+  FMemo->setAccessibleName(QTr("Данные TLV"));
   b.Row();
   FListLabel = b.Label("lblDocuments", QTr("Документы ФН:"));
   FUpdate = LoopButton(b, "btnUpdate", QTr("Обновить список"), [this] { UpdateList(); });
@@ -157,19 +157,13 @@ void TfmFNData::LoopEnded() {
 }
 
 void TfmFNData::SendTLV(bool operation) {
-  const std::optional<Bytes> data = TryHexToBytes(FMemo->toPlainText().toStdString());
-  if (!data) throw std::runtime_error(Tr("Некорректные данные TLV"));
+  const Bytes data = HexField("Memo");
   TDriver& d = Driver();
-  d.put_TLVData(std::string(data->begin(), data->end()));
+  d.put_TLVData(std::string(data.begin(), data.end()));
   Check(operation ? d.FNSendTLVOperation() : d.FNSendTLV());
 }
 
-std::int64_t TfmFNData::DocumentNumber() const {
-  bool ok = false;
-  const qlonglong v = FDocumentNumber->text().trimmed().toLongLong(&ok);
-  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr("№Док.") + "\"");
-  return v;
-}
+std::int64_t TfmFNData::DocumentNumber() const { return IntField("edtDocumentNumber", 0, kUInt32Max); }
 
 void TfmFNData::RequestDocumentTLV() {
   TDriver& d = Driver();

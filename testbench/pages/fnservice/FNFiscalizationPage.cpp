@@ -9,20 +9,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <stdexcept>
 
 #include "catalogue/RegisterFacts.h"
 #include "common/BinUtils.h"
 #include "common/Hex.h"
 #include "common/Text.h"
 #include "common/Translate.h"
-#include "fiscal/DateTimeUtils.h"
+#include "testbench/fn/DateTimeUtils.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "qtkit/ReasonCodes.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/StatusValues.h"
 
 namespace zel::tb {
 
@@ -85,23 +85,6 @@ class TRaisedTimeout {
   TDriver& FDriver;
   std::int64_t FSaved;
 };
-
-TRegistrationResult ResultOf(TDriver& d) {
-  TRegistrationResult v;
-  v.Date = d.get_Date();
-  v.Time = d.get_Time();
-  v.INN = d.get_INN();
-  v.INNOFD = d.get_INNOFD();
-  v.KKTRegistrationNumber = d.get_KKTRegistrationNumber();
-  v.TaxType = d.get_TaxType();
-  v.WorkMode = d.get_WorkMode();
-  v.WorkModeEx = d.get_WorkModeEx();
-  v.RegistrationReasonCode = d.get_RegistrationReasonCode();
-  v.RegistrationReasonCodeEx = d.get_RegistrationReasonCodeEx();
-  v.DocumentNumber = d.get_DocumentNumber();
-  v.FiscalSign = d.get_FiscalSign();
-  return v;
-}
 
 }  // namespace
 
@@ -239,29 +222,13 @@ void TfmFNFiscalization::WorkModeClick() {
   UpdateForm();
 }
 
-std::int64_t TfmFNFiscalization::NumberOf(QLineEdit* edit, const char* field) const {
-  bool ok = false;
-  const qlonglong v = edit->text().trimmed().toLongLong(&ok);
-  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr(field) + "\"");
-  return v;
-}
-
 std::uint32_t TfmFNFiscalization::ReasonCodeEx() const {
-  bool ok = false;
-  const qulonglong v = FReasonCodeEx->text().trimmed().toULongLong(&ok);
-  if (!ok || v > 0xFFFFFFFFull)
-    throw std::runtime_error(Tr("Код причины изменения сведений о ККТ должен быть числом от 0 до 4294967295"));
-  return static_cast<std::uint32_t>(v);
+  return static_cast<std::uint32_t>(IntField("edtReasonCodeEx", 0, kUInt32Max));
 }
 
 std::string TfmFNFiscalization::CheckedINN() const {
-  const QString inn = FINN->text();
-  const bool individual = FINNType->currentIndex() == 0;
-  if (inn.size() != (individual ? 12 : 10))
-    throw std::runtime_error(Tr(individual ? "Длина ИНН должна быть 12 символов" : "Длина ИНН должна быть 10 символов"));
-  for (QChar c : inn)
-    if (c.unicode() < u'0' || c.unicode() > u'9') throw std::runtime_error(Tr("ИНН должен состоять только из цифр"));
-  return inn.toStdString();
+  const int digits = FINNType->currentIndex() == 0 ? 12 : 10;
+  return DigitsField("edtINN", digits, digits);
 }
 
 bool TfmFNFiscalization::CheckAndQueryForOSU() {
@@ -292,8 +259,8 @@ void TfmFNFiscalization::BeginFiscalization() {
 void TfmFNFiscalization::Fiscalization(bool reregistration) {
   // every input is checked before the first driver call
   const std::string inn = CheckedINN();
-  const std::int64_t taxType = NumberOf(FTaxType, "Налогообложение:");
-  const std::int64_t workMode = NumberOf(FWorkMode, "Режим работы:");
+  const std::int64_t taxType = IntField("edtTaxType", 0, kUInt8Max);
+  const std::int64_t workMode = IntField("edtWorkMode", 0, kUInt8Max);
   const std::uint32_t reasons = ReasonCodeEx();
   if (!CheckAndQueryForOSU()) return;
 
@@ -324,7 +291,7 @@ void TfmFNFiscalization::Fiscalization(bool reregistration) {
   r.AddLine(Tr("Фискальный признак"), d.get_FiscalSign());
 }
 
-void TfmFNFiscalization::ShowResult(const TRegistrationResult& v) {
+void TfmFNFiscalization::ShowResult(const TFNDocumentValues& v) {
   AddRegistrationResult(FOut.Report(), v);
   FINN->setText(QString::fromStdString(Trim(v.INN)));
   FKKTRegistrationNumber->setText(QString::fromStdString(Trim(v.KKTRegistrationNumber)));
@@ -340,7 +307,7 @@ void TfmFNFiscalization::GetFiscalizationResult() {
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
   Check(d.FNGetFiscalizationResult());
-  TRegistrationResult v = ResultOf(d);
+  TFNDocumentValues v = ReadFNDocument(d);
   if (!d.IsModelType2()) {
     TTableAccess tables = d.Tables();
     if (v.INNOFD.empty()) v.INNOFD = tables.ReadStr(cell::kOfdInn);
@@ -359,19 +326,19 @@ void TfmFNFiscalization::GetFiscalizationResult() {
 }
 
 void TfmFNFiscalization::GetFiscalizationResultByNumber() {
-  const std::int64_t number = NumberOf(FRegistrationNumber, "Номер регистрации:");
+  const std::int64_t number = IntField("edtRegistrationNumber", 0, kUInt8Max);
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
   d.put_RegistrationNumber(static_cast<int>(number));
   Check(d.FNGetFiscalizationResultByNumber());
   FOut.Report().AddMemoLine(Tr("Запрос итогов фискализации ФН по номеру"));
   FOut.Report().AddSeparator();
-  ShowResult(ResultOf(d));
+  ShowResult(ReadFNDocument(d));
 }
 
 // The registration document as text; nothing on a failure.
 void TfmFNFiscalization::ReadRegistrationDoc() {
-  const std::int64_t number = NumberOf(FRegistrationNumber, "Номер регистрации:");
+  const std::int64_t number = IntField("edtRegistrationNumber", 0, kUInt8Max);
   FOut.Memo()->clear();
   TDriver& d = Driver();
   d.put_RequestDocumentType(1);
@@ -382,8 +349,8 @@ void TfmFNFiscalization::ReadRegistrationDoc() {
 
 // One tag of the registration document in hex; nothing on a failure.
 void TfmFNFiscalization::ReadRegistrationTag() {
-  const std::int64_t tag = NumberOf(FTagNumber, "Номер тега:");
-  const std::int64_t number = NumberOf(FRegistrationNumber, "Номер регистрации:");
+  const std::int64_t tag = IntField("edtTagNumber", 0, kUInt16Max);
+  const std::int64_t number = IntField("edtRegistrationNumber", 0, kUInt8Max);
   FOut.Memo()->clear();
   TDriver& d = Driver();
   d.put_TagNumber(tag);

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "fiscal/RegistrationReport.h"
+#include "testbench/fn/RegistrationReport.h"
 #include "testbench/core/Pages.h"
 #include "testbench/core/shared/ReportMemo.h"
 
@@ -47,13 +47,12 @@ class TfmFNFiscalization : public TPage {
   void TaxSystemClick();
   void WorkModeClick();
 
-  // The INN after its checks; refused with a message before any driver call.
+  // The INN: 12 digits for an individual, 10 for a company.
   std::string CheckedINN() const;
-  // The change-reason set, 0 to 2^32-1, or refused with a message.
+  // The change-reason set, 0 to 2^32-1.
   std::uint32_t ReasonCodeEx() const;
-  std::int64_t NumberOf(QLineEdit* edit, const char* field) const;
   // The result blocks, which also set the page's inputs.
-  void ShowResult(const TRegistrationResult& v);
+  void ShowResult(const TFNDocumentValues& v);
 
   QLineEdit *FINN, *FKKTRegistrationNumber, *FTaxType, *FWorkMode, *FWorkModeEx, *FReasonCodeEx, *FAutomatNumber,
       *FRegistrationNumber, *FTagNumber;

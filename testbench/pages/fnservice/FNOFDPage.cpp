@@ -7,7 +7,7 @@
 
 #include "catalogue/RegisterFacts.h"
 #include "common/Translate.h"
-#include "fiscal/OfdReport.h"
+#include "testbench/fn/OfdReport.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
@@ -125,9 +125,10 @@ void TfmFNOFD::GetUnconfirmedDocCount() {
 }
 
 void TfmFNOFD::GetOfdTicket() {
+  const std::int64_t number = IntField("edtDocumentNumber", 0, kUInt32Max);
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
-  d.put_DocumentNumber(FDocumentNumber->text().toLongLong());
+  d.put_DocumentNumber(number);
   Check(d.FNGetOFDTicketByDocNumber());
   AddOfdTicket(FOut.Report(), {d.get_Date() + d.get_Time(), d.get_FiscalSignOFD(), d.get_DocumentNumber()});
 }
@@ -142,7 +143,7 @@ void TfmFNOFD::GetKMExchangeStatus() {
 // Not checked: the result line tells how it went.
 void TfmFNOFD::PrintOperatorConfirm() {
   TDriver& d = Driver();
-  d.put_DocumentNumber(FDocumentNumber->text().toLongLong());
+  d.put_DocumentNumber(IntField("edtDocumentNumber", 0, kUInt32Max));
   d.FNPrintOperatorConfirm();
 }
 

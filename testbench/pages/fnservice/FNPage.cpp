@@ -5,15 +5,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <stdexcept>
 
-#include "fiscal/FNReport.h"
+#include "testbench/fn/FNReport.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/shared/RawCommand.h"
+#include "testbench/core/shared/StatusValues.h"
 
 namespace zel::tb {
 
@@ -23,29 +23,6 @@ namespace {
 // Digits and the point only, as the number edits of the page take.
 void DigitsOnly(QLineEdit* edit) {
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), edit));
-}
-
-TFNDocumentValues FoundDocument(const TDriver& d) {
-  TFNDocumentValues v;
-  v.DocumentType = d.get_DocumentType();
-  v.OFDTicketReceived = d.get_OFDTicketReceived();
-  v.DateTime = d.get_Date() + d.get_Time();
-  v.DocumentNumber = d.get_DocumentNumber();
-  v.FiscalSign = d.get_FiscalSign();
-  v.INN = d.get_INN();
-  v.INNOFD = d.get_INNOFD();
-  v.KKTRegistrationNumber = d.get_KKTRegistrationNumber();
-  v.TaxType = d.get_TaxType();
-  v.WorkMode = d.get_WorkMode();
-  v.WorkModeEx = d.get_WorkModeEx();
-  v.RegistrationReasonCode = d.get_RegistrationReasonCode();
-  v.RegistrationReasonCodeEx = d.get_RegistrationReasonCodeEx();
-  v.SessionNumber = d.get_SessionNumber();
-  v.OperationType = d.get_OperationType();
-  v.Summ1 = d.get_Summ1();
-  v.DocumentCount = d.get_DocumentCount();
-  v.DateTime2 = d.get_Date2() + d.get_Time2();
-  return v;
 }
 }  // namespace
 
@@ -103,27 +80,11 @@ void TfmFN::Plain(TPageBuilder& b, const char* name, const char* caption, int (T
   });
 }
 
-std::int64_t TfmFN::NumberOf(QLineEdit* edit, const char* field) const {
-  bool ok = false;
-  const qlonglong v = edit->text().trimmed().toLongLong(&ok);
-  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + field + "\"");
-  return v;
-}
-
 void TfmFN::GetStatus() {
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
   Check(d.FNGetStatus());
-  TFNStatusValues v;
-  v.FNLifeState = d.get_FNLifeState();
-  v.FNCurrentDocument = d.get_FNCurrentDocument();
-  v.FNDocumentData = d.get_FNDocumentData();
-  v.FNSessionState = d.get_FNSessionState();
-  v.FNWarningFlags = d.get_FNWarningFlags();
-  v.DateTime = d.get_Date() + d.get_Time();
-  v.SerialNumber = d.get_SerialNumber();
-  v.DocumentNumber = d.get_DocumentNumber();
-  AddFNStatus(FOut.Report(), v);
+  AddFNStatus(FOut.Report(), ReadFNStatus(d));
 }
 
 void TfmFN::GetSerial() {
@@ -213,16 +174,16 @@ void TfmFN::CloseFiscalMode() {
 }
 
 void TfmFN::FindDocument() {
-  const std::int64_t number = NumberOf(FDocumentNumber, "edtDocumentNumber");
+  const std::int64_t number = IntField("edtDocumentNumber", 0, kUInt32Max);
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
   d.put_DocumentNumber(number);
   Check(d.FNFindDocument());
-  AddFoundDocument(FOut.Report(), FoundDocument(d));
+  AddFoundDocument(FOut.Report(), ReadFNDocument(d));
 }
 
 void TfmFN::ReadFiscalBarcode() {
-  const std::int64_t number = NumberOf(FDocumentNumber, "edtDocumentNumber");
+  const std::int64_t number = IntField("edtDocumentNumber", 0, kUInt32Max);
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
   d.put_DocumentNumber(number);
@@ -231,7 +192,7 @@ void TfmFN::ReadFiscalBarcode() {
 }
 
 void TfmFN::ResetState() {
-  const std::int64_t request = NumberOf(FRequestType, "edtRequestType");
+  const std::int64_t request = IntField("edtRequestType", 0, kUInt8Max);
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();
   d.put_RequestType(request);

@@ -37,7 +37,6 @@ class TfmFN : public TPage {
   void UpdateOKPKeys();
   // A button that calls one method, checks it and prints nothing.
   void Plain(TPageBuilder& b, const char* name, const char* caption, int (TZelvox::*method)());
-  std::int64_t NumberOf(QLineEdit* edit, const char* field) const;
 
   QLineEdit* FRequestType;
   QLineEdit* FDocumentNumber;

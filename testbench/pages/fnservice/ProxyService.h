@@ -3,7 +3,7 @@
 // LoadState and ActiveState from `systemctl show`, asked within a time limit.
 #include <QString>
 
-#include "fiscal/ServiceState.h"
+#include "testbench/fn/ServiceState.h"
 
 namespace zel::tb {
 

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "fiscal/Rnm.h"
+#include "testbench/fn/Rnm.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"

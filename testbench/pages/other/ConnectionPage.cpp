@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <stdexcept>
 
 #include "qtkit/QtText.h"
 #include "testbench/core/ControlValues.h"
@@ -21,15 +20,6 @@
 namespace zel::tb {
 
 ZEL_TB_PAGE(TfmConnection, Other, "Связь", 13);
-
-namespace {
-int IntField(const QLineEdit* field, const char* name) {
-  bool ok = false;
-  const int value = field->text().trimmed().toInt(&ok);
-  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr(name) + "\"");
-  return value;
-}
-}  // namespace
 
 TfmConnection::TfmConnection() {
   TPageBuilder b(this);
@@ -120,7 +110,7 @@ void TfmConnection::Connect() {
   TDriver& d = Driver();
   d.put_ComNumber(FPort->currentIndex() + 1);
   d.put_BaudRate(FSpeed->currentIndex());
-  d.put_Timeout(IntField(FTimeout, "Таймаут, мс:"));
+  d.put_Timeout(IntField("edtTimeout", kInt32Min, kInt32Max));
   ApplyTCPPort(d);
   Check(d.Connect());
 }
@@ -136,7 +126,7 @@ void TfmConnection::GetParams() {
 
 void TfmConnection::SetParams() {
   TDriver& d = Driver();
-  d.put_Timeout(IntField(FTimeout, "Таймаут, мс:"));
+  d.put_Timeout(IntField("edtTimeout", kInt32Min, kInt32Max));
   d.put_BaudRate(FSpeed->currentIndex());
   ApplyTCPPort(d);
   d.put_PortNumber(kInterfaces[FInterface->currentIndex()].Number);
@@ -145,7 +135,7 @@ void TfmConnection::SetParams() {
 
 void TfmConnection::WaitFor(int (TDriver::*method)()) {
   TDriver& d = Driver();
-  d.put_ConnectionTimeout(IntField(FWaitTimeout, "Таймаут ожидания, мс:"));
+  d.put_ConnectionTimeout(IntField("edtConnectionTimeout", kInt32Min, kInt32Max));
   Check((d.*method)());
 }
 

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <random>
-#include <stdexcept>
 
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
@@ -61,11 +60,7 @@ void TfmTest::ShowLoopState(bool running) {
 
 void TfmTest::Start() {
   if (LoopRunning()) return;
-  bool ok = false;
-  const int wanted = FCount->text().trimmed().toInt(&ok);
-  if (!ok)
-    throw std::runtime_error("'" + FCount->text().toStdString() + "' " + Tr("не является целым числом"));
-  FWanted = wanted;
+  FWanted = static_cast<int>(IntField("edtCount", kInt32Min, kInt32Max));
   FErrorLabel->clear();
   {
     std::lock_guard lock(FErrorLock);

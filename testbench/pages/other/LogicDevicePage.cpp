@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <stdexcept>
 
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
@@ -15,15 +14,6 @@
 namespace zel::tb {
 
 ZEL_TB_PAGE(TfmLogicDevice, Other, "ЛУ", 3);
-
-namespace {
-std::int64_t IntField(const QLineEdit* field, const char* name) {
-  bool ok = false;
-  const qlonglong value = field->text().trimmed().toLongLong(&ok);
-  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr(name) + "\"");
-  return value;
-}
-}  // namespace
 
 TfmLogicDevice::TfmLogicDevice() {
   TPageBuilder b(this);
@@ -48,7 +38,7 @@ TfmLogicDevice::TfmLogicDevice() {
   b.Button("btnDeleteLD", QTr("Удалить ЛУ"), [this] { CallAndRead(&TDriver::DeleteLD, true, false); });
   b.Button("btnGetCountLD", QTr("Количество ЛУ"), [this] { CallAndRead(&TDriver::GetCountLD, false, false); });
   b.Button("btnEnumLD", QTr("Перечислить ЛУ"), [this] {
-    Driver().put_LDIndex(IntField(FIndex, "Индекс:"));
+    Driver().put_LDIndex(IntField("edtLDIndex"));
     CallAndRead(&TDriver::EnumLD, false, false);
   });
   b.End();
@@ -70,7 +60,7 @@ void TfmLogicDevice::WriteParams(TDriver& d) {
   d.put_LDBaudrate(FSpeed->currentIndex());
   d.put_LDComNumber(FPort->currentIndex() + 1);
   d.put_LDComputerName(FComputer->text().toStdString());
-  d.put_LDTimeout(IntField(FTimeout, "Таймаут, мс:"));
+  d.put_LDTimeout(IntField("edtLDTimeout"));
 }
 
 void TfmLogicDevice::ReadParams(const TDriver& d) {
@@ -86,7 +76,7 @@ void TfmLogicDevice::ReadParams(const TDriver& d) {
 
 void TfmLogicDevice::CallAndRead(int (TDriver::*method)(), bool setNumber, bool writeParams) {
   TDriver& d = Driver();
-  if (setNumber) d.put_LDNumber(IntField(FNumber, "Номер:"));
+  if (setNumber) d.put_LDNumber(IntField("edtLDNumber"));
   if (writeParams) WriteParams(d);
   const int result = (d.*method)();
   ReadParams(d);
@@ -95,7 +85,7 @@ void TfmLogicDevice::CallAndRead(int (TDriver::*method)(), bool setNumber, bool 
 
 void TfmLogicDevice::SetParams() {
   TDriver& d = Driver();
-  d.put_LDNumber(IntField(FNumber, "Номер:"));
+  d.put_LDNumber(IntField("edtLDNumber"));
   WriteParams(d);
   Check(d.SetParamLD());
 }

@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "common/TextUtils.h"
-#include "fiscal/DateTimeUtils.h"
+#include "testbench/fn/DateTimeUtils.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"

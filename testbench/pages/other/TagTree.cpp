@@ -11,6 +11,7 @@
 #include "driver/Zelvox.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
+#include "testbench/core/Fields.h"
 
 namespace zel::tb {
 
@@ -112,25 +113,29 @@ void TTagSettingForm::KindChanged() {
 
 TTagNode TTagSettingForm::Node() const {
   TTagNode n;
-  bool ok = false;
-  n.Number = FNumber->text().toLongLong(&ok);
-  if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr("Номер") + "\"");
+  n.Number = IntField(this, "edtNumber");
   n.Kind = static_cast<TTagKind>(FKind->currentIndex());
-  if (n.Kind == TTagKind::VLN || n.Kind == TTagKind::Byte) {
-    n.Value = FValue->text().toLongLong(&ok);
-    if (!ok) throw std::runtime_error(Tr("Некорректное значение в поле") + " \"" + Tr("Значение") + "\"");
-  } else if (n.Kind == TTagKind::Text) {
+  if (n.Kind == TTagKind::VLN)
+    n.Value = IntField(this, "edtValue");
+  else if (n.Kind == TTagKind::Byte)
+    n.Value = IntField(this, "edtValue", 0, kUInt8Max);
+  else if (n.Kind == TTagKind::Text)
     n.Text = FValue->text();
-  }
   return n;
 }
 
 bool TTagSettingForm::Validate() {
-  const auto kind = static_cast<TTagKind>(FKind->currentIndex());
-  const bool bad = (kind == TTagKind::Byte && FValue->text().toLongLong() >= 256) ||
-                   (kind == TTagKind::Text && FValue->text().size() > kMaxText);
-  if (bad) dialogs::Message(this, windowTitle(), "Invalib value", dialogs::TIcon::Critical);
-  return !bad;
+  QString refusal;
+  try {
+    Node();
+  } catch (const std::runtime_error& e) {
+    refusal = QString::fromStdString(e.what());
+  }
+  if (refusal.isEmpty() && static_cast<TTagKind>(FKind->currentIndex()) == TTagKind::Text &&
+      FValue->text().size() > kMaxText)
+    refusal = FieldLengthMessage(FValue, kMaxText);
+  if (!refusal.isEmpty()) dialogs::Message(this, windowTitle(), refusal, dialogs::TIcon::Critical);
+  return refusal.isEmpty();
 }
 
 QString AddTagNode(QTreeWidget* tree, const TTagNode& node) {

@@ -29,10 +29,11 @@ struct TTagNode {
 class TTagSettingForm : public QDialog {
  public:
   explicit TTagSettingForm(QWidget* parent = nullptr);
-  // What the fields hold; a number that is not an integer raises an error.
+  // What the fields hold, read as the field readers read them: a number that
+  // is not an integer, or a Byte value outside 0..255, raises an error.
   TTagNode Node() const;
-  // Refuses (message box, dialog stays open) a Byte value of 256 or more and
-  // a text longer than 255 characters.
+  // Refuses (message box naming the field, dialog stays open) what Node()
+  // refuses and a text longer than 255 characters.
   bool Validate();
 
  private:

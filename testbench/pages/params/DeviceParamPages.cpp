@@ -3,14 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <stdexcept>
 
 #include "common/Translate.h"
 #include "qtkit/QtText.h"
+#include "testbench/fn/Amount.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
@@ -26,14 +25,6 @@ namespace {
 constexpr int kMinimizeTable = 17, kMinimizeRow = 1, kMinimizeField = 28;
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
-
-// A price as the user's locale writes money: "12,50" in a Russian locale.
-double ReadPrice(const QString& text) {
-  bool ok = false;
-  const double value = QLocale().toDouble(text.trimmed(), &ok);
-  if (!ok) throw std::runtime_error("'" + text.toStdString() + "' " + Tr("не является числом"));
-  return value;
-}
 }  // namespace
 
 // ---- "Товары"
@@ -78,7 +69,8 @@ void TfmWares::UpdateWare() {
   TDriver& d = Driver();
   d.put_WareCode(FCode->value());
   d.put_Department(FDepartment->value());
-  d.put_Price(ReadPrice(FPrice->text()));
+  // A price as the user's locale writes money: "12,50" in a Russian locale.
+  d.put_Price(NumberField("edtPrice", ENumberFormat::System, 0, kMaxSumm));
   d.put_StringForPrinting(FText->text().toStdString());
   d.put_Tax1(FTaxes[0]->currentIndex());
   d.put_Tax2(FTaxes[1]->currentIndex());

@@ -5,12 +5,11 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <stdexcept>
 
 #include "catalogue/ErrorCodes.h"
 #include "common/Text.h"
 #include "common/Translate.h"
-#include "fiscal/DateTimeUtils.h"
+#include "testbench/fn/DateTimeUtils.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
@@ -31,14 +30,6 @@ constexpr char kNote[] =
     "\"Доп. параметры - БД чеков\"";
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
-
-// The field as an integer, or the integer conversion error.
-std::int64_t IntOf(const QLineEdit* e) {
-  const std::string text = e->text().toStdString();
-  const std::optional<std::int64_t> v = ParseInt(text);
-  if (!v) throw std::runtime_error("'" + text + "' " + Tr("не является целым числом"));
-  return *v;
-}
 
 QLabel* Note(TPageBuilder& b) {
   QLabel* note = b.Label("lblNote", QTr(kNote));
@@ -72,7 +63,7 @@ TfmDB::TfmDB() {
 }
 
 void TfmDB::SetInputs(TDriver& d) {
-  d.put_DocumentNumber(IntOf(FNumber));
+  d.put_DocumentNumber(IntField("edtDocumentNumber"));
   d.put_DBFilePath(FPath->text().toStdString());
   d.put_SerialNumber(FSerial->text().toStdString());
 }
@@ -124,7 +115,7 @@ TfmDBSession::TfmDBSession() {
 
 void TfmDBSession::StartWalk(TDriver& d) {
   FStopFlag = false;
-  d.put_SessionNumber(IntOf(FSession));
+  d.put_SessionNumber(IntField("edtSessionNumber"));
   d.put_DBFilePath(FPath->text().toStdString());
   d.put_SerialNumber(FSerial->text().toStdString());
   Check(d.DBQueryDocumentsInSession());

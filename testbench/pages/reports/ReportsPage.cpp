@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "common/Translate.h"
-#include "fiscal/DateTimeUtils.h"
+#include "testbench/fn/DateTimeUtils.h"
 #include "fiscal/FNCodeTables.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"

@@ -9,8 +9,8 @@
 
 #include "common/Hex.h"
 #include "driver/DateTimeConv.h"
-#include "fiscal/DeviceStatusReport.h"
-#include "fiscal/ReportBuilder.h"
+#include "testbench/fn/DeviceStatusReport.h"
+#include "testbench/fn/ReportBuilder.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
@@ -41,7 +41,7 @@ class TfmBelarus : public TTaxPage {
       FSerial->setText(QString::fromStdString(d.get_SerialNumber()));
     });
     b.Button("btnSetLongSerialNumber", QTr("Установить заводской номер"), [this] {
-      const std::string serial = DigitsText(FSerial, "Заводской номер:", kLongDigits);
+      const std::string serial = DigitsField("edtSerialNumber", 1, kLongDigits);
       TDriver& d = Driver();
       d.put_SerialNumber(serial);
       Check(d.SetLongSerialNumber());
@@ -89,9 +89,9 @@ class TfmSKNO : public TPage {
  private:
   void Register() {
     TDriver& d = Driver();
-    d.put_NewPasswordTI(DigitsNumber(FNumber, "Зав. номер СКНО:", kSknoNumberDigits));
-    d.put_RNM(DigitsText(FRN, "РН:", kRnDigits));
-    d.put_INN(DigitsText(FUNP, "УНП:", kUnpDigits));
+    d.put_NewPasswordTI(DigitsNumber(this, "edtSKNONumber", kSknoNumberDigits));
+    d.put_RNM(DigitsField("edtRN", 1, kRnDigits));
+    d.put_INN(DigitsField("edtUNP", 1, kUnpDigits));
     if (d.Fiscalization() != 0) {
       FFree->clear();
       FShift->clear();

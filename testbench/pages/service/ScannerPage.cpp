@@ -9,7 +9,6 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/core/shared/MarkingInputs.h"
 
 namespace zel::tb {
 
@@ -38,8 +37,8 @@ TfmServiceZnakID::TfmServiceZnakID() {
   FKey->setMinimumWidth(FKey->fontMetrics().horizontalAdvance(QString(34, '0')));
   FDataLength = b.Output("edtQRDataLength", QTr("Размер блока данных QR кода:"));
   FDataLength->setText("0");
-  FDotSize = b.Edit("edtQRDotSize", QTr("Размер точки QR кода (3-8):"), nullptr, "8");
-  FErrorLevel = b.Edit("edtQRErrorLevel", QTr("Ур. коррекц. ошибок QR кода (0-3):"), nullptr, "1");
+  b.Edit("edtQRDotSize", QTr("Размер точки QR кода (3-8):"), nullptr, "8");
+  b.Edit("edtQRErrorLevel", QTr("Ур. коррекц. ошибок QR кода (0-3):"), nullptr, "1");
   b.Row();
   b.Button("btnPrintAgreementQR", QTr("Распечатать QR для согласования ключа"), [this] { PrintAgreementQR(); });
   b.Button("btnSendMCStatus", QTr("Отправить результат в сканер"), [this] { SendStatus(); });
@@ -105,6 +104,8 @@ void TfmServiceZnakID::ReadKey() {
 }
 
 void TfmServiceZnakID::PrintAgreementQR() {
+  const std::int64_t dotSize = IntField("edtQRDotSize", 0, kUInt8Max);
+  const std::int64_t errorLevel = IntField("edtQRErrorLevel", 0, kUInt8Max);
   FDataLength->setText("0");
   TDriver& d = Driver();
   d.put_MCScannerComNumber(Port());
@@ -115,9 +116,9 @@ void TfmServiceZnakID::PrintAgreementQR() {
   d.put_BarcodeStartBlockNumber(0);
   d.put_BarcodeParameter1(0);
   d.put_BarcodeParameter2(0);
-  d.put_BarcodeParameter3(static_cast<std::int64_t>(NumberOf(FDotSize, "Размер точки QR кода")));
+  d.put_BarcodeParameter3(dotSize);
   d.put_BarcodeParameter4(0);
-  d.put_BarcodeParameter5(static_cast<std::int64_t>(NumberOf(FErrorLevel, "Ур. коррекц. ошибок QR кода")));
+  d.put_BarcodeParameter5(errorLevel);
   d.put_BarcodeAlignment(kAlignCenter);
   Check(d.Print2DBarcode());
   d.put_StringQuantity(kFeedLines);

@@ -28,8 +28,6 @@ class TfmServiceZnakID : public TPage {
   QComboBox* FPort;
   QLineEdit* FKey;
   QLineEdit* FDataLength;
-  QLineEdit* FDotSize;
-  QLineEdit* FErrorLevel;
   QLineEdit* FStatus;
   QLineEdit* FMCStatus;
 };

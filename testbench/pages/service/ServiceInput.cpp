@@ -4,36 +4,23 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
-#include <stdexcept>
+#include <string>
 
 #include "driver/DateTimeConv.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
+#include "testbench/core/Fields.h"
 
 namespace zel::tb {
-
-namespace {
-[[noreturn]] void Refuse(const QString& text) { throw std::runtime_error(text.toStdString()); }
-}  // namespace
 
 void DigitsOnly(QLineEdit* edit, int maxLength, bool point) {
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(point ? "[0-9.]*" : "[0-9]*"), edit));
   edit->setMaxLength(maxLength);
 }
 
-std::string DigitsText(const QLineEdit* edit, const char* label, int maxDigits) {
-  const QString text = edit->text().trimmed();
-  const QString field = QTr(label);
-  if (text.isEmpty()) Refuse(QTr("Поле \"%1\" не заполнено").arg(field));
-  if (text.size() > maxDigits) Refuse(QTr("В поле \"%1\" не больше %2 цифр").arg(field).arg(maxDigits));
-  for (QChar c : text)
-    if (!c.isDigit() || c.unicode() > 0x7F) Refuse(QTr("Некорректное значение в поле") + " \"" + field + "\"");
-  return text.toStdString();
-}
-
-std::int64_t DigitsNumber(const QLineEdit* edit, const char* label, int maxDigits) {
-  return std::stoll(DigitsText(edit, label, maxDigits));
+std::int64_t DigitsNumber(const QWidget* page, const char* name, int maxDigits) {
+  return std::stoll(DigitsField(page, name, 1, maxDigits));
 }
 
 bool ConfirmNI(QWidget* parent, TDriver& d) {

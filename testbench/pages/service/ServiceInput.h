@@ -1,8 +1,6 @@
 #pragma once
-// What the service pages share: number fields that take digits only and are
-// refused, with the field named, before any driver call when they are empty
-// or too long; the tax inspector's questions; dates between the pickers and
-// the driver.
+// What the service pages share: number fields that take digits only; the tax
+// inspector's questions; dates between the pickers and the driver.
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -18,10 +16,8 @@ class TDriver;
 
 // Lets the edit take digits only (and "." where the page allows it), at most maxLength.
 void DigitsOnly(QLineEdit* edit, int maxLength, bool point = false);
-// The field's digits; std::runtime_error naming the field (its label's
-// message id) when it is empty, longer than maxDigits or not all digits.
-std::string DigitsText(const QLineEdit* edit, const char* label, int maxDigits);
-std::int64_t DigitsNumber(const QLineEdit* edit, const char* label, int maxDigits);
+// The page's field of 1..maxDigits digits (DigitsField) as a number; maxDigits is at most 18.
+std::int64_t DigitsNumber(const QWidget* page, const char* name, int maxDigits);
 
 // The tax inspector's password question: asked only when the register has
 // the lock (CapTaxPasswordLock) and the password about to be entered is not

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <stdexcept>
 
+#include "common/Hex.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
@@ -17,7 +17,7 @@ namespace zel::tb {
 namespace {
 
 constexpr int kRnmDigits = 20;
-constexpr int kAuthKeyDigits = 32;  // 16 bytes
+constexpr int kAuthKeyBytes = 16, kAuthKeyDigits = 2 * kAuthKeyBytes;
 
 class TfmResetSettings : public TPage {
  public:
@@ -48,7 +48,7 @@ class TfmTadjikistan : public TPage {
     DigitsOnly(FRNM, kRnmDigits);
     b.Row();
     b.Button("btnWriteRNMTj", QTr("Записать РНМ"), [this] {
-      const std::string rnm = DigitsText(FRNM, "РНМ:", kRnmDigits);
+      const std::string rnm = DigitsField("edtRNM", 1, kRnmDigits);
       TDriver& d = Driver();
       d.put_RNM(rnm);
       Check(d.WriteRNMTj());
@@ -84,13 +84,9 @@ class TfmAuthKey : public TPage {
  private:
   // A key that is not 16 bytes of hex is refused before the driver is called.
   void Write(bool rewrite) {
-    const QString key = FKey->text().trimmed();
-    static const QRegularExpression kHex("^[0-9A-Fa-f]{32}$");
-    if (!kHex.match(key).hasMatch())
-      throw std::runtime_error(
-          QTr("В поле \"%1\" нужно 32 шестнадцатеричные цифры").arg(QTr("Ключ авторизации (HEX, 16 байт):")).toStdString());
+    const Bytes key = HexField("edtAuthKey", kAuthKeyBytes);
     TDriver& d = Driver();
-    d.put_AuthKey(key.toUpper().toStdString());
+    d.put_AuthKey(BytesToPackedHex(key, THexCase::Upper));
     Check(rewrite ? d.RewriteAuthKey() : d.WriteAuthKey());
     FKey->clear();
   }

@@ -96,7 +96,7 @@ class TfmTaxOfficer2 : public TTaxPage {
     FEklzNumber = b.Output("edtEKLZNumber", QTr("Номер ЭКЛЗ:"));
     TaxButton(b, "btnReadEKLZActivizationParams", QTr("Чтение параметров активизации ЭКЛЗ"), [this] {
       TDriver& d = Driver();
-      d.put_RegistrationNumber(DigitsNumber(FRegistration, "Номер регистрации:", kRegistrationDigits));
+      d.put_RegistrationNumber(DigitsNumber(this, "edtRegistrationNumber", kRegistrationDigits));
       Check(d.ReadEKLZActivizationParams());
       FEklzDate->setText(DateText(d.get_Date()));
       FEklzSession->setText(QString::number(d.get_SessionNumber()));

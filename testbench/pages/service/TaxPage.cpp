@@ -34,8 +34,8 @@ void TTaxPage::AddRange(TPageBuilder& b) {
 }
 
 void TTaxPage::PutSessionRange(TDriver& d) {
-  const std::int64_t first = DigitsNumber(FFirstNumber, "Первая смена:", kShiftDigits);
-  const std::int64_t last = DigitsNumber(FLastNumber, "Последняя смена:", kShiftDigits);
+  const std::int64_t first = DigitsNumber(this, "edtFirstSessionNumber", kShiftDigits);
+  const std::int64_t last = DigitsNumber(this, "edtLastSessionNumber", kShiftDigits);
   d.put_FirstSessionNumber(first);
   d.put_LastSessionNumber(last);
 }
@@ -72,9 +72,9 @@ void TTaxPage::AddRegistration(TPageBuilder& b, int rnmDigits) {
 void TTaxPage::Fiscalize(const std::function<int(TDriver&)>& fiscalize) {
   TDriver& d = Driver();
   if (!ConfirmFiscalization(this, d) || !ConfirmNI(this, d)) return;
-  const std::int64_t password = DigitsNumber(FNewPassword, "Новый пароль НИ", kPasswordDigits);
-  const std::string rnm = DigitsText(FRNM, "РНМ:", FRnmDigits);
-  const std::string inn = DigitsText(FINN, "ИНН:", kInnDigits);
+  const std::int64_t password = DigitsNumber(this, "edtNewPasswordTI", kPasswordDigits);
+  const std::string rnm = DigitsField("edtRNM", 1, FRnmDigits);
+  const std::string inn = DigitsField("edtINN", 1, kInnDigits);
   d.put_NewPasswordTI(password);
   d.put_RNM(rnm);
   d.put_INN(inn);
@@ -93,7 +93,7 @@ void TTaxPage::Fiscalize(const std::function<int(TDriver&)>& fiscalize) {
 
 void TTaxPage::ReadParameters() {
   TDriver& d = Driver();
-  d.put_RegistrationNumber(DigitsNumber(FRegistrationNumber, "Номер регистрации:", kRegistrationDigits));
+  d.put_RegistrationNumber(DigitsNumber(this, "edtRegistrationNumber", kRegistrationDigits));
   Check(d.GetFiscalizationParameters());
   FNewPassword->setText(QString::number(d.get_NewPasswordTI()));
   FRNM->setText(QString::fromStdString(d.get_RNM()));

@@ -40,7 +40,7 @@ class TfmWriteSerial : public TPage {
 
  private:
   void SetSerial() {
-    const std::string serial = DigitsText(FSerial, "Заводской номер:", kSerialDigits);
+    const std::string serial = DigitsField("edtSerialNumber", 1, kSerialDigits);
     TDriver& d = Driver();
     d.put_SerialNumber(serial);
     Check(d.SetSerialNumber());
@@ -51,8 +51,8 @@ class TfmWriteSerial : public TPage {
     Check(d.SetPointPosition());
   }
   void SetSCPassword() {
-    const std::int64_t current = DigitsNumber(FSCPassword, "Пароль ЦТО:", kSCPasswordDigits);
-    const std::int64_t next = DigitsNumber(FNewSCPassword, "Новый пароль ЦТО:", kSCPasswordDigits);
+    const std::int64_t current = DigitsNumber(this, "edtSCPassword", kSCPasswordDigits);
+    const std::int64_t next = DigitsNumber(this, "edtNewSCPassword", kSCPasswordDigits);
     TDriver& d = Driver();
     d.put_SCPassword(current);
     d.put_NewSCPassword(next);

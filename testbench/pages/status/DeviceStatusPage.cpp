@@ -7,7 +7,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/pages/status/StatusValues.h"
+#include "testbench/core/shared/StatusValues.h"
 
 namespace zel::tb {
 

@@ -5,15 +5,13 @@
 #include <QPushButton>
 
 #include "common/TextUtils.h"
-#include "fiscal/Amount.h"
-#include "fiscal/DateTimeUtils.h"
+#include "testbench/fn/Amount.h"
 #include "common/Text.h"
-#include "fiscal/FNCodeTables.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/pages/status/StatusValues.h"
+#include "testbench/core/shared/StatusValues.h"
 #include "testbench/core/util/ModelParams.h"
 
 namespace zel::tb {
@@ -94,52 +92,8 @@ void TfmFullStatus::StatusSection(TDriver& d) {
   TECRStatusValues v = ReadECRStatus(d);
   d.put_ModelParamNumber(ModelParam::CapCashCore);
   StopAndCheck(d.ReadModelParamValue());
-  const bool cashCore = ModelParamBool(d, ModelParam::CapCashCore);
-  TReportBuilder& r = FOut.Report();
-  r.AddMemoLine(Tr("Режим:") + " ");
-  r.AddRawLine(" " + CodeText(v.ECRMode, v.ECRModeDescription));
-  r.AddSeparator();
-  r.AddLine(Tr("Версия ПО"), v.ECRSoftVersion);
-  r.AddLine(Tr("Сборка ПО"), v.ECRBuild);
-  r.AddLine(Tr("Дата ПО"), DateToStr(v.ECRSoftDate));
-  if (!v.CapFN) {
-    r.AddSeparator();
-    r.AddLine(Tr("Версия ПО ФП"), v.FMSoftVersion);
-    r.AddLine(Tr("Сборка ПО ФП"), v.FMBuild);
-    r.AddLine(Tr("Дата ПО ФП"), DateToStr(v.FMSoftDate));
-  }
-  r.AddSeparator();
-  r.AddLine(Tr("Подрежим"), CodeText(v.ECRAdvancedMode, v.ECRAdvancedModeDescription));
-  r.AddLine(Tr("Статус режима"), v.ECRModeStatus);
-  r.AddLine(Tr("Номер ККМ в зале"), v.LogicalNumber);
-  r.AddLine(Tr("Номер документа"), v.OpenDocumentNumber);
-  r.AddLine(Tr("Интерфейс подключения"), v.PortNumber);
-  if (!v.CapFN) {
-    r.AddLine(Tr("Количество фискализаций"), v.RegistrationNumber);
-    r.AddLine(Tr("Осталось фискализаций"), v.FreeRegistration);
-  }
-  r.AddLine(Tr("Последняя закрытая смена"), v.SessionNumber);
-  if (!v.CapFN) r.AddLine(Tr("Свободных записей в ФП"), v.FreeRecordInFM);
-  r.AddLine(Tr("Дата"), DateToStr(v.Date));
-  r.AddLine(Tr("Время"), TimeToStr(v.Time));
-  if (!v.CapFN) r.AddLine(Tr("Заводской номер"), GetSerialNumber(d.get_SerialNumber()));
-  r.AddLine(Tr("ИНН"), GetINN(v.INN));
-  AddDeviceFlags(r, v.Flags, v.CapFN, DeviceFlagsLabel(false));
-  r.AddSeparator();
-  if (!v.CapFN) {
-    r.AddLine(Tr("Флаги ФП"), HexDec(v.FMFlags.FMFlags));
-    if (cashCore) r.AddLine(Tr("Доп. Флаги ФП"), HexDec(d.get_FMFlagsEx()));
-  }
-  r.AddSeparator();
-  if (!v.CapFN) AddFMFlagLines(r, v.FMFlags);
-  if (cashCore) {
-    r.AddBool(Tr("Режим АСПД"), v.IsASPDMode);
-    if (!v.CapFN) {
-      r.AddBool(Tr("Повреждены 3 или более записей"), v.IsCorruptedFMRecords);
-      r.AddBool(Tr("Повреждена запись фискализации"), v.IsCorruptedFiscalizationInfo);
-    }
-  }
-  r.AddSeparator();
+  v.CapCashCore = ModelParamBool(d, ModelParam::CapCashCore);
+  AddLongStatusReport(FOut.Report(), v, EStatusReportForm::Full);
 }
 
 void TfmFullStatus::ShortStatusSection(TDriver& d) {

@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, ReasonDialogIsMadeAtStartAndKeepsItsBoxes) {
 TEST_F(MainWindowTest, PasswordPasteIsCheckedAndOddTextsLeaveThePassword) {
   Start();
   TPasswordEdit* field = window->PasswordField();
-  const QString refused = "Некорректное значение в поле \"Password\"";
+  const QString refused = "Поле «Пароль»: некорректное значение";
   struct Case {
     QString Clip;
     bool Accepted;

@@ -126,7 +126,7 @@ TEST(PagesTest, HandlerRestoresButtonsAndShowsOnlyRealFailures) {
       {"silent abort", [](TPage&) { Check(-1); }, nullptr},
       {"failure", [](TPage&) { throw std::runtime_error("boom"); }, "boom"},
       {"bad bound value", [](TPage& p) { p.WriteBoundProperties(); },
-       "Некорректное значение в поле \"ComNumber\""},
+       "Поле «COM»: некорректное значение"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 
 #include "catalogue/FieldCodec.h"
-#include "fiscal/ReceiptCodes.h"
+#include "testbench/fn/ReceiptCodes.h"
 #include "testbench/core/Controls.h"
 #include "testbench/pages/fnreceipts/FNAgentPage.h"
 #include "tests/testbench/core/ReceiptPageFixture.h"

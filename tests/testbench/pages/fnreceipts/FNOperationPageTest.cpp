@@ -72,6 +72,35 @@ TEST_F(ReceiptPageTest, PaymentBelowTheTotalIsRefusedAndTheReceiptStaysOpen) {
   EXPECT_EQ(model.Mode(), 2);
 }
 
+// A bad amount or quantity never reaches the register: the page refuses it,
+// naming the field.
+TEST_F(ReceiptPageTest, BadPositionFieldsAreRefusedByThePageItself) {
+  Open<TfmFNOperation>();
+  Click("btnOpenCheck");
+  ASSERT_EQ(model.Mode(), 8);
+  const struct {
+    const char* field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"edtPrice", "-500", "Поле «Цена»: нужно значение от 0 до 10995116277"},
+      {"edtQuantity", "много", "Поле «Количество»: нужно число"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    SetText("edtPrice", "100");
+    SetText("edtQuantity", "1");
+    SetText(c.field, c.text);
+    dialogs::ClearShown();
+    sent.clear();
+    Click("btnFNOperation");
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(dialogs::Shown().size(), 1u);
+    EXPECT_EQ(dialogs::Shown()[0].Text.toStdString(), c.message);
+  }
+  EXPECT_EQ(model.Mode(), 8) << "the receipt stays open";
+}
+
 TEST_F(ReceiptPageTest, FractionalQuantityGivesTheRoundedSum) {
   Open<TfmFNOperation>();
   page->findChild<QCheckBox*>("chkDivisionalQuantity")->setChecked(true);
@@ -117,7 +146,7 @@ TEST_F(ReceiptPageTest, ClosingSendsTheConfirmedExtraPaymentsOnly) {
   ex.SummEdit(4)->setText("abc");
   ex.Confirm();
   ASSERT_EQ(dialogs::Shown().size(), 1u);
-  EXPECT_TRUE(dialogs::Shown()[0].Text.contains("Summ4"));
+  EXPECT_TRUE(dialogs::Shown()[0].Text.contains("«Сумма 4»"));
   EXPECT_DOUBLE_EQ(ex.Summ(4), 1.0) << "a refused confirmation keeps the stored sums";
 }
 

@@ -165,7 +165,7 @@ TEST_F(MarkingPageTest, CheckSequenceStopsAtTheFirstFailure) {
   Click("btnCheckItemBarcode");
   EXPECT_EQ(CheckCommandsSent(), 0);
   ASSERT_FALSE(dialogs::Shown().empty());
-  EXPECT_TRUE(dialogs::Shown().back().Text.contains("Некорректное значение в поле"));
+  EXPECT_TRUE(dialogs::Shown().back().Text.contains("Поле «Количество»"));
 }
 
 TEST_F(MarkingPageTest, ServerRefusalShowsItsReasonAndSendRecognises) {

@@ -84,7 +84,7 @@ TEST_F(FNPageTest, BadDocumentNumberStopsBeforeTheDriver) {
   Click("btnFNFindDocument");
   EXPECT_TRUE(sent.empty());
   ASSERT_FALSE(dialogs::Shown().empty());
-  EXPECT_TRUE(dialogs::Shown().back().Text.contains("edtDocumentNumber"));
+  EXPECT_TRUE(dialogs::Shown().back().Text.contains("«Номер ФД»"));
 }
 
 }  // namespace

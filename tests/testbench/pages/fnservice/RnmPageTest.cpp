@@ -1,7 +1,7 @@
 // "РНМ" against the in-process virtual register.
 #include <QLineEdit>
 
-#include "fiscal/Rnm.h"
+#include "testbench/fn/Rnm.h"
 #include "testbench/pages/fnservice/RnmPage.h"
 #include "tests/testbench/core/ReceiptPageFixture.h"
 

@@ -145,7 +145,7 @@ TEST_F(LinkPagesTest, LoadTestErrorsAndBadCount) {
   Get<QPushButton>(page, "btnStart")->click();
   EXPECT_FALSE(page->LoopRunning());
   ASSERT_EQ(dialogs::Shown().size(), 1u);
-  EXPECT_TRUE(dialogs::Shown()[0].Text.contains("abc"));
+  EXPECT_TRUE(dialogs::Shown()[0].Text.contains("«Количество повторов»"));
 
   Get<QLineEdit>(page, "edtCount")->setText("0");
   Get<QCheckBox>(page, "chbStopOnError")->setChecked(true);

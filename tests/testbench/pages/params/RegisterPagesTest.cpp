@@ -197,7 +197,7 @@ TEST_F(RegisterPagesTest, WaresAreWrittenReadAndRemoved) {
   page->findChild<QLineEdit*>("edtPrice")->setText("abc");
   Click("btnUpdateWare");
   ASSERT_FALSE(dialogs::Shown().empty());
-  EXPECT_TRUE(dialogs::Shown().back().Text.contains("'abc'"));
+  EXPECT_TRUE(dialogs::Shown().back().Text.contains("«Цена»"));
 }
 
 TEST_F(RegisterPagesTest, LoaderVersion) {

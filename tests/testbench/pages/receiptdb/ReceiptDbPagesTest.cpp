@@ -101,7 +101,7 @@ TEST_F(ReceiptDbPagesTest, FindShowsTheReceiptAndFindAndPrintPrintsIt) {
   Set("edtDocumentNumber", "12x");
   Click("btnFind");
   ASSERT_FALSE(dialogs::Shown().empty());
-  EXPECT_TRUE(dialogs::Shown().back().Text.contains("'12x'"));
+  EXPECT_TRUE(dialogs::Shown().back().Text.contains("«Номер документа»"));
 }
 
 TEST_F(ReceiptDbPagesTest, ControlTapePrintsEachDocumentAndFinishesOnce) {

@@ -387,10 +387,10 @@ TEST_F(ServicePageTest, EmptyNumberFieldsAreRefusedByNameBeforeAnyCall) {
     const char* button;
     const char* named;
   } const cases[] = {
-      {"TfmWriteSerial", "edtSerialNumber", "btnSetSerialNumber", "Заводской номер:"},
-      {"TfmWriteSerial", "edtNewSCPassword", "btnSetSCPassword", "Новый пароль ЦТО:"},
-      {"TfmTadjikistan", "edtRNM", "btnWriteRNMTj", "РНМ:"},
-      {"TfmSKNO", "edtUNP", "btnFiscalization", "УНП:"},
+      {"TfmWriteSerial", "edtSerialNumber", "btnSetSerialNumber", "Заводской номер"},
+      {"TfmWriteSerial", "edtNewSCPassword", "btnSetSCPassword", "Новый пароль ЦТО"},
+      {"TfmTadjikistan", "edtRNM", "btnWriteRNMTj", "РНМ"},
+      {"TfmSKNO", "edtUNP", "btnFiscalization", "УНП"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -401,7 +401,7 @@ TEST_F(ServicePageTest, EmptyNumberFieldsAreRefusedByNameBeforeAnyCall) {
     Click(c.button);
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(dialogs::Shown().size(), 1u);
-    EXPECT_EQ(dialogs::Shown()[0].Text, QString("Поле \"%1\" не заполнено").arg(c.named));
+    EXPECT_EQ(dialogs::Shown()[0].Text, QString("Поле «%1»: не заполнено").arg(c.named));
   }
   // A new tax password on "НИ": the question first, then the field.
   Become(emu::EVariant::PreFn);
@@ -414,7 +414,7 @@ TEST_F(ServicePageTest, EmptyNumberFieldsAreRefusedByNameBeforeAnyCall) {
   dialogs::PushAnswer(QMessageBox::Yes);
   Click("btnFiscalization");
   EXPECT_EQ(Sent(kFiscalization), 0);
-  EXPECT_TRUE(ShownText("Поле \"Новый пароль НИ\" не заполнено"));
+  EXPECT_TRUE(ShownText("Поле «Новый пароль НИ»: не заполнено"));
   // Typed text past the limit never reaches the register either.
   OpenPage("TfmWriteSerial");
   Edit("edtSerialNumber")->setText("12345678901234567890");

@@ -216,7 +216,7 @@ void TZelvox::OpenLink() {
     } else if (type == 6) {
       FTransport = MakeTcpTransport(s);
     } else if (type == 1 || type == 2) {
-      TServerSettings server;
+      TServerLinkSettings server;
       server.ComputerName = FProps.GetText(TPropId::ComputerName);
       server.ComNumber = s.ComNumber;
       server.BaudRate = s.BaudRate;

@@ -134,7 +134,7 @@ void TTimers::Run() {
     auto it = FList.find(nextID);
     if (it != FList.end() && it->second.Armed)
       it->second.Due = Now() + std::chrono::milliseconds(FRetryMs > 0 ? std::min(FRetryMs, it->second.Interval)
-                                                                        : it->second.Interval);
+                                                                      : it->second.Interval);
     FRetryMs = 0;
   }
   FEventDone.notify_all();

@@ -56,7 +56,7 @@ class TTimers {
   std::mutex FCS;
   std::condition_variable FWake;
   std::condition_variable FEventDone;  // also told when the thread goes idle
-  TNow FNow;  // empty: the steady clock
+  TNow FNow;                           // empty: the steady clock
   std::map<int, TSlot> FList;  // by timer id
   std::deque<std::pair<TMessage, int>> FQueue;
   std::uint64_t FPosted = 0;

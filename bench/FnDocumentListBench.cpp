@@ -22,7 +22,7 @@
 #include "emulator/model/DeviceModel.h"
 #include "qtkit/Dialogs.h"
 #include "testbench/core/Driver.h"
-#include "testbench/fiscal/documents/FNDataPage.h"
+#include "testbench/pages/fnservice/FNDataPage.h"
 
 namespace {
 

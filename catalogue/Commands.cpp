@@ -1,6 +1,7 @@
 #include "catalogue/Commands.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "catalogue/commands/CommandRows.h"
 
@@ -8,18 +9,19 @@ namespace zel {
 
 namespace {
 
-// The areas in the order of the command reference; each is a file of catalogue/commands/.
+// Every area's rows, in the order of catalogue/Areas.def; each row knows its area.
 std::vector<TCommandDef> BuildCommands() {
+  static constexpr std::pair<EArea, void (*)(rows::TRows&)> kAreaRows[] = {
+#define ZEL_AREA(id, folder, summary) {EArea::id, rows::Add##id##Rows},
+#include "catalogue/Areas.def"
+#undef ZEL_AREA
+  };
   std::vector<TCommandDef> c;
-  for (auto* add : {rows::AddStatusRows, rows::AddPrintingRows, rows::AddRegisterRows, rows::AddTableRows,
-                    rows::AddClockRows, rows::AddReceiptRows, rows::AddFnRows, rows::AddDumpRows,
-                    rows::AddDocumentRows,
-                    rows::AddMarkingRows,
-                    rows::AddServiceRows,
-                    rows::AddGraphicsRows,
-                    rows::AddReportRows,
-                    rows::AddFnDocumentRows})
+  for (const auto& [area, add] : kAreaRows) {
+    const std::size_t first = c.size();
     add(c);
+    for (std::size_t i = first; i < c.size(); ++i) c[i].Area = area;
+  }
   return c;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Areas.h"
 #include "catalogue/FieldCodec.h"
 #include "catalogue/RegisterFacts.h"
 
@@ -22,6 +23,7 @@ struct TCommandDef {
   std::vector<TFieldDef> Request;   // after the code
   std::vector<TFieldDef> Answer;    // after the code and the error byte
   const char* Note;                 // what the device does (English, for the reference)
+  EArea Area = EArea::Count;        // the area whose file holds the row
 };
 
 // Bits of a flag byte or word spread over boolean properties. The driver
@@ -59,7 +61,7 @@ const std::vector<TModeText>& ModeTexts();          // ECRMode (low nibble)
 const std::vector<TModeText>& AdvancedModeTexts();  // ECRAdvancedMode
 inline constexpr const char* kTextUnknownMode = "Неизвестный режим";
 
-// service: the commands that take the tax inspector's password, and the
+// The commands that take the tax inspector's password, and the
 // request field that holds his password in force once the command has gone
 // through (Password; NewPasswordTI for a registration; nullptr for other
 // commands). The driver remembers it as EnteredTaxPassword.

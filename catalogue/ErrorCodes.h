@@ -1,6 +1,6 @@
 #pragma once
 // Result codes and their Russian texts (gettext message ids; the driver
-// translates them in the host program's domain).
+// translates them in the libraries' domain, with LibTr).
 //   < 0  link and driver codes, raised by the driver itself;
 //   > 0  error bytes of device answers (named in RegisterFacts.h). The device
 //        must use these codes with these meanings; 1..48, 121 and 160..172 are

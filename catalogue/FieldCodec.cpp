@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalogue/Cp1251.h"
+#include "common/TextCodec.h"
 
 namespace zel {
 
@@ -102,7 +102,7 @@ void EncodeField(const TFieldDef& f, const TFieldValue& v, Bytes& out) {
       return;
     }
     case TCodec::Text: {
-      const std::string t = Utf8ToCp1251(As<std::string>(f, v));
+      const std::string t = Utf8ToCp1251(As<std::string>(f, v), ECodecMode::Lenient);
       if (t.size() > f.Size)
         throw ECodecError(std::string("text longer than ") + std::to_string(f.Size) + " bytes for field " + f.Name);
       out.insert(out.end(), t.begin(), t.end());
@@ -110,7 +110,7 @@ void EncodeField(const TFieldDef& f, const TFieldValue& v, Bytes& out) {
       return;
     }
     case TCodec::TextToEnd: {
-      const std::string t = Utf8ToCp1251(As<std::string>(f, v));
+      const std::string t = Utf8ToCp1251(As<std::string>(f, v), ECodecMode::Lenient);
       out.insert(out.end(), t.begin(), t.end());
       return;
     }
@@ -179,13 +179,14 @@ TFieldValue DecodeField(const TFieldDef& f, const Bytes& in, std::size_t& pos) {
     case TCodec::UInt:
     case TCodec::Amount: return static_cast<std::int64_t>(GetUInt(in, at, size));
     case TCodec::Milli: return static_cast<double>(GetUInt(in, at, size)) / 1000.0;
-    case TCodec::Text: return Cp1251ToUtf8(TrimZeros(std::string(in.begin() + at, in.begin() + at + size)));
+    case TCodec::Text:
+      return Cp1251ToUtf8(TrimZeros(std::string(in.begin() + at, in.begin() + at + size)), ECodecMode::Lenient);
     case TCodec::TextToEnd: {
       Need(in, at, 0, f.Name);
       pos = in.size();
       std::string s(in.begin() + at, in.end());
       while (!s.empty() && s.back() == '\0') s.pop_back();
-      return Cp1251ToUtf8(s);
+      return Cp1251ToUtf8(s, ECodecMode::Lenient);
     }
     case TCodec::BytesToEnd:
       Need(in, at, 0, f.Name);

@@ -51,7 +51,7 @@ inline constexpr std::uint16_t kCancelCommand = 0x88;  // cancel the open receip
 inline constexpr int kModeShiftOpen = 2;
 inline constexpr int kModeShiftExpired = 3;   // shift open for more than 24 hours
 inline constexpr int kModeShiftClosed = 4;
-inline constexpr int kModeTaxLock = 5;       // service: locked by a wrong tax inspector's password
+inline constexpr int kModeTaxLock = 5;       // locked by a wrong tax inspector's password
 inline constexpr int kModeDateConfirm = 6;    // a new date waits for confirmation
 inline constexpr int kModeReceiptOpen = 8;
 inline constexpr int kModeTestRun = 10;       // text printing: the technological test run
@@ -163,7 +163,7 @@ inline constexpr TTableCell kCashier{table::kFiscal, 1, 8};
 inline constexpr TTableCell kAddress{table::kFiscal, 1, 9};
 inline constexpr TTableCell kOfdName{table::kFiscal, 1, 10};
 inline constexpr TTableCell kOfdUrl{table::kFiscal, 1, 11};
-// receipts: the bit mask of the requisites printed on receipts
+// the bit mask of the requisites printed on receipts
 inline constexpr TTableCell kPrintedRequisites{table::kOptions, 1, 12};
 inline constexpr TTableCell kOfdInn{table::kFiscal, 1, 12};
 inline constexpr TTableCell kTaxOfficeUrl{table::kFiscal, 1, 13};

@@ -1,4 +1,5 @@
-# Compiles every locale/<Domain>/<lang>.po, together with the pieces in
+# Compiles every locale/<Domain>/<lang>.po (a program's domain, or zelvox, the
+# shared libraries' own), together with the pieces in
 # locale/<Domain>/<lang>/*.po (one per area, so that areas never edit the same
 # lines), into build/locale/<lang>/LC_MESSAGES/<Domain>.mo. A piece starts
 # with a header that names its charset; the main file's header is kept.
@@ -37,9 +38,10 @@ function(zel_add_catalogues)
       DEPENDS ${po} ${pieces} ${CMAKE_SOURCE_DIR}/cmake/StripCrEscapes.cmake VERBATIM)
     list(APPEND outputs ${mo})
     # Each catalogue goes in the package of the program that binds its domain;
-    # the driver's texts (domain ZelvoxTst) go with the library.
+    # the libraries' texts (domain zelvox) go with the driver library, and so
+    # does ZelvoxTst's catalogue, which zelvox-cli binds as well.
     string(TOLOWER ${domain} component)
-    if(domain STREQUAL "ZelvoxTst")
+    if(domain STREQUAL "zelvox" OR domain STREQUAL "ZelvoxTst")
       set(component libzelvox)
     endif()
     install(FILES ${mo} DESTINATION share/locale/${lang}/LC_MESSAGES COMPONENT ${component})

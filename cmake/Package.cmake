@@ -57,9 +57,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-# libzelvox-dev needs the library; the programs need its message catalogues.
+# libzelvox-dev needs the library; the programs need its message catalogues
+# (zelvox.mo: the texts of the libraries every program links).
 set(CPACK_COMPONENT_LIBZELVOX-DEV_DEPENDS libzelvox)
+set(CPACK_COMPONENT_ZELSERV_DEPENDS libzelvox)
 set(CPACK_COMPONENT_ZELVOXTST_DEPENDS libzelvox)
+set(CPACK_COMPONENT_TAMAREX_DEPENDS libzelvox)
 set(CPACK_COMPONENT_ZELVOX-TOOLS_DEPENDS libzelvox)
 set(CPACK_DEBIAN_LIBZELVOX-DEV_PACKAGE_DEPENDS pkgconf)
 set(CPACK_DEBIAN_ZELSERV_PACKAGE_DEPENDS adduser)

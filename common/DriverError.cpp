@@ -4,8 +4,8 @@
 
 namespace zel {
 
-void RaiseNoLink() { throw EDriverError(kNoLink, Tr(kTextNoLink)); }
-void RaisePortUnavailable() { throw EDriverError(kPortUnavailable, Tr(kTextPortUnavailable)); }
-void RaisePortBusy() { throw EDriverError(kPortBusy, Tr(kTextPortBusy)); }
+void RaiseNoLink() { throw EDriverError(kNoLink, LibTr(kTextNoLink)); }
+void RaisePortUnavailable() { throw EDriverError(kPortUnavailable, LibTr(kTextPortUnavailable)); }
+void RaisePortBusy() { throw EDriverError(kPortBusy, LibTr(kTextPortBusy)); }
 
 }  // namespace zel

@@ -15,7 +15,7 @@ enum LinkCode : int {
   kPortLocked = -18,      // "Порт заблокирован"
 };
 
-// Message ids (Russian, translated through the current text domain).
+// Message ids (Russian, translated in the libraries' text domain).
 // The two port texts begin with the Cyrillic letter С (U+0421), then Latin "OM".
 inline constexpr const char* kTextNoLink = "Нет связи";
 inline constexpr const char* kTextPortUnavailable = "\u0421OM порт недоступен";

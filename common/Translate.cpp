@@ -1,6 +1,8 @@
 #include "common/Translate.h"
 
+#include <dlfcn.h>
 #include <libintl.h>
+#include <link.h>
 
 #include <clocale>
 #include <cstring>
@@ -16,22 +18,37 @@ namespace {
 std::mutex gMutex;
 std::string gDomain = "Zelserv";
 bool gBound = false;
+bool gLibraryBound = false;
 
-// The catalogues beside an installed program: <prefix>/bin/x finds
-// <prefix>/share/locale, wherever the prefix was moved. Empty when absent.
-std::string InstalledBesideProgram() {
+// The catalogues installed beside the binary that holds this code: a program in
+// <prefix>/bin finds <prefix>/share/locale, and so does the driver library in
+// <prefix>/lib (or lib/<multiarch>), wherever the prefix was moved. Empty when absent.
+std::string InstalledBesideBinary() {
   std::error_code ec;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  const auto dir = (program.parent_path() / ZEL_LOCALE_FROM_BIN).lexically_normal();
+  std::filesystem::path dir;
+  Dl_info info{};
+  link_map* map = nullptr;
+  if (dladdr1(reinterpret_cast<void*>(&InstalledBesideBinary), &info, reinterpret_cast<void**>(&map),
+              RTLD_DL_LINKMAP) && map && map->l_name && map->l_name[0]) {
+    // A shared library, by the path it was loaded from.
+    const std::filesystem::path library(map->l_name);
+    if (!library.is_absolute()) return {};
+    dir = library.parent_path() / ZEL_LOCALE_FROM_LIB;
+  } else {
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    dir = program.parent_path() / ZEL_LOCALE_FROM_BIN;
+  }
+  dir = dir.lexically_normal();
   return std::filesystem::is_directory(dir, ec) ? dir.string() : std::string();
 }
 
-// ZEL_LOCALE_DIR wins (tests), then the prefix the program runs from, then the
-// build tree, then the prefix it was built for.
+// ZEL_LOCALE_DIR wins (tests; ignored in a process running with raised
+// privileges), then the prefix the binary runs from, then the build tree, then
+// the prefix it was built for.
 std::string CatalogueDir() {
-  if (const char* dir = std::getenv("ZEL_LOCALE_DIR"); dir && *dir) return dir;
-  if (std::string dir = InstalledBesideProgram(); !dir.empty()) return dir;
+  if (const char* dir = secure_getenv("ZEL_LOCALE_DIR"); dir && *dir) return dir;
+  if (std::string dir = InstalledBesideBinary(); !dir.empty()) return dir;
   std::error_code ec;
   if (std::filesystem::is_directory(ZEL_LOCALE_BUILD_DIR, ec)) return ZEL_LOCALE_BUILD_DIR;
   return ZEL_LOCALE_INSTALL_DIR;
@@ -40,6 +57,24 @@ std::string CatalogueDir() {
 void BindLocked(const std::string& domain) {
   bindtextdomain(domain.c_str(), CatalogueDir().c_str());
   bind_textdomain_codeset(domain.c_str(), "UTF-8");
+}
+
+std::string Translate(const char* domain, const char* msgid) {
+  if (!std::strchr(msgid, '\r')) return dgettext(domain, msgid);
+  // Texts with CR LF line ends are compiled into the catalogues without the
+  // CR (the catalogue tools reject that escape); looked up the same way, and
+  // a translation gets its CRs back.
+  std::string key;
+  for (const char* c = msgid; *c; ++c)
+    if (*c != '\r') key += *c;
+  const char* found = dgettext(domain, key.c_str());
+  if (found == key.c_str()) return msgid;
+  std::string text;
+  for (const char* c = found; *c; ++c) {
+    if (*c == '\n' && (c == found || c[-1] != '\r')) text += '\r';
+    text += *c;
+  }
+  return text;
 }
 }  // namespace
 
@@ -80,21 +115,18 @@ std::string Tr(const char* msgid) {
     }
     domain = gDomain;
   }
-  if (!std::strchr(msgid, '\r')) return dgettext(domain.c_str(), msgid);
-  // Texts with CR LF line ends are compiled into the catalogues without the
-  // CR (the catalogue tools reject that escape); looked up the same way, and
-  // a translation gets its CRs back.
-  std::string key;
-  for (const char* c = msgid; *c; ++c)
-    if (*c != '\r') key += *c;
-  const char* found = dgettext(domain.c_str(), key.c_str());
-  if (found == key.c_str()) return msgid;
-  std::string text;
-  for (const char* c = found; *c; ++c) {
-    if (*c == '\n' && (c == found || c[-1] != '\r')) text += '\r';
-    text += *c;
+  return Translate(domain.c_str(), msgid);
+}
+
+std::string LibTr(const char* msgid) {
+  {
+    std::lock_guard lock(gMutex);
+    if (!gLibraryBound) {
+      BindLocked(kLibraryDomain);
+      gLibraryBound = true;
+    }
   }
-  return text;
+  return Translate(kLibraryDomain, msgid);
 }
 
 }  // namespace zel

@@ -137,8 +137,15 @@ std::string DeviceCommandsMarkdown() {
   std::ostringstream md;
   md << kIntro;
 
-  md << "\n## Commands\n\n| code | method | request | answer | the device |\n|---|---|---|---|---|\n";
+  // One table per area (catalogue/Areas.def), in the catalogue's order.
+  md << "\n## Commands\n";
+  const EArea* area = nullptr;
   for (const auto& c : Commands()) {
+    if (!area || *area != c.Area) {
+      area = &c.Area;
+      md << "\n### " << AreaDef(c.Area).Summary << " (area " << AreaDef(c.Area).Name << ")"
+         << "\n\n| code | method | request | answer | the device |\n|---|---|---|---|---|\n";
+    }
     md << "| " << CodeText(c.Code) << " | `" << c.Method << "` | ";
     if (c.Code == kStatusCommand)
       md << Fields(c.Request) << " | TStatusRec (below) | " << c.Note << " |\n";
@@ -169,8 +176,8 @@ std::string DeviceCommandsMarkdown() {
   for (const auto& m : AdvancedModeTexts()) md << "| " << m.Mode << " | " << m.Text << " |\n";
 
   md << "\n## Result codes\n\nNegative codes come from the driver, positive ones from the device (1–48, 121 "
-        "and 160–172 are the fiscal storage's own). Texts are message ids, translated in the host program's "
-        "domain.\n\n| code | text | meaning |\n|---|---|---|\n";
+        "and 160–172 are the fiscal storage's own). Texts are message ids, translated in the libraries' "
+        "domain (`zelvox`).\n\n| code | text | meaning |\n|---|---|---|\n";
   for (const auto* table : {&LinkErrors(), &DeviceErrors()})
     for (const auto& e : *table) md << "| " << e.Code << " | " << e.Text << " | " << e.Meaning << " |\n";
 
@@ -181,7 +188,7 @@ std::string DeviceCommandsMarkdown() {
     if (TZelvox::IsReal(static_cast<TMethodId>(i)))
       ++real;
     else
-      pending[MethodDefs()[i].Area].push_back(MethodDefs()[i].Name);
+      pending[AreaDef(MethodDefs()[i].Area).Folder].push_back(MethodDefs()[i].Name);
   }
   md << "\n## Methods not real yet\n\n" << real << " of " << MethodDefs().size()
      << " methods are real. The others answer -7 \"" << ErrorText(kNotSupported)

@@ -25,7 +25,6 @@ class TJson {
   static TJson Array(std::vector<TJson> items);
   static TJson Object(std::map<std::string, TJson> members);
 
-  TKind Kind() const { return FKind; }
   bool IsNumber() const { return FKind == TKind::Number; }
   bool IsString() const { return FKind == TKind::String; }
   double Number() const { return FNumber; }

@@ -6,7 +6,7 @@ namespace zel {
 
 const std::vector<TMethodDef>& MethodDefs() {
   static const std::vector<TMethodDef> kDefs = {
-#define ZEL_METHOD(name, area) {#name, area},
+#define ZEL_METHOD(name, area) {#name, EArea::area},
 #include "driver/Methods.def"
 #undef ZEL_METHOD
   };

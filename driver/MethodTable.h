@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Areas.h"
+
 namespace zel {
 
 enum class TMethodId : int {
@@ -14,7 +16,7 @@ enum class TMethodId : int {
 
 struct TMethodDef {
   const char* Name;
-  const char* Area;
+  EArea Area;
 };
 
 const std::vector<TMethodDef>& MethodDefs();

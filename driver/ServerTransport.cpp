@@ -264,7 +264,7 @@ void TServerTransport::Check(const TJson& result) {
   const int code = result.IsNumber() ? static_cast<int>(result.Number()) : 0;
   if (code == 0) return;
   const TJson text = Call("ResultDescription", TJson::Array({}), FSettings.Timeout);
-  throw EDriverError(code, text.IsString() && !text.Text().empty() ? text.Text() : Tr(ErrorText(code)));
+  throw EDriverError(code, text.IsString() && !text.Text().empty() ? text.Text() : LibTr(ErrorText(code)));
 }
 
 Bytes TServerTransport::Send(const Bytes& command, int timeoutMs) {

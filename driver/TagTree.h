@@ -21,8 +21,6 @@ class TTagTree {
   // Takes the newest top-level structure with the tag as TLV bytes and
   // forgets it with its children; false when there is none.
   bool Take(std::uint16_t tag, Bytes& tlv);
-  bool Empty() const { return FNodes.empty(); }
-  void Clear() { FNodes.clear(); }
 
  private:
   struct TNode {

@@ -59,13 +59,13 @@ TTcpPort::~TTcpPort() { Close(); }
 void TTcpPort::Open() {
   if (FSocket >= 0) return;
   if (FPort <= 0 || FPort > 65535 || FHost.empty())
-    throw EDriverError(kNoLink, Tr("Нет связи") + ": " + FHost + ":" + std::to_string(FPort));
+    throw EDriverError(kNoLink, LibTr("Нет связи") + ": " + FHost + ":" + std::to_string(FPort));
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* list = nullptr;
   if (::getaddrinfo(FHost.c_str(), std::to_string(FPort).c_str(), &hints, &list) != 0 || !list)
-    throw EDriverError(kNoLink, Tr("Нет связи") + ": " + FHost);
+    throw EDriverError(kNoLink, LibTr("Нет связи") + ": " + FHost);
   // A reconnect in the middle of an exchange is bounded by the link timeout too.
   int limit = FConnectTimeout;
   if (FWasOpen) limit = std::min<int>(limit, std::max<int>(static_cast<int>(FCmdTimeout), 100));
@@ -76,7 +76,7 @@ void TTcpPort::Open() {
     FSocket = ConnectOne(ai, left);
   }
   ::freeaddrinfo(list);
-  if (FSocket < 0) throw EDriverError(kNoLink, Tr("Нет связи") + ": " + FHost + ":" + std::to_string(FPort));
+  if (FSocket < 0) throw EDriverError(kNoLink, LibTr("Нет связи") + ": " + FHost + ":" + std::to_string(FPort));
   FWasOpen = true;
 }
 

@@ -10,19 +10,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "driver/MethodTable.h"
 #include "driver/PropertyTable.h"
-#include "driver/TagTree.h"
 #include "driver/Transport.h"
-#include "catalogue/Commands.h"
-#include "fiscal/FnArchive.h"  // fndocs
+#include "catalogue/Commands.h"  // the command rows and register facts programs use with the driver
 
 namespace zel {
 
-struct TDbDocument;
-class TReceiptDb;
+class TDriverCore;
 
 class TZelvox {
  public:
@@ -82,15 +78,13 @@ class TZelvox {
 
   // Holds the instance's lock so that a caller's whole sequence of property
   // writes, calls and reads runs without another thread's calls in between.
-  std::unique_lock<std::recursive_mutex> ScopedLock() const { return std::unique_lock(FLock); }
+  std::unique_lock<std::recursive_mutex> ScopedLock() const;
 
-  // receipt database: puts back the result of an earlier call, for a program
-  // whose walk failed and that ended the printout with another call since.
-  void RestoreResult(int code, const std::string& text) { SetResult(code, text); }
+  // Puts back the result of an earlier call, for a program whose walk through
+  // the receipt database failed and that ended the printout with another call since.
+  void RestoreResult(int code, const std::string& text);
 
  private:
-  using THandler = int (TZelvox::*)();
-
   // Locked property access behind the accessors.
   std::int64_t GetI(TPropId id) const;
   double GetR(TPropId id) const;
@@ -100,170 +94,8 @@ class TZelvox {
   void PutR(TPropId id, double v);
   void PutS(TPropId id, const std::string& v);
 
-  // Link.
-  void OpenLink();
-  void CloseLink();
-  Bytes Exchange(const Bytes& command);
-
-  // One catalogue command: request fields from properties (or overrides),
-  // answer fields into properties; returns the device's error byte (0 = done).
-  int Run(const TCommandDef& cmd, const TFieldMap& overrides = {}, TFieldMap* answer = nullptr);
-  int Run(const char* method, const TFieldMap& overrides = {}, TFieldMap* answer = nullptr);
-  TFieldValue RequestValue(const TFieldDef& field) const;
-  void ApplyAnswer(const TCommandDef& cmd, const TFieldMap& answer);
-  void SetResult(int code, const std::string& text);
-
-  // Methods that need logic, one file per area; each file gives its rows to
-  // HandlerOf with its Add…Handlers, and a new area adds one to that list.
-  struct THandlerRow {
-    TMethodId Method;
-    THandler Handler;
-  };
-  using THandlerRows = std::vector<THandlerRow>;
-  static void AddLinkHandlers(THandlerRows& rows);    // ZelvoxLink.cpp
-  static void AddDeviceHandlers(THandlerRows& rows);  // ZelvoxDevices.cpp
-  static void AddStatusHandlers(THandlerRows& rows);  // ZelvoxStatus.cpp
-  static void AddTableHandlers(THandlerRows& rows);   // ZelvoxTables.cpp
-  static void AddPrintHandlers(THandlerRows& rows);   // ZelvoxPrint.cpp
-  static void AddTagHandlers(THandlerRows& rows);     // ZelvoxTags.cpp
-  static void AddDialogHandlers(THandlerRows& rows);  // DriverDialogs.cpp
-  static void AddMarkingHandlers(THandlerRows& rows); // ZelvoxMarking.cpp
-  static void AddReceiptHandlers(THandlerRows& rows);  // ZelvoxReceipts.cpp
-  int DoFNOperation();                                 // receipts: the position with its fraction fields
-  // graphics and barcodes (ZelvoxGraphics.cpp)
-  static void AddGraphicsHandlers(THandlerRows& rows);
-  int DoPrintLine();
-  int DoLoadBlockData();
-  int DoWideLoadLineData();
-  int DoLoadAndPrint2DBarcode();
-  int DoLoadImage();
-  int LoadNarrowLines(std::int64_t first, const Bytes& lines);
-  int ReadModelParamInt(int number, std::int64_t& value);
-  Bytes NewerData(TPropId hex, TPropId raw) const;
-  // AddReportHandlers: ZelvoxReports.cpp (below)
-  static void AddFnDocumentHandlers(THandlerRows& rows);  // fndocs: ZelvoxFnDocuments.cpp
-  int DoFNGetDocumentAsString();
-  int DoFNPrintDocument();
-  int DoFNRequestRegistrationTLV();
-  int DoFNBeginReadArchive();
-  int DoFNReadArchiveItem();
-  int DoFNSaveArchive();
-  int DoConnect();
-  int DoDisconnect();
-  int DoLockPort();
-  int DoFindDevice();
-  int DoWaitConnection();
-  int DoWaitForCheckClose();
-  int DoLogicalDevice(TMethodId id);
-  int DoAddLD() { return DoLogicalDevice(TMethodId::AddLD); }
-  int DoDeleteLD() { return DoLogicalDevice(TMethodId::DeleteLD); }
-  int DoEnumLD() { return DoLogicalDevice(TMethodId::EnumLD); }
-  int DoGetActiveLD() { return DoLogicalDevice(TMethodId::GetActiveLD); }
-  int DoGetCountLD() { return DoLogicalDevice(TMethodId::GetCountLD); }
-  int DoGetParamLD() { return DoLogicalDevice(TMethodId::GetParamLD); }
-  int DoSetActiveLD() { return DoLogicalDevice(TMethodId::SetActiveLD); }
-  int DoSetParamLD() { return DoLogicalDevice(TMethodId::SetParamLD); }
-  int DoUnlockPort();
-  int DoPing();
-  int DoExchangeBytes();
-  int DoGetECRStatus();
-  int DoShowProperties();
-  int DoShowTablesDlg();
-  int DoReadErrorDescription();
-  int DoResetECR();
-  int DoClearResult();
-  int DoReadTable();
-  int DoWriteTable();
-  int DoExportTables();
-  int DoImportTables();
-  int DoPrintStringWithWrap();
-  int DoWaitForPrinting();
-  // text printing: lines with device bytes, user fonts (ZelvoxPrint.cpp); the
-  // firmware update (ZelvoxFirmware.cpp)
-  int DoPrintString();
-  int DoPrintStringWithFont();
-  int DoPrintWideString();
-  int DoLoadFont();
-  int DoReadFontHash();
-  int DoUpdateFirmware();
-  int DoCancelFirmwareUpdate();
-  void FirmwareTransfer(Bytes image);
-  void StopFirmwareUpdate();
-  int DoFNAddTag();
-  int DoFNBeginSTLVTag();
-  int DoFNSendTag();
-  int DoFNSendTagOperation();
-  int DoFNSendSTLVTag();
-  int DoFNSendSTLVTagOperation();
-  int DoGetTagAsTLV();
-  int DoFNSendCustomerEmail();
-  int DoFNSendSenderEmail();
-  int DoFNSendUserAttribute();
-  // marking codes (ZelvoxMarking.cpp)
-  int DoFNCheckItemBarcode();
-  int DoFNSendItemBarcode();
-  int DoFNSendItemCodeData();
-  int DoFNGetKMServerExchangeStatus();
-  Bytes MarkingCodeBytes();
-  void ClearMarkingAnswer();
-  void TakeServerTlv(const TFieldMap& answer);
-  // the marking scanner (ZelvoxScanner.cpp)
-  int DoMCScannerReadDeviceStatus();
-  int DoMCScannerSearchDevice();
-  int DoMCScannerReadKey();
-  int DoMCScannerKeyAgreement();
-  int DoMCScannerSendMCStatus();
-  int DoMCScannerGetLastMCStatus();
-  Bytes ScannerCall(std::uint8_t command, const Bytes& data, int timeoutMs);
-  void TakeScannerStatus(const Bytes& answer);
-  int SendTlv(const char* method, const Bytes& tlv);
-  int RunWhileBusy(const char* method, const TFieldMap& overrides);
-  int ReadFieldStruct(std::int64_t table, std::int64_t field);
-  static THandler HandlerOf(TMethodId id);  // nullptr: a catalogue row, or not real
-
-  // receipt database (ZelvoxReports.cpp)
-  static void AddReportHandlers(THandlerRows& rows);
-  int DoDBFindDocument();
-  int DoDBPrintDocument();
-  int DoDBQueryDocumentsInSession();
-  int DoDBGetNextDocument();
-  int DoDBPrintNextDocument();
-  // After each successful call: notes receipt lines, records closed documents.
-  void NoteDocument(TMethodId id);
-  void RecordDocument(bool shiftOpening);
-  // One command whose answer does not go into the properties.
-  TFieldMap Query(const char* method, const TFieldMap& overrides);
-  std::string ReceiptDbSerial();
-  std::unique_ptr<TReceiptDb> OpenReceiptDb(const std::string& serial, bool create);
-  int FindDbDocument(TDbDocument& out);
-  int NextDbDocument(TDbDocument& out);
-  void ShowDbDocument(const TDbDocument& d);
-  int PrintDbText(const std::string& text);
-  // device server and token (ZelvoxPeripheral.cpp)
-  static void AddPeripheralHandlers(THandlerRows& rows);
-  int DoServerConnect();
-  int DoServerDisconnect();
-  int DoAdminUnlockPort();
-  int DoAdminUnlockPorts();
-  int DoGenerateMonoToken();
-  std::string FReceiptText;   // lines of the receipt in preparation
-  std::string FLastDbError;   // why the last document could not be recorded
-  std::vector<std::int64_t> FDbWalk;
-  std::size_t FDbWalkAt = 0;
-  std::string FDbWalkFolder, FDbWalkSerial;
-
-  mutable std::recursive_mutex FLock;
-  TPropertyStore FProps;
-  TTagTree FTags;
-  std::unique_ptr<ITransport> FTransport;
-  TCallbackTransport::TDevice FInProcess;
-  std::string FCallText;  // result text a handler wants instead of the table's
-  // firmware update: the transfer runs on its own thread
-  struct TFirmwareJob;
-  std::unique_ptr<TFirmwareJob> FFirmware;
-  // fndocs: the FN archive read so far (FNBeginReadArchive, FNReadArchiveItem) and its storage
-  std::unique_ptr<TFnArchive> FArchive;
-  std::string FArchiveSerial;
+  // Everything the instance holds; the methods' handlers work on it.
+  std::unique_ptr<TDriverCore> FCore;
 };
 
 }  // namespace zel

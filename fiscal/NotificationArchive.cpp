@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "common/TextUtils.h"
+#include "common/TextCodec.h"
 #include "common/Translate.h"
 
 namespace zel {
@@ -14,7 +14,7 @@ namespace {
 
 // CP866 text padded with blanks to `size` bytes and cut when longer.
 void PutText(Bytes& out, std::size_t offset, const std::string& utf8, std::size_t size) {
-  std::string text = Utf8To866(utf8);
+  std::string text = Utf8ToCp866(utf8, ECodecMode::Lenient);
   text.resize(size, ' ');
   std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "testbench/peripheral/netmonitor/MonitorText.h"
+#include "testbench/pages/other/MonitorText.h"
 
 using namespace zel::tb;
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "emulator/model/receipt/ReceiptData.h"
+#include "emulator/model/receipts/ReceiptData.h"
 
 using namespace zel::emu;
 

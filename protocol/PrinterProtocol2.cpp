@@ -21,7 +21,7 @@ void PutWord(Bytes& out, unsigned value) {
   out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-[[noreturn]] void RaiseBadFrame() { throw std::runtime_error(Tr(kTextBadFrame)); }
+[[noreturn]] void RaiseBadFrame() { throw std::runtime_error(LibTr(kTextBadFrame)); }
 }  // namespace
 
 TPrinterProtocol2::TPrinterProtocol2(std::shared_ptr<ISerialPort> port, std::shared_ptr<TConnectionParams> params)

@@ -51,7 +51,7 @@ void TPrinterProtocol3::Send(TCommandRec& command) {
     FLineUnsettled = true;  // until an answer frame ends the exchange
     switch (SelectProtocol()) {
       case EPselReply::Accepted: break;
-      case EPselReply::Refused: throw std::runtime_error(Tr(kTextMultichannelUnsupported));
+      case EPselReply::Refused: throw std::runtime_error(LibTr(kTextMultichannelUnsupported));
       case EPselReply::None: RaiseNoLink();  // a silent line is a lost link, not a refusal
     }
     FFrameNumber = FFrameNumber == 255 ? 1 : static_cast<std::uint8_t>(FFrameNumber + 1);

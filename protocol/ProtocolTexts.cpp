@@ -8,7 +8,7 @@
 namespace zel {
 
 void CheckCommandSize(std::size_t size, std::size_t maxSize) {
-  if (size > maxSize) throw EDriverError(kOtherFailure, Tr(kTextCommandTooLong));
+  if (size > maxSize) throw EDriverError(kOtherFailure, LibTr(kTextCommandTooLong));
 }
 
 }  // namespace zel

@@ -1,5 +1,5 @@
 #pragma once
-// Message ids raised by the protocol engines (translated through zel::Tr).
+// Message ids raised by the protocol engines (translated through zel::LibTr).
 #include <cstddef>
 
 namespace zel {

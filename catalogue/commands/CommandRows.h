@@ -1,6 +1,6 @@
 #pragma once
 // For the files of catalogue/commands/: each appends the rows of one area to
-// the command list (Commands.cpp keeps the order of the areas). Field helpers
+// the command list, in the order of catalogue/Areas.def. Field helpers
 // by codec: U(name, size), Txt(name, size), TxtEnd(name), ...
 #include <vector>
 
@@ -23,23 +23,9 @@ inline TFieldDef Var(const char* name) { return {name, TCodec::Variant, 0}; }
 inline const TFieldDef kPwd = U("Password", 4);
 inline const TFieldDef kOp = U("OperatorNumber", 1);
 
-// One per file of catalogue/commands/.
-void AddStatusRows(TRows& c);
-void AddPrintingRows(TRows& c);
-void AddRegisterRows(TRows& c);
-void AddTableRows(TRows& c);
-void AddClockRows(TRows& c);
-void AddReceiptRows(TRows& c);
-void AddFnRows(TRows& c);
-void AddDumpRows(TRows& c);
-void AddDocumentRows(TRows& c);
-void AddMarkingRows(TRows& c);  // marking codes
-// service, fiscal memory, tax inspector, EKLZ and SKNO
-void AddServiceRows(TRows& c);
-// graphics and barcodes
-void AddGraphicsRows(TRows& c);
-// reports, the Z report buffer, wares, loader
-void AddReportRows(TRows& c);
-void AddFnDocumentRows(TRows& c);  // fndocs: documents as TLV
+// One per area of catalogue/Areas.def, each in catalogue/commands/<Area>.cpp.
+#define ZEL_AREA(id, folder, summary) void Add##id##Rows(TRows& c);
+#include "catalogue/Areas.def"
+#undef ZEL_AREA
 
 }  // namespace zel::rows

@@ -1,5 +1,5 @@
 // Printing text: lines, fonts, feed, cut; documents, attributes, the print
-// buffer, the test run, the journal, user fonts and the firmware update.
+// buffer, the test run, the journal and user fonts.
 // Text fields are Windows-1251 device bytes; the driver turns "&#n;" in
 // StringForPrinting into device byte n (0..255) before it sends a line.
 #include "catalogue/commands/CommandRows.h"
@@ -54,12 +54,6 @@ void AddPrintingRows(TRows& c) {
        "when any check fails (font 9 stays as it was)"},
       {"ReadFontHash", 0xB3, {kPwd}, {U("FontHash", 4)}, "CRC-32 of font 9's file as the register holds it"},
       {"ResetFont", 0xB4, {kPwd}, {kOp}, "Puts the factory font 9 back"},
-      {"FirmwareBegin", 0xF0, {kPwd, U("DataSize", 4)}, {kOp},
-       "Starts a firmware transfer of n bytes (1..4 MiB and the header); 115 while a document or test run is open"},
-      {"FirmwareBlock", 0xF1, {kPwd, U("BlockNumber", 2), Raw("BlockData")}, {kOp},
-       "Block n of the firmware image (up to 128 bytes, numbered from 0); 51 out of order or past the size"},
-      {"FirmwareEnd", 0xF2, {kPwd}, {kOp},
-       "Checks the received image (docs/firmware-update.md), takes its version and restarts; 51 for a bad image"},
   });
 }
 

@@ -1,4 +1,5 @@
-// Shift and receipt: reports, cancelling, opening, cash in and out.
+// Receipts: opening, items, tag records, closing, cancelling, cash in and
+// out, correction receipts.
 #include "catalogue/commands/CommandRows.h"
 
 namespace zel::rows {
@@ -36,17 +37,13 @@ std::vector<TFieldDef> CorrectionAnswer() {
 
 }  // namespace
 
-void AddReceiptRows(TRows& c) {
+void AddReceiptsRows(TRows& c) {
   c.insert(c.end(), {
-      {"PrintReportWithoutCleaning", 0x40, {kPwd}, {kOp}, "X report"},
-      {"PrintReportWithCleaning", 0x41, {kPwd}, {kOp}, "Closes the shift with the shift-closing report"},
       {"CancelCheck", kCancelCommand, {kPwd}, {kOp}, "Cancels the open receipt; mode 8 returns to the shift mode"},
       {"SysAdminCancelCheck", kCancelCommand, {U("SysAdminPassword", 4)}, {kOp},
        "Cancels the open receipt with the system administrator password"},
       {"OpenCheck", 0x8D, {kPwd, U("CheckType", 1)}, {kOp},
        "Opens a receipt: 0 sale, 1 purchase, 2 sale return, 3 purchase return; mode 8"},
-      {"OpenSession", 0xE0, {kPwd}, {kOp, U("SessionNumber", 2), U("DocumentNumber", 4), U("FiscalSign", 4)},
-       "Opens a shift with the shift-opening report"},
       {"CashIncome", 0x50, {kPwd, Amount("Summ1")}, {kOp}, "Cash paid in; the shift must be open"},
       {"CashOutcome", 0x51, {kPwd, Amount("Summ1")}, {kOp}, "Cash paid out, no more than the drawer holds"},
       {"CheckSubTotal", 0x89, {kPwd}, {kOp, Amount("Summ1")}, "Total of the open receipt"},
@@ -67,6 +64,25 @@ void AddReceiptRows(TRows& c) {
       {"FNGetTagDescription", 0xFF59, {kPwd, U("TagNumber", 2)},
        {U("TagType", 1), U("TagValueLength", 2), TxtEnd("TagDescription")},
        "Type, largest length and name of a tag"},
+      {"FNSendTLV", 0xFF0C, {kPwd, Raw("TLVData")}, {}, "Adds tag records to the open document"},
+      {"FNCloseCheckEx", 0xFF45,
+       {kPwd, Amount("Summ1"), Amount("Summ2"), Amount("Summ3"), Amount("Summ4"), Amount("Summ5"), Amount("Summ6"),
+        Amount("Summ7"), Amount("Summ8"), Amount("Summ9"), Amount("Summ10"), Amount("Summ11"), Amount("Summ12"),
+        Amount("Summ13"), Amount("Summ14"), Amount("Summ15"), Amount("Summ16"), U("RoundingSumm", 1),
+        Amount("TaxValue1"), Amount("TaxValue2"), Amount("TaxValue3"), Amount("TaxValue4"), Amount("TaxValue5"),
+        Amount("TaxValue6"), U("TaxType", 1), TxtEnd("StringForPrinting")},
+       {Amount("Change"), U("DocumentNumber", 4), U("FiscalSign", 4), U("ReceiptNumber", 2)},
+       "Closes the receipt with payments Summ1 (cash) .. Summ16; change is given in cash; 51 when underpaid"},
+      {"FNOperation", 0xFF46,
+       {kPwd, U("CheckType", 1), Amount("Price"), Milli("Quantity", 5), U("Summ1Enabled", 1), Amount("Summ1"),
+        U("TaxValueEnabled", 1), Amount("TaxValue"), U("Tax1", 1), U("Department", 1), U("PaymentTypeSign", 1),
+        U("PaymentItemSign", 1), U("MeasureUnit", 1), U("DivisionalQuantity", 1), U("Numerator", 4),
+        U("Denominator", 4), TxtEnd("StringForPrinting")},
+       {},
+       "Adds an item (1 sale, 2 sale return, 3 purchase, 4 purchase return), opening the receipt when none is "
+       "open; the sum is Summ1 when Summ1Enabled, else Price x Quantity, or Price x Numerator / Denominator "
+       "with DivisionalQuantity"},
+      {"FNSendTLVOperation", 0xFF4D, {kPwd, Raw("TLVData")}, {}, "Adds tag records to the current item"},
   });
 }
 

@@ -1,10 +1,20 @@
-// Reports beyond the shift reports, the Z report buffer, the ware base and the loader.
+// Reports and registers: X and Z reports, reports beyond them, the Z report
+// buffer, cash and operation registers and the ware base.
 #include "catalogue/commands/CommandRows.h"
 
 namespace zel::rows {
 
-void AddReportRows(TRows& c) {
+void AddReportsRows(TRows& c) {
   c.insert(c.end(), {
+      {"GetCashReg", 0x1A, {kPwd, U("RegisterNumber", 1)},
+       {kOp, Amount("ContentsOfCashRegister"), TxtEnd("NameCashReg")}, "Cash register 0..255 with its name"},
+      {"GetOperationReg", 0x1B, {kPwd, U("RegisterNumber", 1)},
+       {kOp, U("ContentsOfOperationRegister", 2), TxtEnd("NameOperationReg")},
+       "Operation register with its name; 51 past the last register"},
+      {"GetCashRegEx", 0x1C, {kPwd, U("RegisterNumber", 2)},
+       {kOp, Amount("ContentsOfCashRegister"), TxtEnd("NameCashRegEx")}, "Extended cash register 4096.. with its name"},
+      {"PrintReportWithoutCleaning", 0x40, {kPwd}, {kOp}, "X report"},
+      {"PrintReportWithCleaning", 0x41, {kPwd}, {kOp}, "Closes the shift with the shift-closing report"},
       {"PrintDepartmentReport", 0x42, {kPwd}, {kOp}, "Sales per department"},
       {"PrintTaxReport", 0x43, {kPwd}, {kOp}, "Sales per tax group"},
       {"PrintCashierReport", 0x44, {kPwd}, {kOp}, "Receipts and sums per cashier in the shift"},
@@ -28,27 +38,6 @@ void AddReportRows(TRows& c) {
         Amount("RegSaleSession"), Amount("RegBuySession"), Amount("RegSaleReturnSession"),
         Amount("RegBuyReturnSession")},
        "A ware's sums in the open receipt and in the shift, per operation kind"},
-      {"ReadLoaderVersion", 0xFFA4, {kPwd}, {TxtEnd("LoaderVersion")}, "The boot loader's version"},
-      // peripherals: the receipt presenter and the IBM-protocol status
-      {"OutputReceipt", 0xFFA8, {kPwd, U("ReceiptOutputType", 1)}, {kOp},
-       "Presenter: 0 gives the receipt out, 1 holds it at the exit, 2 gives it out and holds it; 51 otherwise"},
-      {"OpenScreen", 0xFFA9, {kPwd}, {kOp}, "Presenter: opens the shutter"},
-      {"CloseScreen", 0xFFAA, {kPwd}, {kOp}, "Presenter: closes the shutter"},
-      {"GetShortIBMStatus", 0xFFAB, {kPwd},
-       {kOp, U("IBMStatusByte1", 1), U("IBMStatusByte2", 1), U("IBMStatusByte3", 1), U("IBMStatusByte4", 1),
-        U("IBMStatusByte5", 1), U("IBMStatusByte6", 1), U("IBMStatusByte7", 1), U("IBMStatusByte8", 1),
-        U("IBMFlags", 1)},
-       "IBM-protocol status bytes 1..8 and flags (0 serialised, 1 fiscalised, 2 activated, 3 shift open, 4 shift over 24 h)"},
-      {"GetIBMStatus", 0xFFAC, {kPwd},
-       {kOp, D("Date"), T("Time"), U("SessionNumber", 2), U("IBMDocumentNumber", 4),
-        U("IBMLastSaleReceiptNumber", 4), U("IBMLastBuyReceiptNumber", 4), U("IBMLastReturnSaleReceiptNumber", 4),
-        U("IBMLastReturnBuyReceiptNumber", 4), U("IBMSessionDay", 1), U("IBMSessionMonth", 1),
-        U("IBMSessionYear", 1), U("IBMSessionHour", 1), U("IBMSessionMin", 1), U("IBMSessionSec", 1),
-        Amount("Summ1"), U("IBMStatusByte1", 1), U("IBMStatusByte2", 1), U("IBMStatusByte3", 1),
-        U("IBMStatusByte4", 1), U("IBMStatusByte5", 1), U("IBMStatusByte6", 1), U("IBMStatusByte7", 1),
-        U("IBMStatusByte8", 1), U("IBMFlags", 1)},
-       "The long IBM-protocol status: clock, last shift, document and receipt counters, the open shift's start, "
-       "cash in the drawer, status bytes and flags"},
   });
 }
 

@@ -1,4 +1,4 @@
-// Status and identity: serial number, status reads, device metrics and model parameters, exchange settings.
+// Status and identity: serial number, status reads, device metrics and model parameters.
 #include "catalogue/StatusRec.h"
 #include "catalogue/commands/CommandRows.h"
 
@@ -15,12 +15,6 @@ void AddStatusRows(TRows& c) {
        "Short status: modes, flags, voltages and the last key update"},
       {"GetECRStatus", kStatusCommand, {kPwd}, StatusRecFields(), "Full status: the 50-byte TStatusRec"},
       {"Beep", 0x13, {kPwd}, {kOp}, "Sounds the buzzer"},
-      {"SetExchangeParam", 0x14, {kPwd, U("PortNumber", 1), U("BaudRate", 1), U("Timeout", 2), U("TCPPort", 2)}, {},
-       "Sets speed index, timeout (ms) and TCP port of interface PortNumber (0 RS-232, 1 USB, 2 TCP)"},
-      {"GetExchangeParam", 0x15, {kPwd, U("PortNumber", 1)}, {U("BaudRate", 1), U("Timeout", 2), U("TCPPort", 2)},
-       "Speed index, timeout (ms) and TCP port of interface PortNumber"},
-      {"SetSerialNumber", 0x0E, {kPwd, TxtEnd("SerialNumber")}, {},
-       "Writes the register serial number (up to 20 digits) once; 115 when it is already set"},
       {"GetDeviceMetrics", 0xFC, {},
        {U("UMajorType", 1), U("UMinorType", 1), U("UMajorProtocolVersion", 1), U("UMinorProtocolVersion", 1),
         U("UModel", 1), U("UCodePage", 1), U("ModelParamCount", 1), TxtEnd("UDescription")},

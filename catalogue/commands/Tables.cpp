@@ -3,7 +3,7 @@
 
 namespace zel::rows {
 
-void AddTableRows(TRows& c) {
+void AddTablesRows(TRows& c) {
   c.insert(c.end(), {
       {"WriteTable", 0x1E, {kPwd, U("TableNumber", 1), U("RowNumber", 2), U("FieldNumber", 1), Raw("FieldValue")}, {},
        "Writes a field: FieldSize bytes, LE integer or zero-padded text; 93 no such table or field, 51 out of range"},

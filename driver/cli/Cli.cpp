@@ -18,7 +18,7 @@ const char* kUsage =
 
 void List(std::ostream& out) {
   out << "Methods:\n";
-  for (const auto& m : MethodDefs()) out << "  " << m.Name << "  (" << m.Area << ")\n";
+  for (const auto& m : MethodDefs()) out << "  " << m.Name << "  (" << AreaDef(m.Area).Folder << ")\n";
   out << "Properties:\n";
   for (const auto& p : PropertyDefs()) out << "  " << p.Name << ": " << PropTypeName(p.Type) << "\n";
 }

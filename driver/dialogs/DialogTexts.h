@@ -1,5 +1,5 @@
 #pragma once
-// Texts of the driver's windows (Russian message ids).
+// Texts of the driver's windows (Russian message ids in the libraries' domain).
 namespace zel::dlg {
 
 inline constexpr const char* kPropertiesTitle = "Свойства драйвера";

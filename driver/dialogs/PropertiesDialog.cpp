@@ -32,17 +32,17 @@ W* Named(W* w, const char* objectName, const char* property) {
 }  // namespace
 
 TPropertiesDialog::TPropertiesDialog(TZelvox& driver, QWidget* parent) : QDialog(parent), FDriver(driver) {
-  setWindowTitle(QTr(dlg::kPropertiesTitle));
+  setWindowTitle(QLibTr(dlg::kPropertiesTitle));
   for (const char* name : kSettings) {
     std::string value;
     FDriver.GetPropertyText(name, value);
     FSaved.emplace_back(name, value);
   }
   FConnectionType = Named(new QComboBox, "cbConnectionType", "ConnectionType");
-  FConnectionType->addItem(QTr(dlg::kLocalPort), 0);
-  FConnectionType->addItem(QTr(dlg::kServerLocal), 1);
-  FConnectionType->addItem(QTr(dlg::kServerRemote), 2);
-  FConnectionType->addItem(QTr(dlg::kTcpSocket), 6);
+  FConnectionType->addItem(QLibTr(dlg::kLocalPort), 0);
+  FConnectionType->addItem(QLibTr(dlg::kServerLocal), 1);
+  FConnectionType->addItem(QLibTr(dlg::kServerRemote), 2);
+  FConnectionType->addItem(QLibTr(dlg::kTcpSocket), 6);
   FComNumber = Named(new QComboBox, "cbComNumber", "ComNumber");
   FComNumber->setEditable(true);
   for (int n = 1; n <= kMaxComNumber; ++n) {  // the ports found on this computer
@@ -56,26 +56,26 @@ TPropertiesDialog::TPropertiesDialog(TZelvox& driver, QWidget* parent) : QDialog
   FTimeout = Named(new QSpinBox, "edtTimeout", "Timeout");
   FTimeout->setRange(1, 600000);
   FProtocolType = Named(new QComboBox, "cbProtocolType", "ProtocolType");
-  FProtocolType->addItems({QTr(dlg::kProtocolStandard), QTr(dlg::kProtocolNumbered), QTr(dlg::kProtocolMultichannel)});
+  FProtocolType->addItems({QLibTr(dlg::kProtocolStandard), QLibTr(dlg::kProtocolNumbered), QLibTr(dlg::kProtocolMultichannel)});
   FComputerName = Named(new QLineEdit, "edtComputerName", "ComputerName");
   FIPAddress = Named(new QLineEdit, "edtIPAddress", "IPAddress");
   FTCPPort = Named(new QSpinBox, "edtTCPPort", "TCPPort");
   FTCPPort->setRange(1, 65535);
-  FCheck = new QPushButton(QTr(dlg::kCheck));
+  FCheck = new QPushButton(QLibTr(dlg::kCheck));
   FCheck->setObjectName("btnCheckConnection");
   FResult = new QLabel;
   FResult->setObjectName("lblResult");
   FResult->setWordWrap(true);
 
   auto* form = new QFormLayout;
-  form->addRow(QTr(dlg::kConnectionType), FConnectionType);
-  form->addRow(QTr(dlg::kComNumber), FComNumber);
-  form->addRow(QTr(dlg::kBaudRate), FBaudRate);
-  form->addRow(QTr(dlg::kTimeout), FTimeout);
-  form->addRow(QTr(dlg::kProtocolType), FProtocolType);
-  form->addRow(QTr(dlg::kComputerName), FComputerName);
-  form->addRow(QTr(dlg::kIPAddress), FIPAddress);
-  form->addRow(QTr(dlg::kTCPPort), FTCPPort);
+  form->addRow(QLibTr(dlg::kConnectionType), FConnectionType);
+  form->addRow(QLibTr(dlg::kComNumber), FComNumber);
+  form->addRow(QLibTr(dlg::kBaudRate), FBaudRate);
+  form->addRow(QLibTr(dlg::kTimeout), FTimeout);
+  form->addRow(QLibTr(dlg::kProtocolType), FProtocolType);
+  form->addRow(QLibTr(dlg::kComputerName), FComputerName);
+  form->addRow(QLibTr(dlg::kIPAddress), FIPAddress);
+  form->addRow(QLibTr(dlg::kTCPPort), FTCPPort);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

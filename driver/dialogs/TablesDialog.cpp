@@ -31,7 +31,7 @@ QTableWidgetItem* ReadOnly(const QString& text) {
 }  // namespace
 
 TTablesDialog::TTablesDialog(TZelvox& driver, QWidget* parent) : QDialog(parent), FDriver(driver) {
-  setWindowTitle(QTr(dlg::kTablesTitle));
+  setWindowTitle(QLibTr(dlg::kTablesTitle));
   resize(820, 480);
   FTables = new QListWidget;
   FTables->setObjectName("lbTables");
@@ -42,18 +42,18 @@ TTablesDialog::TTablesDialog(TZelvox& driver, QWidget* parent) : QDialog(parent)
   FFields = new QTableWidget(0, 6);
   FFields->setObjectName("gridFields");
   FFields->setHorizontalHeaderLabels(
-      {QTr(dlg::kField), QTr(dlg::kName), QTr(dlg::kType), QTr(dlg::kMin), QTr(dlg::kMax), QTr(dlg::kValue)});
+      {QLibTr(dlg::kField), QLibTr(dlg::kName), QLibTr(dlg::kType), QLibTr(dlg::kMin), QLibTr(dlg::kMax), QLibTr(dlg::kValue)});
   FFields->horizontalHeader()->setStretchLastSection(true);
   FFields->verticalHeader()->hide();
-  auto* read = new QPushButton(QTr(dlg::kRead));
+  auto* read = new QPushButton(QLibTr(dlg::kRead));
   read->setObjectName("btnRead");
-  auto* write = new QPushButton(QTr(dlg::kWrite));
+  auto* write = new QPushButton(QLibTr(dlg::kWrite));
   write->setObjectName("btnWrite");
   FResult = new QLabel;
   FResult->setObjectName("lblResult");
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QTr(dlg::kRow)));
+  top->addWidget(new QLabel(QLibTr(dlg::kRow)));
   top->addWidget(FRow);
   top->addStretch();
   top->addWidget(read);
@@ -122,7 +122,7 @@ void TTablesDialog::ReadRow() {
     const QString value = Q(FDriver.get_ValueOfFieldString());
     FFields->setItem(f, 0, ReadOnly(QString::number(f + 1)));
     FFields->setItem(f, 1, ReadOnly(Q(FDriver.get_FieldName())));
-    FFields->setItem(f, 2, ReadOnly(QString("%1 %2").arg(QTr(text ? dlg::kText : dlg::kNumber)).arg(FDriver.get_FieldSize())));
+    FFields->setItem(f, 2, ReadOnly(QString("%1 %2").arg(QLibTr(text ? dlg::kText : dlg::kNumber)).arg(FDriver.get_FieldSize())));
     FFields->setItem(f, 3, ReadOnly(text ? QString() : QString::number(static_cast<std::uint32_t>(FDriver.get_MINValueOfField()))));
     FFields->setItem(f, 4, ReadOnly(text ? QString() : QString::number(static_cast<std::uint32_t>(FDriver.get_MAXValueOfField()))));
     FFields->setItem(f, kValueColumn, new QTableWidgetItem(value));

@@ -29,7 +29,6 @@ const std::vector<TOptionRow>& Rows() {
   using S = const std::string&;
   static const std::vector<TOptionRow> rows = {
       {"--com", "N", "serve a pty linked as COM N", [](O& o, S n, S v) { o.comNumber = static_cast<int>(Number(n, v, 1, 255)); }},
-      // marking
       {"--scanner-com", "N", "serve the virtual marking scanner on a pty linked as COM N", [](O& o, S n, S v) { o.scannerComNumber = static_cast<int>(Number(n, v, 1, 255)); }},
       {"--km-server-fault", "CODE", "goods-tracking server: 0 answers, 255 silent, 32 refuses", [](O& o, S n, S v) { o.markingServerFault = static_cast<int>(Number(n, v, 0, 255)); }},
       {"--km-server-reason", "N", "the reason the goods-tracking server gives with 32", [](O& o, S n, S v) { o.markingServerReason = static_cast<int>(Number(n, v, 0, 255)); }},

@@ -16,9 +16,9 @@ struct TEmuOptions {
   std::optional<int> tcpPort;  // TCP port (0 = any free one)
   std::string listenAddress = "127.0.0.1";
   int protocolType = 0;        // 0 ENQ framing, 1 numbered frames, 2 multichannel
-  int scannerComNumber = 0;    // marking: > 0, the virtual marking scanner on a pty linked as this COM number
-  int markingServerFault = 0;  // marking: the goods-tracking answer, 0 / 255 / 32
-  int markingServerReason = 0; // marking: the reason given with 32
+  int scannerComNumber = 0;    // > 0: the virtual marking scanner on a pty linked as this COM number
+  int markingServerFault = 0;  // the goods-tracking answer, 0 / 255 / 32
+  int markingServerReason = 0; // the reason given with 32
   int baudRate = 0;            // > 0: bytes paced at this line speed
   bool strictBaud = false;     // the pty answers only a host set to baudRate
   bool announce = false;
@@ -28,7 +28,7 @@ struct TEmuOptions {
   // the register
   std::string serial;
   std::optional<int> modelId;
-  int variant = 0;             // service: EVariant (emulator/model/variants/Variant.h)
+  int variant = 0;             // EVariant (emulator/model/variants/Variant.h)
   bool cashCore = false;
   std::string firmwareDate;  // ISO date; empty: the model's own
   std::string stateFile;

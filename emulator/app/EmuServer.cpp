@@ -16,7 +16,7 @@ namespace zel::emu {
 
 TIdentity IdentityFor(const TEmuOptions& o) {
   TIdentity id;
-  // service: the variant's model number and name, unless --model-id says otherwise
+  // The variant's model number and name, unless --model-id says otherwise.
   const TVariantDef& variant = VariantDef(o.variant);
   id.variant = o.variant;
   id.modelId = variant.ModelId;
@@ -145,7 +145,7 @@ void TEmuServer::Start() {
   }
 }
 
-// marking: the scanner's pty and its COM link; the goods-tracking switch.
+// The marking scanner's pty and its COM link; the goods-tracking switch.
 void TEmuServer::StartScanner() {
   model_.SetMarkingServerFault(options_.markingServerFault, options_.markingServerReason);
   if (options_.scannerComNumber <= 0) return;

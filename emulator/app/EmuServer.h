@@ -32,7 +32,7 @@ class TEmuServer {
   bool UnplugDue() const;
   // Closes every line as a pulled cable would (the COM link stays, dangling).
   void Unplug();
-  // service: true once the register was told to reboot (RebootKKT); Reboot() then drops and restores the lines.
+  // True once the register was told to reboot (RebootKKT); Reboot() then drops and restores the lines.
   bool RebootDue();
   void Reboot();
 
@@ -63,7 +63,7 @@ class TEmuServer {
   std::atomic<int> commands_{0};
   bool comLinked_ = false;
   bool unplugged_ = false;
-  // marking: the virtual scanner on its own pty
+  // The virtual marking scanner on its own pty.
   TVirtualScanner scanner_;
   std::unique_ptr<TScannerLine> scannerLine_;
   bool scannerLinked_ = false;

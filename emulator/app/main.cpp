@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   sigaddset(&stops, SIGINT);
   sigaddset(&stops, SIGTERM);
   sigaddset(&stops, SIGUSR1);  // power cycle of the register
-  sigaddset(&stops, SIGUSR2);  // fndocs: the OFD exchange held by --ofd-hold goes on
+  sigaddset(&stops, SIGUSR2);  // the OFD exchange held by --ofd-hold goes on
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
@@ -50,11 +50,11 @@ int main(int argc, char** argv) {
       server.Model().Restart();
       std::cout << "restarted" << std::endl;
     }
-    if (sig == SIGUSR2) {  // fndocs
+    if (sig == SIGUSR2) {
       server.Model().HoldOfd(false);
       std::cout << "ofd released" << std::endl;
     }
-    if (server.RebootDue()) {  // service
+    if (server.RebootDue()) {
       server.Reboot();
       std::cout << "rebooted " << server.PtyPath() << std::endl;
     }

@@ -16,9 +16,10 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "catalogue/Cp1251.h"
+#include "common/TextCodec.h"
 
 namespace {
 
@@ -33,12 +34,10 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
+// The Unicode table's sequences are UTF-8; a malformed one fails the conversion.
 char32_t DecodeUtf8(const std::vector<std::uint8_t>& b, std::size_t& i) {
-  const std::uint8_t c = b[i++];
-  int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : 3;
-  char32_t cp = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
-  while (more-- > 0 && i < b.size()) cp = cp << 6 | (b[i++] & 0x3F);
-  return cp;
+  return zel::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()), i,
+                         zel::ECodecMode::Strict);
 }
 
 TPsf ReadPsf(const std::string& path) {
@@ -101,7 +100,7 @@ std::vector<std::uint8_t> DeviceGlyphs(const TPsf& p) {
   const std::size_t size = static_cast<std::size_t>(p.Height * p.Stride);
   std::vector<std::uint8_t> out(256 * size, 0);
   for (int byte = 0x20; byte < 256; ++byte) {
-    const std::string utf8 = zel::Cp1251ToUtf8(std::string(1, static_cast<char>(byte)));
+    const std::string utf8 = zel::Cp1251ToUtf8(std::string(1, static_cast<char>(byte)), zel::ECodecMode::Lenient);
     const std::vector<std::uint8_t> u(utf8.begin(), utf8.end());
     std::size_t i = 0;
     const char32_t cp = DecodeUtf8(u, i);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "emulator/model/marking/MarkingState.h"
-#include "emulator/model/receipt/ReceiptData.h"  // receipt model
-#include "emulator/model/variants/ServiceState.h"  // service
+#include "emulator/model/receipts/ReceiptData.h"
+#include "emulator/model/variants/ServiceState.h"
 
 namespace zel::emu {
 
@@ -30,7 +30,7 @@ struct TIdentity {
   bool cashCore = false;                     // model parameter 28
   bool cutter = true;
   std::string serial;                        // empty until written
-  int variant = 0;                           // service: EVariant (emulator/model/variants/Variant.h)
+  int variant = 0;                           // EVariant (emulator/model/variants/Variant.h)
 };
 
 // One fiscal document in the storage's archive.
@@ -41,10 +41,10 @@ struct TFnDocument {
   std::int64_t time = 0;        // device time, seconds since the epoch
   std::uint32_t fiscalSign = 0;
   int shift = 0;
-  int operationType = 0;        // receipts: 1 sale, 2 sale return, 3 purchase, 4 purchase return
+  int operationType = 0;        // 1 sale, 2 sale return, 3 purchase, 4 purchase return
   std::int64_t sum = 0;         // kopecks
   bool acknowledged = false;    // the OFD has confirmed it
-  std::int64_t ticketTime = 0;  // fndocs: when the OFD's ticket came, device time (0: not kept, the document's time)
+  std::int64_t ticketTime = 0;  // when the OFD's ticket came, device time (0: not kept, the document's time)
   // registration and re-registration
   std::string inn, rnm, ofdInn;
   int taxType = 0, workMode = 0, workModeEx = 0, reason = 0;
@@ -53,7 +53,7 @@ struct TFnDocument {
   // settlement-state report: documents not yet confirmed then, and the oldest one's time
   std::uint32_t unsentCount = 0;
   std::int64_t unsentSince = 0;
-  // receipt model: a receipt's or correction's content, tags in the order sent
+  // a receipt's or correction's content, tags in the order sent
   TReceiptContent receipt;
 };
 
@@ -83,7 +83,7 @@ struct TFiscalStorage {
   // Non-resettable totals per operation kind (1 sale, 2 sale return, 3 purchase,
   // 4 purchase return, 5 correction) and payment type (Summ1..Summ16), kopecks.
   std::vector<std::vector<std::int64_t>> totals = std::vector<std::vector<std::int64_t>>(5, std::vector<std::int64_t>(16, 0));
-  // marking codes and sale notifications
+  // Marking codes and sale notifications.
   TMarkingState marking;
 };
 
@@ -95,7 +95,7 @@ struct TTapeItem {
   int font = 1;
   std::string text;
   int count = 1;           // lines fed
-  bool wide = false;       // text: double width and height
+  bool wide = false;       // double width and height
   bool partial = false;    // cut: the middle of the tape left uncut
   std::shared_ptr<const TBitmap> image;  // kImage: its rows, from the left edge
 };
@@ -105,7 +105,7 @@ struct TReceipt {
   int type = 0;            // CheckType: 0 sale, 1 purchase, 2 sale return, 3 purchase return
   int operatorNumber = 0;
   std::int64_t total = 0;
-  // receipt model: positions, tags and payments being built (also a correction in preparation)
+  // positions, tags and payments being built (also a correction in preparation)
   TReceiptContent content;
 };
 
@@ -115,7 +115,7 @@ struct TExchangeParams {
   int timeout = 150;    // ms
 };
 
-// reports and wares: a ware of the ware base
+// A ware of the ware base.
 struct TWare {
   int department = 1;
   std::int64_t price = 0;  // kopecks
@@ -136,14 +136,12 @@ struct TDeviceState {
   TFiscalStorage fn;
   TReceipt receipt;
   int lastOperator = 0;
-  bool okpKeysUpdated = false;
-  std::vector<TExchangeParams> exchange = std::vector<TExchangeParams>(3);   // the marking-code check keys were fetched
-  TServiceState service;  // service: fiscal memory, EKLZ/SKNO, SD card, keys
-  // reports and wares
+  bool okpKeysUpdated = false;  // the marking-code check keys were fetched
+  std::vector<TExchangeParams> exchange = std::vector<TExchangeParams>(3);
+  TServiceState service;  // fiscal memory, EKLZ/SKNO, SD card, keys
   std::map<std::int64_t, TWare> wares;
-  std::vector<TTapeItem> zReportBuffer;  // a shift-closing report not yet printed
   std::string loaderVersion = "1.06";
-  // presenter: paper at its entrance and exit, the shutter
+  // The presenter: paper at its entrance and exit, and its shutter.
   bool presenterIn = false, presenterOut = false, screenOpen = false;
 };
 

@@ -7,22 +7,25 @@
 //
 // Tokens are separated by one space; inside a token "\\" is a backslash,
 // "\s" a space, "\t" a tab, "\n" and "\r" line breaks, and "\-" alone the
-// empty text. Keys:
-//   id.<name> value                      identity (modelId, description, serial, ...)
-//   clock offset                         device time minus host time, seconds
-//   cell table row field value           a table cell that differs from its default
-//   cash n value / oper n value          non-zero cash / operation register
-//   fn.<name> value                      fiscal storage scalars (phase, serial, sessionNumber, ...)
-//   doc number type time sign shift op sum acked inn rnm ofdInn tax work workEx reason reasonEx
-//       [unsentCount unsentSince]        (settlement-state reports; older files lack them)
-//   doctag number tag value              a tag of document `number`
-//   pendtag tag value                    a tag of the document in preparation
-//   receipt open type operator total
-//   okpkeys 0|1
-//   totals kind v1,v2,...,v16            non-resettable totals of an operation kind (1..5)
-//   exchange port baudIndex timeout      interface settings (0 RS-232, 1 USB, 2 TCP)
-//   fm.* / fmrec / sdfile / svc.*         fiscal memory, SD card files, keys and numbers of the
-//                                        model variants (emulator/model/variants/ServiceStateFile.cpp)
+// empty text. Each area writes and reads the records of its part of the
+// state (emulator/model/<area>/<Area>Records.cpp, StateRecords.h); in the
+// file they come in this order:
+//   id.<name> value                      identity (status)
+//   fn.<name> value                      fiscal storage scalars (fn)
+//   clock offset                         device time minus host time, seconds (service)
+//   cell table row field value           a table cell that differs from its default (tables)
+//   cash n value / oper n value          non-zero cash / operation register (reports)
+//   doc ..., doctag ..., docticket ..., docreceipt ...
+//                                        each stored document with its tags (fn), its
+//                                        OFD ticket (fn documents) and content (receipts)
+//   pendtag tag value                    a tag of the document in preparation (fn)
+//   receipt ..., receiptcontent ...      the open receipt (receipts)
+//   okpkeys 0|1                          (service)
+//   totals kind v1,v2,...,v16            non-resettable totals of an operation kind (fn)
+//   exchange port baudIndex timeout      interface settings (link)
+//   mknext ..., mknote ...               sale notifications (marking)
+//   fm.* / fmrec / sdfile / svc.*        fiscal memory, SD card files, keys and numbers of the
+//                                        model variants (variants/ServiceStateFile.cpp)
 // Unknown keys and malformed lines are errors, reported with their line number.
 #include <string>
 

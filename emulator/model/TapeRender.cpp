@@ -1,6 +1,6 @@
 #include "emulator/model/TapeRender.h"
 
-#include "catalogue/Cp1251.h"
+#include "common/TextCodec.h"
 
 namespace zel::emu {
 
@@ -54,7 +54,7 @@ void DrawItem(TBitmap& b, int y, const TTapeItem& item, const TFontLookup& fonts
 
 void DrawText(TBitmap& b, int x, int y, const std::string& utf8, const TTapeFont& font, bool wide) {
   const int scale = wide ? 2 : 1;
-  for (const char c : Utf8ToCp1251(utf8)) {
+  for (const char c : Utf8ToCp1251(utf8, ECodecMode::Lenient)) {
     if (x >= b.Width) break;
     const auto byte = static_cast<std::uint8_t>(c);
     for (int gy = 0; gy < font.Height; ++gy)

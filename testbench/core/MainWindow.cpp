@@ -187,22 +187,20 @@ void TfmMain::BuildMenus() {
 
 void TfmMain::CreatePages() {
   int number = 0;
-  for (const TGroupDef& def : PageCatalogue()) {
+  for (const TGroupDef& groupDef : PageGroups()) {
     auto* group = new TfmTabbedPage(FSite);
     group->setObjectName(number == 0 ? QString("fmTabbedPage") : QString("fmTabbedPage_%1").arg(number));
     group->SetOwner(FPages.get());
     group->hide();
     FSite->layout()->addWidget(group);
     ++number;
-    auto* item = new QListWidgetItem(QString::asprintf("  %.2d. ", number) + QTr(def.Caption));
+    auto* item = new QListWidgetItem(QString::asprintf("  %.2d. ", number) + QTr(groupDef.Caption));
     FList->addItem(item);
-    for (const TTabDef& tab : def.Tabs) {
-      TPageFactory factory = FindPageFactory(tab.ClassName);
-      if (!factory) continue;
+    for (const TPageDef& pageDef : GroupPages(groupDef.Group)) {
       RunGuarded(this, [&] {
-        TPage* page = factory();
-        page->setObjectName(QString(tab.ClassName).mid(1));
-        page->setWindowTitle(QTr(tab.Caption));
+        TPage* page = pageDef.Factory();
+        page->setObjectName(QString(pageDef.ClassName).mid(1));
+        page->setWindowTitle(QTr(pageDef.Caption));
         page->SetOwner(FPages.get());
         group->AddPage(page);
       });

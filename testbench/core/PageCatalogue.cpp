@@ -2,84 +2,29 @@
 
 namespace zel::tb {
 
-const std::vector<TGroupDef>& PageCatalogue() {
+// Each group's pages live in testbench/pages/<folder>/:
+//   status/      Состояние
+//   fnservice/   ФН сервис
+//   fnreceipts/  ФН чеки (ФФД 1.05-1.2)
+//   reports/     Отчеты
+//   text/        Печать текста
+//   graphics/    Печать графики
+//   params/      Параметры устройства
+//   service/     Сервис
+//   receiptdb/   БД чеков
+//   other/       Прочее
+const std::vector<TGroupDef>& PageGroups() {
   static const std::vector<TGroupDef> groups = {
-      {"Состояние", {{"Запросы", "TfmDeviceStatus"}, {"Полное состояние", "TfmFullStatus"}}},
-      {"ФН сервис",
-       {{"Состояние ФН", "TfmFN"},
-        {"Фискализация ФН", "TfmFNFiscalization"},
-        {"Данные", "TfmFNData"},
-        {"ОФД", "TfmFNOFD"},
-        {"Архив ФН", "TfmFNArchive"},
-        {"РНМ", "TfmRNM"}}},
-      {"ФН чеки (ФФД 1.05-1.2)",
-       {{"Операции ФН", "TfmFNOperation"},
-        {"Атрибуты чека", "TfmFNCheckAttributes"},
-        {"Теги ОФД", "TfmFNTag"},
-        {"Чек коррекции (ФФД 1.05)", "TfmFNOperation2"},
-        {"КТ", "TfmFNKTN"},
-        {"КТ 2", "TfmFNKTN2"},
-        {"Агент", "TfmFNAgent"}}},
-      {"Отчеты", {{"Отчеты", "TfmReports"}}},
-      {"Печать текста",
-       {{"Текст", "TfmPrintText"},
-        {"Клише", "TfmPrintHeader"},
-        {"Реквизиты", "TfmPrintAttribute"},
-        {"Буфер", "TfmPrintBuffer"},
-        {"Операции", "TfmPrintOperations"},
-        {"Тесты", "TfmPrintTest"},
-        {"Кодировки", "TfmTestEncoding"}}},
-      {"Печать графики",
-       {{"Изображение", "TfmPrintImage"},
-        {"Изображение из файла", "TfmPrintImage2"},
-        {"Штрихкод", "TfmPrintBarcode"},
-        {"Штрихкод 2", "TfmPrintBarcodePrinter"},
-        {"Линия", "TfmPrintLine"},
-        {"2D штрихкод", "Tfm2DBarcode"},
-        {"PDF417", "TfmPDF417"}}},
-      {"Параметры устройства",
-       {{"Таблицы", "TfmTable"},
-        {"Регистры", "TfmTotalizers"},
-        {"Денежные регистры", "TfmCashTotalizer"},
-        {"Операционные регистры", "TfmWorkTotalizer"},
-        {"Шрифты", "TfmFont"},
-        {"Товары", "TfmWares"},
-        {"Загрузчик", "TfmLoader"},
-        {"Необнуляемые суммы", "TfmNonClearableSumm"},
-        {"Печать реквизитов", "TfmPrintCheckAttributeParams"},
-        {"Минимизация ЭФ", "TfmMinimizeEF"}}},
-      {"Сервис",
-       {{"Прошивка", "TfmFirmwareUpdate"},
-        {"Дата и время", "TfmDateTime"},
-        {"Программирование", "TfmWriteSerial"},
-        {"Обнуление", "TfmResetSettings"},
-        {"Дамп", "TfmReadDump"},
-        {"Денежный ящик", "TfmCashDrawer"},
-        {"SD-карта", "TfmSDCard"},
-        {"НИ", "TfmTaxOfficer"},
-        {"НИ 2", "TfmTaxOfficer2"},
-        {"Беларусь", "TfmBelarus"},
-        {"Беларусь (СКНО)", "TfmSKNO"},
-        {"Таджикистан", "TfmTadjikistan"},
-        {"ФП", "TfmFiscalMemory"},
-        {"Авторизация", "TfmAuthKey"},
-        {"Знак ID", "TfmServiceZnakID"},
-        {"Перезагрузка", "TfmReboot"}}},
-      {"БД чеков", {{"БД чеков", "TfmDB"}, {"Контрольная лента", "TfmDBSession"}}},
-      {"Прочее",
-       {{"Расширенное", "TfmExtendedService"},
-        {"Проверка связи", "TfmConnectionTest"},
-        {"ЛУ", "TfmLogicDevice"},
-        {"Поиск устройства", "TfmFindDevice"},
-        {"Сервер печати", "TfmPrintServer"},
-        {"Tillwatch", "TfmTillwatch"},
-        {"Презентер", "TfmPresenter"},
-        {"Принтер IBM", "TfmIBMPrinter"},
-        {"Команда", "TfmCommand"},
-        {"CashCore", "TfmCashCore"},
-        {"Тест", "TfmTest"},
-        {"Моно", "TfmMono"},
-        {"Связь", "TfmConnection"}}},
+      {EPageGroup::Status, "Состояние"},
+      {EPageGroup::FnService, "ФН сервис"},
+      {EPageGroup::FnReceipts, "ФН чеки (ФФД 1.05-1.2)"},
+      {EPageGroup::Reports, "Отчеты"},
+      {EPageGroup::Text, "Печать текста"},
+      {EPageGroup::Graphics, "Печать графики"},
+      {EPageGroup::Params, "Параметры устройства"},
+      {EPageGroup::Service, "Сервис"},
+      {EPageGroup::ReceiptDb, "БД чеков"},
+      {EPageGroup::Other, "Прочее"},
   };
   return groups;
 }

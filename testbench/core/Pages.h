@@ -40,7 +40,6 @@ class TPage : public TBaseForm {
   virtual void Initialize() {}
   virtual void UpdatePage() {}
   virtual void UpdateObject() {}
-  virtual int LoadDefaults() { return 0; }
 
   // Silent abort when resultCode is not 0.
   static void Check(int resultCode);

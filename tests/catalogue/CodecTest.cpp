@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/Cp1251.h"
 #include "catalogue/FieldCodec.h"
 
 namespace zel {
@@ -75,16 +74,6 @@ TEST(FieldCodec, TextStopsAtTheFirstZero) {
   std::size_t pos = 0;
   EXPECT_EQ(DecodeField({"a", TCodec::Text, 5}, Bytes{'a', 0, 'b', 0, 0}, pos), TFieldValue(std::string("a")));
   EXPECT_EQ(pos, 5u);
-}
-
-TEST(Cp1251, ConvertsCyrillicBothWaysAndMarksWhatItCannotHold) {
-  const std::string all = "АБВ абв ЁёЇї№€ test";
-  EXPECT_EQ(Cp1251ToUtf8(Utf8ToCp1251(all)), all);
-  EXPECT_EQ(Utf8ToCp1251("Я"), "\xDF");
-  EXPECT_EQ(Utf8ToCp1251("日"), "?");        // not in the code page
-  EXPECT_EQ(Utf8ToCp1251("a\xC3"), "a?");    // cut sequence
-  EXPECT_EQ(Utf8ToCp1251("\xFF"), "?");      // not UTF-8 at all
-  EXPECT_EQ(Cp1251ToUtf8(std::string("\x98\0x", 3)), std::string("?\0x", 3));
 }
 
 }  // namespace

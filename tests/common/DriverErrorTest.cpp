@@ -30,10 +30,13 @@ TEST(DriverError, PortTextsBeginWithCyrillicEs) {
     EXPECT_EQ(std::string(text).rfind("\xD0\xA1OM ", 0), 0u) << text;  // U+0421 in UTF-8
 }
 
+// The link errors are the libraries' texts: translated in their own domain,
+// whichever domain the program binds.
 TEST_F(TranslateTest, EnglishCatalogueTranslatesLinkErrors) {
   SetTextDomain("Zelserv");
   SetLanguage("en");
-  EXPECT_EQ(Tr("Нет связи"), "No connection");
+  EXPECT_EQ(LibTr("Нет связи"), "No connection");
+  EXPECT_EQ(Tr("Нет связи"), "Нет связи") << "a library text belongs to the libraries' catalogue only";
   struct Case {
     void (*Raise)();
     int Code;
@@ -53,7 +56,8 @@ TEST_F(TranslateTest, EnglishCatalogueTranslatesLinkErrors) {
   std::snprintf(number, sizeof number, "%.1f", 1.5);
   EXPECT_STREQ(number, "1.5") << "choosing a language must not change how numbers are written";
   SetLanguage("ru");
-  EXPECT_EQ(Tr("Нет связи"), "Нет связи");
+  EXPECT_EQ(LibTr("Нет связи"), "Нет связи");
+  EXPECT_EQ(LibTr("no such message"), "no such message");
   EXPECT_EQ(Tr("no such message"), "no such message");
 }
 

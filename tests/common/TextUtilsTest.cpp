@@ -40,16 +40,6 @@ TEST(Texts, AddLeadingZerosCutsOrPads) {
   EXPECT_EQ(AddLeadingZeros("№1", 4), "00№1");
 }
 
-TEST(Texts, Cp866ToUtf8) {
-  // "Привет" in code page 866, ASCII passing through, pseudo-graphics and the tail.
-  EXPECT_EQ(Str866To1251("\x8F\xE0\xA8\xA2\xA5\xE2"), "Привет");
-  EXPECT_EQ(Str866To1251("abc 123"), "abc 123");
-  EXPECT_EQ(Str866To1251("\xF0\xF1\xFC"), "Ёё№");
-  EXPECT_EQ(Str866To1251("\xB0\xC9\xDB\xFE"), "░╔█■");
-  EXPECT_EQ(Str866To1251(std::string("\x00\x80", 2)), std::string("\0А", 3));
-  EXPECT_EQ(Str866To1251("\xFF"), "\u00A0");
-}
-
 TEST(DateTimes, UnixSecondsAndReportForms) {
   EXPECT_EQ(DateTimeToUnix(25569.0), 0);
   EXPECT_EQ(DateTimeToUnix(25569.5), 43200);

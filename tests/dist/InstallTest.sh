@@ -25,7 +25,7 @@ libdir=$(cd "$p" && echo lib/*/libzelvox.so.* lib/libzelvox.so.* | tr ' ' '\n' |
 [ -n "$libdir" ] || fail "no libzelvox.so.* under lib/"
 for f in bin/zelserv bin/zelvox-cli bin/zelvox-emu bin/zelvoxtst bin/tamarex \
          share/locale/en/LC_MESSAGES/Zelserv.mo share/locale/en/LC_MESSAGES/ZelvoxTst.mo \
-         share/locale/en/LC_MESSAGES/Tamarex.mo \
+         share/locale/en/LC_MESSAGES/Tamarex.mo share/locale/en/LC_MESSAGES/zelvox.mo \
          share/applications/zelserv.desktop share/applications/zelvoxtst.desktop share/applications/tamarex.desktop \
          share/icons/hicolor/scalable/apps/zelserv.svg share/icons/hicolor/scalable/apps/zelvoxtst.svg \
          share/icons/hicolor/scalable/apps/tamarex.svg share/icons/hicolor/64x64/apps/zelserv.png \

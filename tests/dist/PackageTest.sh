@@ -40,7 +40,7 @@ has tamarex /usr/bin/tamarex /usr/share/man/man1/tamarex.1.gz /usr/share/applica
 has zelvox-tools /usr/bin/zelvox-cli /usr/bin/zelvox-emu /usr/share/man/man1/zelvox-cli.1.gz \
   /usr/share/man/man1/zelvox-emu.1.gz
 has libzelvox "/usr/lib/$multiarch/libzelvox.so.${version%%.*}" "/usr/lib/$multiarch/libzelvox.so.$version" \
-  /usr/share/locale/en/LC_MESSAGES/ZelvoxTst.mo
+  /usr/share/locale/en/LC_MESSAGES/zelvox.mo /usr/share/locale/en/LC_MESSAGES/ZelvoxTst.mo
 has libzelvox-dev "/usr/lib/$multiarch/libzelvox.so" "/usr/lib/$multiarch/pkgconfig/zelvox.pc" \
   /usr/include/zelvox/zelvox.h /usr/include/zelvox/Zelvox.hpp /usr/include/zelvox/Properties.def \
   /usr/include/zelvox/Methods.def /usr/share/doc/libzelvox-dev/example/zelvox-status.c
@@ -53,6 +53,8 @@ done
 depends zelserv 'libc6' && depends zelserv 'libqt6core6' && depends zelserv 'adduser'
 depends zelvoxtst 'libqt6widgets6' && depends zelvoxtst "libzelvox \(= $version\)"
 depends tamarex 'libqt6widgets6'
+# The libraries' texts (zelvox.mo) come with libzelvox, for every program.
+depends zelserv "libzelvox \(= $version\)" && depends tamarex "libzelvox \(= $version\)"
 depends zelvox-tools 'libudev1' && depends zelvox-tools "libzelvox \(= $version\)"
 depends libzelvox 'libstdc\+\+6'
 depends libzelvox-dev "libzelvox \(= $version\)"

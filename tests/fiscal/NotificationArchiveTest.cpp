@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "common/Hex.h"
-#include "common/TextUtils.h"
 #include "common/Translate.h"
 #include "fiscal/NotificationArchive.h"
 #include "tests/fiscal/NotificationArchiveFixture.h"
@@ -78,14 +77,6 @@ TEST(NotificationArchive, WrongChecksumOrEmptyListIsRefusedAndNothingIsWritten) 
   const Bytes read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(read, *PackedHexToBytes(test::kArchiveFixtureHex));
   std::filesystem::remove(saved);
-}
-
-TEST(NotificationArchive, Cp866EncoderIsTheInverseOfTheDecoder) {
-  std::string all;
-  for (int b = 0x20; b < 0x100; ++b) all += static_cast<char>(b);
-  EXPECT_EQ(Utf8To866(Str866To1251(all)), all);
-  EXPECT_EQ(Utf8To866("€"), "?") << "not in the code page";
-  EXPECT_EQ(Utf8To866(std::string("a\xD0") + "b"), "a?b") << "a cut character";
 }
 
 }  // namespace

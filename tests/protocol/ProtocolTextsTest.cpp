@@ -14,7 +14,7 @@ namespace {
 TEST(ProtocolTexts, FailuresReadInEnglish) {
   SetTextDomain("Zelserv");
   SetLanguage("en");
-  EXPECT_EQ(Tr(kTextBadFrame), "Invalid frame format");
+  EXPECT_EQ(LibTr(kTextBadFrame), "Invalid frame format");
 
   auto port = std::make_shared<test::ScriptedPort>();
   auto params = std::make_shared<TConnectionParams>();

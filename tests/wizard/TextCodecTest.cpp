@@ -1,34 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/Iconv.h"
 #include "wizard/flow/core/TextCodec.h"
 
 namespace zel::wiz {
 namespace {
-
-using test::Iconv;
-
-TEST(Cp1251, AgreesWithGlibcOnEveryByte) {
-  for (int b = 0; b < 256; ++b) {
-    const std::string byte(1, static_cast<char>(b));
-    const auto expected = Iconv("CP1251", "UTF-8", byte);
-    if (!expected) {
-      EXPECT_THROW(Cp1251ToUtf8(byte), ETextEncoding) << b;
-      continue;
-    }
-    EXPECT_EQ(Cp1251ToUtf8(byte), *expected) << b;
-    EXPECT_EQ(Utf8ToCp1251(*expected), byte) << b;
-  }
-}
-
-TEST(Cp1251, RefusesCharactersItCannotHoldNamingEachOnce) {
-  try {
-    Utf8ToCp1251("Кассир ✓ € ✓ 😀");
-    FAIL() << "no refusal";
-  } catch (const ETextEncoding& e) {
-    EXPECT_EQ(std::string(e.what()), "Символы не поддерживаются кодировкой Windows-1251: \"✓\", \"😀\"");
-  }
-}
 
 TEST(TextFile, RefusesMalformedText) {
   const std::string cases[] = {
@@ -40,7 +15,16 @@ TEST(TextFile, RefusesMalformedText) {
       std::string("\xFE\xFF\xD8\x00\x00\x41", 6),  // high surrogate without its pair
       "\x98",                         // unassigned in Windows-1251
   };
-  for (const auto& c : cases) EXPECT_THROW(DecodeTextFile(c), ETextEncoding) << c.size();
+  for (const auto& c : cases) {
+    try {
+      DecodeTextFile(c);
+      ADD_FAILURE() << "accepted " << c.size() << " bytes";
+    } catch (const ETextEncoding& e) {
+      EXPECT_STREQ(e.what(), "Некорректная кодировка текста файла") << c.size();
+    }
+  }
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF" "ФН"), "ФН");
+  EXPECT_EQ(DecodeTextFile("\xD4\xCD"), "ФН");
 }
 
 }  // namespace

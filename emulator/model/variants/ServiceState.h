@@ -29,10 +29,4 @@ struct TServiceState {
   bool pointPosition = true;       // two decimals
 };
 
-// Lines of the state file for this part (see StateFile.h), and one line back;
-// LoadServiceLine is false for a key that is not this part's and throws
-// std::runtime_error for a bad line.
-std::string SaveServiceLines(const TServiceState& s);
-bool LoadServiceLine(TServiceState& s, const std::vector<std::string>& tokens);
-
 }  // namespace zel::emu

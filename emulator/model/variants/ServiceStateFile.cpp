@@ -1,4 +1,5 @@
-// The state file's lines of the service part:
+// The service part of the state file (the fiscal memory, the tax unit, the
+// SD card, keys and numbers of the model variants):
 //   fm.init 0|1 / fm.locked 0|1 / fm.last s1,s2,s3,s4
 //   fmrec kind number time taxPassword rnm inn lastShift s1,s2,s3,s4 eklzNumber
 //   sdfile type closed hex
@@ -10,6 +11,7 @@
 
 #include "common/Hex.h"
 #include "common/Text.h"
+#include "emulator/model/StateRecords.h"
 #include "emulator/model/variants/ServiceState.h"
 
 namespace zel::emu {
@@ -52,9 +54,7 @@ const TText kTexts[] = {{"svc.authKey", &TServiceState::authKey},
                         {"svc.longRnm", &TServiceState::longRnm},
                         {"svc.rnmTj", &TServiceState::rnmTj}};
 
-}  // namespace
-
-std::string SaveServiceLines(const TServiceState& s) {
+std::string ServiceLines(const TServiceState& s) {
   std::ostringstream out;
   out << "fm.init " << (s.fm.initialized ? 1 : 0) << "\n";
   out << "fm.locked " << (s.fm.locked ? 1 : 0) << "\n";
@@ -70,56 +70,79 @@ std::string SaveServiceLines(const TServiceState& s) {
   return out.str();
 }
 
-bool LoadServiceLine(TServiceState& s, const std::vector<std::string>& t) {
-  const std::string& key = t.at(0);
-  auto need = [&](std::size_t n) {
-    if (t.size() != n + 1) throw std::runtime_error(key + " takes " + std::to_string(n) + " values");
+void LoadFmRecord(TDeviceState& state, const TStateRecord& r) {
+  r.Need(9);
+  TFmRecord rec;
+  rec.kind = static_cast<int>(Num(r.Token(1)));
+  if (rec.kind < TFmRecord::kRegistration || rec.kind > TFmRecord::kEklzActivation)
+    throw std::runtime_error("unknown fiscal memory record kind");
+  rec.number = static_cast<int>(Num(r.Token(2)));
+  rec.time = Num(r.Token(3));
+  rec.taxPassword = Num(r.Token(4));
+  rec.rnm = Untok(r.Token(5));
+  rec.inn = Untok(r.Token(6));
+  rec.lastShift = static_cast<int>(Num(r.Token(7)));
+  rec.sums = ParseSums(r.Token(8));
+  rec.eklzNumber = Num(r.Token(9));
+  auto& records = state.service.fm.records;
+  if (records.size() >= TFiscalMemory::kRecordsMax) throw std::runtime_error("fiscal memory is full");
+  records.push_back(std::move(rec));
+}
+
+void LoadSdFile(TDeviceState& state, const TStateRecord& r) {
+  r.Need(3);
+  const std::int64_t type = Num(r.Token(1));
+  if (type < 0 || type > 1) throw std::runtime_error("SD file type out of range");
+  const auto data = PackedHexToBytes(Untok(r.Token(3)));
+  if (!data) throw std::runtime_error("SD file is not hex");
+  state.service.sdFiles[static_cast<int>(type)] = {*data, Num(r.Token(2)) != 0};
+}
+
+// A flag or number of one value.
+template <class T>
+TStateLoad One(T TServiceState::*field) {
+  return [field](TDeviceState& s, const TStateRecord& r) {
+    r.Need(1);
+    s.service.*field = static_cast<T>(Num(r.Token(1)));
   };
-  if (key == "fm.init" || key == "fm.locked") {
-    need(1);
-    (key == "fm.init" ? s.fm.initialized : s.fm.locked) = Num(t[1]) != 0;
-  } else if (key == "fm.last") {
-    need(1);
-    s.fm.lastTotals = ParseSums(t[1]);
-  } else if (key == "fmrec") {
-    need(9);
-    TFmRecord r;
-    r.kind = static_cast<int>(Num(t[1]));
-    if (r.kind < TFmRecord::kRegistration || r.kind > TFmRecord::kEklzActivation)
-      throw std::runtime_error("unknown fiscal memory record kind");
-    r.number = static_cast<int>(Num(t[2]));
-    r.time = Num(t[3]);
-    r.taxPassword = Num(t[4]);
-    r.rnm = Untok(t[5]);
-    r.inn = Untok(t[6]);
-    r.lastShift = static_cast<int>(Num(t[7]));
-    r.sums = ParseSums(t[8]);
-    r.eklzNumber = Num(t[9]);
-    if (s.fm.records.size() >= TFiscalMemory::kRecordsMax) throw std::runtime_error("fiscal memory is full");
-    s.fm.records.push_back(std::move(r));
-  } else if (key == "sdfile") {
-    need(3);
-    const std::int64_t type = Num(t[1]);
-    if (type < 0 || type > 1) throw std::runtime_error("SD file type out of range");
-    const auto data = PackedHexToBytes(Untok(t[3]));
-    if (!data) throw std::runtime_error("SD file is not hex");
-    s.sdFiles[static_cast<int>(type)] = {*data, Num(t[2]) != 0};
-  } else if (key == "svc.point") {
-    need(1);
-    s.pointPosition = Num(t[1]) != 0;
-  } else if (key == "svc.scPassword") {
-    need(1);
-    s.scPassword = Num(t[1]);
-  } else {
+}
+
+}  // namespace
+
+const TStatePart& ServiceStateRecords() {
+  using R = TStateRecord;
+  static const TStatePart part = [] {
+    TStatePart p;
+    p.save = [](const TDeviceState& s, TStateWriter& w) { w.Lines(ServiceLines(s.service)); };
+    p.load = {
+        {"fm.init",
+         [](TDeviceState& s, const R& r) {
+           r.Need(1);
+           s.service.fm.initialized = Num(r.Token(1)) != 0;
+         }},
+        {"fm.locked",
+         [](TDeviceState& s, const R& r) {
+           r.Need(1);
+           s.service.fm.locked = Num(r.Token(1)) != 0;
+         }},
+        {"fm.last",
+         [](TDeviceState& s, const R& r) {
+           r.Need(1);
+           s.service.fm.lastTotals = ParseSums(r.Token(1));
+         }},
+        {"fmrec", LoadFmRecord},
+        {"sdfile", LoadSdFile},
+        {"svc.point", One(&TServiceState::pointPosition)},
+        {"svc.scPassword", One(&TServiceState::scPassword)},
+    };
     for (const auto& text : kTexts)
-      if (key == text.key) {
-        need(1);
-        s.*text.field = Untok(t[1]);
-        return true;
-      }
-    return false;
-  }
-  return true;
+      p.load.emplace_back(text.key, [field = text.field](TDeviceState& s, const R& r) {
+        r.Need(1);
+        s.service.*field = Untok(r.Token(1));
+      });
+    return p;
+  }();
+  return part;
 }
 
 }  // namespace zel::emu

@@ -28,10 +28,10 @@ std::string EnglishCatalogue(const std::string& domain) {
   return po;
 }
 
-// Every message id of the driver must have an English entry in the catalogues
-// of both programs that host the driver.
+// Every message id of the driver must have an English entry in the libraries'
+// catalogue.
 TEST(CommandsDoc, EnglishCataloguesCarryEveryDriverText) {
-  for (const char* domain : {"ZelvoxTst", "Tamarex"}) {
+  for (const char* domain : {kLibraryDomain}) {
     const std::string po = EnglishCatalogue(domain);
     for (const auto& id : DriverMessageIds())
       EXPECT_NE(po.find("msgid \"" + id + "\""), std::string::npos) << domain << ": " << id;

@@ -2,7 +2,7 @@
 // that follow the life of a register from registration to closing: each step
 // sets properties, calls a method and checks the result code, the output
 // properties and what the register recorded. The tables live in methods/, one
-// file per area; a test keeps them complete.
+// file per area (<Area>Steps.cpp); a test keeps them complete.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -35,16 +35,14 @@ namespace {
 
 using namespace steps;
 
-// Every step table; the coverage test below reads them all.
-const std::vector<const std::vector<Step>*> kAllTables = {
-    &kStatusSteps, &kTableSteps, &kLifeSteps, &kReregistrationSteps, &kPrintSteps, &kTagSteps, &kTlvEncoderSteps,
-    &kLinkSteps,
-    &kMarkingSteps, &kScannerSteps,
-    &kReceiptSteps,  // receipts
-    &kServiceSteps, &kFiscalMemorySteps, &kBelarusSteps, &kTajikistanSteps,  // service
-    &kGraphicsSteps,  // graphics and barcodes
-    &kReportSteps, &kPeripheralSteps, &kReceiptDbSteps,
-    &kFnDocumentsSteps, &kOfdTicketSteps};  // fndocs  // reports, wares, loader, peripherals
+// Every step table, area by area; the coverage test below reads them all.
+std::vector<const TSteps*> AllTables() {
+  std::vector<const TSteps*> all;
+#define ZEL_AREA(id, folder, summary) all.insert(all.end(), k##id##Tables.begin(), k##id##Tables.end());
+#include "catalogue/Areas.def"
+#undef ZEL_AREA
+  return all;
+}
 
 // The driver's windows as a host program installs them; here they only note
 // that they were asked for.
@@ -107,7 +105,7 @@ class VirtualRegisterTest : public ::testing::Test {
       all = state.fn.documents.back().tags;
       receipt = &state.fn.documents.back().receipt;
     }
-    // receipts: the last copy of a tag of the document or of any position
+    // the last copy of a tag of the document or of any position
     for (const auto& t : receipt->tags) all[t.tag] = t.value;
     for (const auto& p : receipt->positions)
       for (const auto& t : p.tags) all[t.tag] = t.value;
@@ -131,7 +129,7 @@ class VirtualRegisterTest : public ::testing::Test {
     return value;
   }
 
-  void RunSteps(const std::vector<Step>& steps) {
+  void RunSteps(const TSteps& steps) {
     for (const auto& s : steps) {
       SCOPED_TRACE(s.Method);
       for (const auto& [name, value] : s.In) ASSERT_TRUE(drv.SetPropertyText(name, Expand(value))) << name;
@@ -152,6 +150,13 @@ class VirtualRegisterTest : public ::testing::Test {
     }
   }
 
+  // The fiscal life, area by area: the registration and the shift's opening, a
+  // receipt and the cash, the documents read back, the shift and the storage closed.
+  void RunFiscalLife() {
+    for (const TSteps* part : {&kLifeRegistrationSteps, &kLifeReceiptSteps, &kLifeDocumentSteps, &kLifeClosingSteps})
+      RunSteps(*part);
+  }
+
   test::ScopedConfigHome config;  // the logical devices and exported files stay private
   TNotedDialogs dialogs;
   emu::TDeviceModel model;
@@ -165,8 +170,10 @@ TEST_F(VirtualRegisterTest, StatusIdentityAndModelParameters) {
   EXPECT_EQ(bool28.Kind, TPropType::Bool);  // capabilities come back as booleans
 }
 
-TEST_F(VirtualRegisterTest, TablesClockAndRegisters) {
-  RunSteps(kTableSteps);
+TEST_F(VirtualRegisterTest, TablesAndTheirWindow) { RunSteps(kTableSteps); }
+
+TEST_F(VirtualRegisterTest, ClockSetAndConfirmed) {
+  RunSteps(kClockSteps);
   std::string date;
   RunSteps({{"GetECRStatus", {}, 0, {}}});
   drv.GetPropertyText("Date", date);
@@ -213,12 +220,12 @@ TEST_F(VirtualRegisterTest, TablesExportAndImportThroughAFile) {
   std::remove(path.c_str());
 }
 
-TEST_F(VirtualRegisterTest, RegistrationShiftReceiptAndClosing) {
-  RunSteps(kLifeSteps);
-}
+TEST_F(VirtualRegisterTest, RegistrationShiftReceiptAndClosing) { RunFiscalLife(); }
 
-TEST_F(VirtualRegisterTest, ReregistrationSaleTotalsAndServiceCommands) {
+TEST_F(VirtualRegisterTest, ReregistrationSaleAndTotals) {
   RunSteps(kReregistrationSteps);
+  RunSteps(kReregistrationSaleSteps);
+  RunSteps(kSaleFiguresSteps);
 }
 
 TEST_F(VirtualRegisterTest, PrintingReachesTheTape) {
@@ -268,7 +275,6 @@ TEST_F(VirtualRegisterTest, TagsAndStructuresAreSentAsTlv) {
   RunSteps(kTlvEncoderSteps);
 }
 
-// receipts
 TEST_F(VirtualRegisterTest, ReceiptsClosingsAndCorrections) {
   RunSteps(kReceiptSteps);
 }
@@ -341,18 +347,17 @@ TEST_F(VirtualRegisterTest, GraphicsAndBarcodesReachTheTape) {
   }
 }
 
-// Reports, the Z report buffer, the ware base and the loader.
-TEST_F(VirtualRegisterTest, ReportsWaresAndLoader) { RunSteps(kReportSteps); }
-TEST_F(VirtualRegisterTest, PresenterIbmStatusTokenAndServerMethods) { RunSteps(kPeripheralSteps); }
+// Reports, the Z report buffer, the ware base and the registers.
+TEST_F(VirtualRegisterTest, ReportsWaresAndRegisters) { RunSteps(kReportSteps); }
+TEST_F(VirtualRegisterTest, PresenterIbmStatusTokenAndDrawer) { RunSteps(kPeripheralSteps); }
+TEST_F(VirtualRegisterTest, FirmwareDumpsLoaderAndUpdateChecks) { RunSteps(kFirmwareSteps); }
 TEST_F(VirtualRegisterTest, ReceiptDatabaseOfTheFiscalLife) {
   ASSERT_TRUE(drv.SetPropertyText("DBFilePath", Expand("{dir}/receipts")));
-  RunSteps(kLifeSteps);
+  RunFiscalLife();
   RunSteps(kReceiptDbSteps);
 }
 
-// A method that becomes real gets a row in the tables above; the command
-// reference lists as "not real yet" exactly the methods the driver does not run.
-// service: the register as one of its variants (emulator/model/variants/Variant.h).
+// The register as one of its variants (emulator/model/variants/Variant.h).
 void BecomeVariant(emu::TDeviceModel& model, emu::EVariant variant) {
   emu::TDeviceState state = model.Snapshot();
   state.identity.variant = static_cast<int>(variant);
@@ -361,8 +366,8 @@ void BecomeVariant(emu::TDeviceModel& model, emu::EVariant variant) {
   model.Restore(state);
 }
 
-// fndocs: documents as TLV and text, the archive, then the OFD's tickets once
-// it has confirmed the documents (the host clock moved by hand).
+// Documents as TLV and text, the archive, then the OFD's tickets once it has
+// confirmed the documents (the host clock moved by hand).
 TEST_F(VirtualRegisterTest, FnDocumentsArchiveAndOfdTickets) {
   const auto nowMs = std::make_shared<std::atomic<std::int64_t>>(1'700'000'000'000);
   model.SetHostClock([nowMs] { return nowMs->load(); });
@@ -391,9 +396,11 @@ TEST_F(VirtualRegisterTest, TajikistanRnm) {
   RunSteps(kTajikistanSteps);
 }
 
+// A method that becomes real gets a row in the tables above; the command
+// reference lists as "not real yet" exactly the methods the driver does not run.
 TEST(VirtualRegisterCoverage, EveryRealMethodHasATableRow) {
   std::set<std::string> rows;
-  for (const auto* table : kAllTables)
+  for (const TSteps* table : AllTables())
     for (const auto& s : *table) rows.insert(s.Method);
   const std::string doc = DeviceCommandsMarkdown();
   const auto from = doc.find("## Methods not real yet");

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "catalogue/Cp1251.h"
+#include "common/TextCodec.h"
 #include "emulator/model/TapePng.h"
 #include "emulator/model/TapeRender.h"
 #include "tests/emulator/model/DeviceFixture.h"
@@ -18,7 +18,7 @@ using EStation = TDeviceModel::EStation;
 
 // True when the picture holds the text's glyphs at (0, top), scaled.
 ::testing::AssertionResult DrawnAt(const TBitmap& b, int top, const std::string& utf8, const TTapeFont& f, int scale = 1) {
-  const std::string bytes = Utf8ToCp1251(utf8);
+  const std::string bytes = Utf8ToCp1251(utf8, ECodecMode::Lenient);
   for (std::size_t i = 0; i < bytes.size(); ++i)
     for (int y = 0; y < f.Height * scale; ++y)
       for (int x = 0; x < f.Width * scale; ++x) {

@@ -8,7 +8,7 @@
 #include "emulator/app/EmuOptions.h"
 #include "emulator/app/EmuServer.h"
 #include "emulator/model/DeviceModel.h"
-#include "emulator/model/ModelParams.h"
+#include "emulator/model/status/ModelParams.h"
 #include "emulator/model/StateFile.h"
 #include "emulator/model/TableDefs.h"
 #include "emulator/model/variants/Variant.h"

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kFallbackWidth = 40;
 
-int Length(const std::string& utf8) { return static_cast<int>(Utf8ToUtf32(utf8).size()); }
+int Length(const std::string& utf8) { return static_cast<int>(Utf8ToUtf32(utf8, ECodecMode::Strict).size()); }
 std::string Spaces(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
 
 }  // namespace
@@ -23,7 +23,7 @@ void TSlip::AddStr(const std::string& text, bool centered) {
     FLines.push_back(Spaces((FWidth - Length(text)) / 2) + text);
     return;
   }
-  const std::u32string chars = Utf8ToUtf32(text);
+  const std::u32string chars = Utf8ToUtf32(text, ECodecMode::Strict);
   for (std::size_t i = 0; i < chars.size(); i += static_cast<std::size_t>(FWidth))
     FLines.push_back(Utf32ToUtf8(chars.substr(i, static_cast<std::size_t>(FWidth))));
 }

@@ -70,13 +70,13 @@ class TAttributes {
  public:
   explicit TAttributes(const std::vector<std::string>& lines) {
     for (const auto& l : lines) {
-      FLines.push_back(Utf8ToUtf32(l));
+      FLines.push_back(Utf8ToUtf32(l, ECodecMode::Strict));
       FUpper.push_back(UpperCase(FLines.back()));
     }
   }
 
   std::string Text(const std::string& name) const {
-    const std::u32string key = UpperCase(Utf8ToUtf32(name + ":"));
+    const std::u32string key = UpperCase(Utf8ToUtf32(name + ":", ECodecMode::Strict));
     for (std::size_t i = 0; i < FLines.size(); ++i) {
       if (FUpper[i].compare(0, key.size(), key) != 0) continue;
       std::u32string value = FLines[i].substr(key.size());
@@ -224,7 +224,7 @@ std::vector<std::string> X5CloseReportLines(const TX5CloseFNRec& r) {
 std::string EncodeX5File(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
-  return Utf8ToCp1251(text);
+  return Utf8ToCp1251(text, ECodecMode::Strict);
 }
 
 void SaveX5KKTParams(const TX5KKTParamsRec& rec, const std::string& fileName) {

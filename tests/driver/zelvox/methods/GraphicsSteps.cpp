@@ -16,7 +16,7 @@ const std::string kTenLines = TenLines();
 }  // namespace
 
 // LoadImage reads {dir}/logo.bmp, which the test writes first (16x3, black top row).
-const std::vector<Step> kGraphicsSteps = {
+const TSteps kGraphicsSteps = {
     {"LoadLineData", {{"LineNumber", "1"}, {"LineData", "FF 00 81"}}, 0, {}},
     {"LoadLineData", {{"LineNumber", "201"}}, 51, {}},
     {"Draw", {{"FirstLineNumber", "1"}, {"LastLineNumber", "1"}}, 0, {{"@TapeItem", "[image 576 x 1]"}}},
@@ -64,5 +64,7 @@ const std::vector<Step> kGraphicsSteps = {
       {"BarcodeParameter2", "0"}, {"BarcodeParameter3", "4"}, {"BarcodeParameter5", "1"}},
      0, {{"@TapeItem", "~[image 576 x "}}},
 };
+
+const std::vector<const TSteps*> kGraphicsTables = {&kGraphicsSteps};
 
 }  // namespace zel::steps

@@ -1,7 +1,8 @@
 // Marking codes on a registered register with an open shift: check, accept and
 // decline, a sale that makes a notification, its read and a refused
 // confirmation, product codes. The confirmation with the right checksum is in
-// MethodsTest.cpp, where the checksum is computed from what was read.
+// MethodsTest.cpp, where the checksum is computed from what was read. Then the
+// tag encoder, and the marking scanner.
 #include "tests/driver/zelvox/methods/MethodSteps.h"
 
 namespace zel::steps {
@@ -14,7 +15,7 @@ constexpr const char* kCode2 = ZEL_CODE("step2", "1EA1");
 #undef ZEL_CODE
 }  // namespace
 
-const std::vector<Step> kMarkingSteps = {
+const TSteps kMarkingSteps = {
     {"FNBeginRegistrationReport", {{"ReportTypeInt", "0"}}, 0, {}},
     {"FNBuildRegistrationReport",
      {{"INN", "7707083893"}, {"KKTRegistrationNumber", "0000000001012345"}, {"TaxType", "1"}, {"WorkMode", "0"}},
@@ -59,12 +60,22 @@ const std::vector<Step> kMarkingSteps = {
     {"FNGetMarkingCodeWorkStatus", {}, 0, {{"MCCheckResultSavedCount", "0"}}},
 };
 
-}  // namespace zel::steps
+// A tag record as hex, sent nowhere: single tags and the structure 1291 {1293 = 1, 1294 = 3}.
+const TSteps kTlvEncoderSteps = {
+    {"GetTagAsTLV", {{"TagNumber", "2108"}, {"TagType", "0"}, {"TagValueInt", "10"}}, 0, {{"TLVDataHex", "3C0801000A"}}},
+    {"GetTagAsTLV", {{"TagNumber", "1023"}, {"TagType", "11"}, {"TagValueFVLND", "1.5"}}, 0, {{"TLVDataHex", "FF030200010F"}}},
+    {"GetTagAsTLV", {{"TagNumber", "1228"}, {"TagType", "6"}, {"TagValueDateTime", "01.01.1970 00:01:00"}}, 0,
+     {{"TLVDataHex", "CC0404003C000000"}}},
+    {"FNBeginSTLVTag", {{"TagID", "0"}, {"TagNumber", "1291"}}, 0, {{"TagID", "*"}}},
+    {"FNAddTag", {{"TagNumber", "1293"}, {"TagType", "3"}, {"TagValueVLN", "1"}}, 0, {}},
+    {"FNAddTag", {{"TagNumber", "1294"}, {"TagValueVLN", "3"}}, 0, {}},
+    {"GetTagAsTLV", {{"TagNumber", "1291"}, {"TagType", "8"}}, 0, {{"TLVDataHex", "0B050A000D050100010E05010003"}}},
+    {"GetTagAsTLV", {}, -6, {}},  // the structure was taken
+};
 
-namespace zel::steps {
 
 // The virtual marking scanner linked as COM 1 (MethodsTest.cpp serves it).
-const std::vector<Step> kScannerSteps = {
+const TSteps kScannerSteps = {
     {"MCScannerReadDeviceStatus", {{"MCScannerComNumber", "1"}}, 0,
      {{"MCScannerDeviceName", "ZID-V1"}, {"MCScannerDeviceType", "33"}, {"MCScannerFirmwareVersion", "258"},
       {"MCScannerHardwareVersion", "1"}}},
@@ -85,5 +96,7 @@ const std::vector<Step> kScannerSteps = {
      0, {}},
     {"MCScannerGetLastMCStatus", {{"MCScannerStatusHex", ""}}, 0, {{"MCScannerStatusHex", "0300000F"}}},
 };
+
+const std::vector<const TSteps*> kMarkingTables = {&kMarkingSteps, &kTlvEncoderSteps, &kScannerSteps};
 
 }  // namespace zel::steps

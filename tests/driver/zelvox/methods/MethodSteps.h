@@ -1,5 +1,9 @@
 #pragma once
-// Step tables of the method coverage test (MethodsTest.cpp), one file per area.
+// Step tables of the method coverage test (MethodsTest.cpp), one file per area
+// of catalogue/Areas.def: <Area>Steps.cpp holds the steps of its area's
+// methods. A scenario may call other areas' methods on its way (a receipt
+// needs a registration), but each method has its own steps in its area's file.
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -14,30 +18,61 @@ struct Step {
   std::vector<std::pair<const char*, const char*>> In;
   int Code;
   std::vector<std::pair<const char*, const char*>> Out;
+  std::source_location Where = std::source_location::current();  // the file the step is written in
 };
 
-extern const std::vector<Step> kStatusSteps;          // StatusSteps.cpp
-extern const std::vector<Step> kTableSteps;           // TableSteps.cpp
-extern const std::vector<Step> kLifeSteps;            // FiscalLifeSteps.cpp
-extern const std::vector<Step> kReregistrationSteps;  // FiscalLifeSteps.cpp
-extern const std::vector<Step> kPrintSteps;           // PrintSteps.cpp
-extern const std::vector<Step> kTagSteps;             // TagSteps.cpp
-extern const std::vector<Step> kTlvEncoderSteps;      // TagSteps.cpp
-extern const std::vector<Step> kLinkSteps;            // LinkSteps.cpp
-extern const std::vector<Step> kMarkingSteps;         // MarkingSteps.cpp
-extern const std::vector<Step> kScannerSteps;         // MarkingSteps.cpp
-extern const std::vector<Step> kReceiptSteps;         // ReceiptSteps.cpp
-// service (ServiceSteps.cpp): every model; then the pre-fn, belarus and tajikistan variants
-extern const std::vector<Step> kServiceSteps;
-extern const std::vector<Step> kFiscalMemorySteps;
-extern const std::vector<Step> kBelarusSteps;
-extern const std::vector<Step> kTajikistanSteps;
-extern const std::vector<Step> kGraphicsSteps;        // GraphicsSteps.cpp
-// reports, wares, loader
-extern const std::vector<Step> kReportSteps;          // ReportSteps.cpp
-extern const std::vector<Step> kPeripheralSteps;      // ReportSteps.cpp
-extern const std::vector<Step> kReceiptDbSteps;       // ReportSteps.cpp, after kLifeSteps
-extern const std::vector<Step> kFnDocumentsSteps;     // FnDocumentsSteps.cpp
-extern const std::vector<Step> kOfdTicketSteps;       // FnDocumentsSteps.cpp, once the OFD confirmed them
+using TSteps = std::vector<Step>;
+
+// Every area's tables, listed at the end of its <Area>Steps.cpp.
+#define ZEL_AREA(id, folder, summary) extern const std::vector<const TSteps*> k##id##Tables;
+#include "catalogue/Areas.def"
+#undef ZEL_AREA
+
+// StatusSteps.cpp
+extern const TSteps kStatusSteps;
+// LinkSteps.cpp
+extern const TSteps kLinkSteps;
+// TablesSteps.cpp
+extern const TSteps kTableSteps;
+// PrintingSteps.cpp
+extern const TSteps kPrintSteps;
+// GraphicsSteps.cpp: LoadImage reads {dir}/logo.bmp, which the test writes first.
+extern const TSteps kGraphicsSteps;
+// ReportsSteps.cpp: on a register whose shift is closed.
+extern const TSteps kReportSteps;
+// ServiceSteps.cpp
+extern const TSteps kServiceSteps;
+extern const TSteps kClockSteps;
+// FirmwareSteps.cpp
+extern const TSteps kFirmwareSteps;
+// FnSteps.cpp: the fiscal life begins with the registration and ends with the
+// storage closed; a re-registration and the figures after a sale.
+extern const TSteps kLifeRegistrationSteps;
+extern const TSteps kLifeClosingSteps;
+extern const TSteps kReregistrationSteps;
+extern const TSteps kSaleFiguresSteps;
+// ReceiptsSteps.cpp: the fiscal life's receipt and cash; the re-registration's
+// sale; receipts of each kind; tags.
+extern const TSteps kLifeReceiptSteps;
+extern const TSteps kReregistrationSaleSteps;
+extern const TSteps kReceiptSteps;
+extern const TSteps kTagSteps;
+// MarkingSteps.cpp: marking codes; the tag encoder; the marking scanner.
+extern const TSteps kMarkingSteps;
+extern const TSteps kTlvEncoderSteps;
+extern const TSteps kScannerSteps;
+// FnDocumentsSteps.cpp: the fiscal life's documents read back; documents as
+// TLV and text, the archive; the OFD's tickets; the receipt database after the
+// fiscal life.
+extern const TSteps kLifeDocumentSteps;
+extern const TSteps kFnDocumentsSteps;
+extern const TSteps kOfdTicketSteps;
+extern const TSteps kReceiptDbSteps;
+// PeripheralsSteps.cpp
+extern const TSteps kPeripheralSteps;
+// VariantsSteps.cpp: the older model (variant pre-fn), Belarus, Tajikistan.
+extern const TSteps kFiscalMemorySteps;
+extern const TSteps kBelarusSteps;
+extern const TSteps kTajikistanSteps;
 
 }  // namespace zel::steps

@@ -303,10 +303,11 @@ Bytes TComPort::ReadEx(std::uint32_t count, int timeoutMs) {
   FLogger.Debug("Read");
   ApplyRemoval();
   if (count == 0) return {};
-  const auto start = Clock::now();
+  const auto now = [this] { return FNow ? FNow() : Clock::now(); };
+  const auto start = now();
   Bytes result;
   for (;;) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now() - start).count();
     if (elapsed >= timeoutMs) RaiseNoLink();
     if (result.size() == count) return result;
     TReadResult r = ReadOnce(count - result.size());

@@ -7,7 +7,9 @@
 // Not thread-safe: one owner at a time. Removal of the device closes the port
 // at the owner's next operation (or at once inside a read that sees it).
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,11 @@ class TComPort : public ISerialPort {
   Bytes Read(std::uint32_t count) override;
   Bytes ReadEx(std::uint32_t count, int timeoutMs) override;
   bool ReadChar(std::uint8_t& c) override;
+
+  // The clock ReadEx measures its limit by: the steady clock unless a test
+  // sets its own (an empty one gives the steady clock back).
+  using TNow = std::function<std::chrono::steady_clock::time_point()>;
+  void SetClock(TNow now) { FNow = std::move(now); }
 
   // Diagnostics: the descriptor in decimal after an open, "InvalidHandle"
   // after a failed open, "Invalid Handle" after close.
@@ -79,6 +86,7 @@ class TComPort : public ISerialPort {
     int Frame = 0, Overrun = 0, Parity = 0, Brk = 0, BufOverrun = 0;
   } FCounts;
   TDeviceNotification FNotification;
+  TNow FNow;
 };
 
 // The port as the protocol engines take it.

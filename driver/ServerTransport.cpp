@@ -137,7 +137,7 @@ std::optional<TSendDataResult> ReadPlainSendDataAnswer(std::string_view line, st
 
 std::string DefaultServerKeyFile() { return UserConfigDir() + "/Veltrona/Zelvox/Zelserv.key"; }
 
-TServerTransport::TServerTransport(TServerSettings settings) : FSettings(std::move(settings)) {}
+TServerTransport::TServerTransport(TServerLinkSettings settings) : FSettings(std::move(settings)) {}
 
 void TServerTransport::Open() {
   if (IsOpen()) return;

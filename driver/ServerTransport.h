@@ -44,7 +44,9 @@ TSendDataResult ReadSendDataResult(const TJson& result);
 // ReadServerAnswer and ReadSendDataResult, with the same outcome).
 std::optional<TSendDataResult> ReadPlainSendDataAnswer(std::string_view line, std::int64_t id);
 
-struct TServerSettings {
+// How the driver reaches a register through Zelserv: the server's address and
+// the port and line settings it asks the server for.
+struct TServerLinkSettings {
   std::string ComputerName;
   int ComNumber = 1;
   int BaudRate = 6;
@@ -56,7 +58,7 @@ struct TServerSettings {
 
 class TServerTransport : public ITransport {
  public:
-  explicit TServerTransport(TServerSettings settings);
+  explicit TServerTransport(TServerLinkSettings settings);
   void Open() override;
   void Close() override;
   bool IsOpen() const override { return FOpen && FSocket && FSocket->GetOpened(); }
@@ -81,7 +83,7 @@ class TServerTransport : public ITransport {
   // The TLS handshake with the key file's key, when there is a key file.
   void StartTls();
 
-  TServerSettings FSettings;
+  TServerLinkSettings FSettings;
   std::unique_ptr<TTcpPort> FSocket;
   std::unique_ptr<TTlsChannel> FTls;
   std::string FPending;

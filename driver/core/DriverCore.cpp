@@ -109,7 +109,7 @@ void TDriverCore::OpenLink() {
     } else if (type == 6) {
       FTransport = MakeTcpTransport(s);
     } else if (type == 1 || type == 2) {
-      TServerSettings server;
+      TServerLinkSettings server;
       server.ComputerName = FProps.GetText(TPropId::ComputerName);
       server.ComNumber = s.ComNumber;
       server.BaudRate = s.BaudRate;

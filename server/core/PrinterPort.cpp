@@ -34,11 +34,6 @@ std::shared_ptr<TPrinterPorts> AcquirePrinterPorts() {
   return registry;
 }
 
-TPrinterPorts::~TPrinterPorts() {
-  std::lock_guard lock(FEventCS);
-  FOnChange = nullptr;
-}
-
 int TPrinterPorts::Count() {
   std::lock_guard lock(FCS);
   return static_cast<int>(FList.size());
@@ -78,20 +73,6 @@ void TPrinterPorts::Unlock() { FCS.unlock(); }
 
 void TPrinterPorts::UpdateTimers() {
   for (auto& port : List()) port->ApplyTimerSettings();
-}
-
-void TPrinterPorts::SetOnChange(TListEvent handler) {
-  std::lock_guard lock(FEventCS);
-  FOnChange = std::move(handler);
-}
-
-void TPrinterPorts::Notify(int portID, TChangeType change) {
-  TListEvent handler;
-  {
-    std::lock_guard lock(FEventCS);
-    handler = FOnChange;
-  }
-  if (handler) handler(portID, change);
 }
 
 std::shared_ptr<TPrinterPort> TPrinterPorts::Attach(int portNumber, int protocolType) {

@@ -43,8 +43,6 @@ struct TStatusRec {
 // The process-wide registry; lives while a TPrinterPortsLink or a port refers to it.
 class TPrinterPorts {
  public:
-  ~TPrinterPorts();
-
   int Count();
   std::shared_ptr<TPrinterPort> Items(int index);
   std::shared_ptr<TPrinterPort> ItemByID(int id);
@@ -56,8 +54,8 @@ class TPrinterPorts {
   void Unlock();
   // Re-applies the timer settings to every port.
   void UpdateTimers();
-  void SetOnChange(TListEvent handler);
-  void Notify(int portID, TChangeType change);
+  void SetOnChange(TListEvent handler) { FChanges.Set(std::move(handler)); }
+  void Notify(int portID, TChangeType change) { FChanges.Notify(portID, change); }
 
  private:
   friend class TPrinterPortLink;
@@ -71,8 +69,7 @@ class TPrinterPorts {
   std::weak_ptr<TPrinterPorts> FSelf;
   std::recursive_mutex FCS;
   std::vector<std::shared_ptr<TPrinterPort>> FList;
-  std::mutex FEventCS;
-  TListEvent FOnChange;
+  TChangeNotifier FChanges;
 };
 
 // The registry, creating it when nobody holds it.

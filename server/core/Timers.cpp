@@ -37,6 +37,28 @@ std::vector<int> TTimers::IDs() {
   return ids;
 }
 
+void TTimers::SetClock(TNow now) {
+  {
+    std::lock_guard lock(FCS);
+    FNow = std::move(now);
+    FTimeMoved = true;
+  }
+  FWake.notify_all();
+}
+
+void TTimers::TimeMoved() {
+  {
+    std::lock_guard lock(FCS);
+    FTimeMoved = true;
+  }
+  FWake.notify_all();
+}
+
+void TTimers::WaitIdle() {
+  std::unique_lock lock(FCS);
+  FEventDone.wait(lock, [this] { return FStop || (FIdle && FQueue.empty() && !FTimeMoved); });
+}
+
 std::uint64_t TTimers::PostCount() {
   std::lock_guard lock(FCS);
   return FPosted;
@@ -59,7 +81,7 @@ void TTimers::Handle(TMessage message, int id) {
   if (message == TMessage::Start && runnable) {
     // Starting a running timer re-arms it: the next event is one full interval away.
     slot.Interval = timer.FInterval;
-    slot.Due = std::chrono::steady_clock::now() + std::chrono::milliseconds(slot.Interval);
+    slot.Due = Now() + std::chrono::milliseconds(slot.Interval);
     slot.Armed = true;
     timer.FTimerID = ++FNextTimerID;
   } else {
@@ -70,6 +92,7 @@ void TTimers::Handle(TMessage message, int id) {
 
 void TTimers::Run() {
   std::unique_lock lock(FCS);
+  const auto woken = [this] { return FStop || !FQueue.empty() || FTimeMoved; };
   while (!FStop) {
     while (!FQueue.empty()) {
       auto [message, id] = FQueue.front();
@@ -84,15 +107,22 @@ void TTimers::Run() {
         next = &slot;
         nextID = id;
       }
-    if (!next) {
-      FWake.wait(lock, [this] { return FStop || !FQueue.empty(); });
+    if (!next || Now() < next->Due) {
+      FIdle = true;
+      FEventDone.notify_all();
+      // The steady clock wakes the thread when the timer is due; a test's
+      // clock does it through TimeMoved.
+      if (next && !FNow) {
+        const auto due = next->Due;  // the slot may go while the thread waits
+        FWake.wait_until(lock, due, woken);
+      } else {
+        FWake.wait(lock, woken);
+      }
+      FIdle = false;
+      FTimeMoved = false;
       continue;
     }
-    const auto due = next->Due;
-    if (FWake.wait_until(lock, due, [this] { return FStop || !FQueue.empty(); })) continue;
-    auto it = FList.find(nextID);
-    if (it == FList.end() || !it->second.Armed) continue;
-    TTimer& timer = *it->second.Timer;
+    TTimer& timer = *next->Timer;
     TTimer::TEvent event = timer.FOnTimer;
     FFiring = nextID;
     FRetryMs = 0;
@@ -101,13 +131,13 @@ void TTimers::Run() {
     lock.lock();
     FFiring = 0;
     FEventDone.notify_all();
-    it = FList.find(nextID);
+    auto it = FList.find(nextID);
     if (it != FList.end() && it->second.Armed)
-      it->second.Due = std::chrono::steady_clock::now() +
-                       std::chrono::milliseconds(FRetryMs > 0 ? std::min(FRetryMs, it->second.Interval)
-                                                              : it->second.Interval);
+      it->second.Due = Now() + std::chrono::milliseconds(FRetryMs > 0 ? std::min(FRetryMs, it->second.Interval)
+                                                                      : it->second.Interval);
     FRetryMs = 0;
   }
+  FEventDone.notify_all();
 }
 
 TTimer::TTimer() : FManager(TTimers::Instance()), FID(++gNextTimerID) {

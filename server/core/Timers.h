@@ -17,8 +17,20 @@ class TTimer;
 
 class TTimers {
  public:
+  using TClock = std::chrono::steady_clock;
+  using TNow = std::function<TClock::time_point()>;
+
   static TTimers& Instance();  // created on first use, stopped at exit
   ~TTimers();
+
+  // The time the timers go by: the steady clock, or a test's own clock (an
+  // empty one gives the steady clock back). A test's clock wakes nobody when
+  // it moves: call TimeMoved after moving it. Never called from an event.
+  void SetClock(TNow now);
+  void TimeMoved();
+  // Returns once every posted change is handled and no event runs or is due;
+  // with a test's clock that is a still point the test can look from.
+  void WaitIdle();
 
   int Count();
   std::vector<int> IDs();          // ids of the live timers, in creation order
@@ -39,16 +51,20 @@ class TTimers {
   void Post(TMessage message, int id);  // caller holds FCS
   void Run();
   void Handle(TMessage message, int id);
+  TClock::time_point Now() const { return FNow ? FNow() : TClock::now(); }  // caller holds FCS
 
   std::mutex FCS;
   std::condition_variable FWake;
-  std::condition_variable FEventDone;
+  std::condition_variable FEventDone;  // also told when the thread goes idle
+  TNow FNow;                           // empty: the steady clock
   std::map<int, TSlot> FList;  // by timer id
   std::deque<std::pair<TMessage, int>> FQueue;
   std::uint64_t FPosted = 0;
   int FNextTimerID = 0;
   int FFiring = 0;  // id of the timer whose event runs now
   int FRetryMs = 0;  // asked by the running event: its next event comes this soon
+  bool FTimeMoved = false;  // the clock changed: look at the due times again
+  bool FIdle = false;       // the thread waits with nothing to handle and nothing due
   bool FStop = false;
   std::thread FThread;
 };

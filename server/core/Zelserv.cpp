@@ -58,27 +58,13 @@ int TClients::IndexOf(int id) {
   return -1;
 }
 
-void TClients::SetOnChange(TListEvent handler) {
-  std::lock_guard lock(FEventCS);
-  FOnChange = std::move(handler);
-}
-
-void TClients::Notify(int id, TChangeType change) {
-  TListEvent handler;
-  {
-    std::lock_guard lock(FEventCS);
-    handler = FOnChange;
-  }
-  if (handler) handler(id, change);
-}
-
 void TClients::Add(TZelserv* client) {
   {
     std::lock_guard lock(FCS);
     if (std::find(FList.begin(), FList.end(), client) != FList.end()) return;
     FList.push_back(client);
   }
-  Notify(client->ID(), TChangeType::ctInsert);
+  FChanges.Notify(client->ID(), TChangeType::ctInsert);
 }
 
 void TClients::Remove(TZelserv* client) {
@@ -88,7 +74,7 @@ void TClients::Remove(TZelserv* client) {
     if (it == FList.end()) return;
     FList.erase(it);
   }
-  Notify(client->ID(), TChangeType::ctRemove);
+  FChanges.Notify(client->ID(), TChangeType::ctRemove);
 }
 
 // ---- server object -----------------------------------------------------------

@@ -22,7 +22,7 @@ class TClients {
   int IndexOf(int id);               // position in the list, -1 when absent
   void Lock() { FCS.lock(); }
   void Unlock() { FCS.unlock(); }
-  void SetOnChange(TListEvent handler);
+  void SetOnChange(TListEvent handler) { FChanges.Set(std::move(handler)); }
 
  private:
   friend class TZelserv;
@@ -30,12 +30,10 @@ class TClients {
   TClients() = default;
   void Add(TZelserv* client);     // when absent; notifies ctInsert
   void Remove(TZelserv* client);  // when present; notifies ctRemove
-  void Notify(int id, TChangeType change);
 
   std::recursive_mutex FCS;
   std::vector<TZelserv*> FList;
-  std::mutex FEventCS;
-  TListEvent FOnChange;
+  TChangeNotifier FChanges;
 };
 
 std::shared_ptr<TClients> AcquireClients();

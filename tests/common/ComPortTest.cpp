@@ -196,7 +196,9 @@ TEST_F(ComPortTest, Read_EndsAtTheGapBetweenBytes) {
   EXPECT_LT(MsSince(start), 1500) << "the gap limit did not end the read";
 }
 
-// The answer comes in two pieces, the second 200 ms after the first.
+// The answer comes in two pieces, the second 200 ms after the first. ReadEx
+// goes by the test's clock: once the port has taken the first piece, the
+// clock jumps 200 ms and the second piece is sent.
 TEST_F(ComPortTest, ReadEx_TwoPiecesAgainstItsLimit) {
   FParams->Timeout = 30;
   struct Case {
@@ -207,17 +209,29 @@ TEST_F(ComPortTest, ReadEx_TwoPiecesAgainstItsLimit) {
     SCOPED_TRACE(c.LimitMs);
     FPort.Open();
     FPort.SetCmdTimeout(600);
+    auto pending = [&] {
+      int n = -1;
+      return ::ioctl(FPort.Handle(), FIONREAD, &n) == 0 ? n : -1;
+    };
     FPty->Send({1, 2, 3});
-    std::thread late([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      FPty->Send({4, 5, 6});
+    ASSERT_TRUE(test::WaitFor([&] { return pending() == 3; }));
+    auto now = Clock::now();
+    bool late = false;
+    FPort.SetClock([&] {
+      if (!late && pending() == 0) {
+        late = true;
+        now += std::chrono::milliseconds(200);
+        FPty->Send({4, 5, 6});
+      }
+      return now;
     });
     if (c.Completes) {
       EXPECT_EQ(FPort.ReadEx(6, c.LimitMs), (Bytes{1, 2, 3, 4, 5, 6}));
     } else {
       ExpectDriverError(kNoLink, [&] { FPort.ReadEx(6, c.LimitMs); });
     }
-    late.join();
+    EXPECT_TRUE(late) << "the first piece was not taken alone";
+    FPort.SetClock(nullptr);
     FPort.Close();
   }
 }

@@ -62,8 +62,8 @@ TEST(Notifications, ListOwnsItsItemsAndGivesTheirTlv) {
   EXPECT_EQ(first.Owner(), &list);
   EXPECT_EQ(list.GetItem(0).Number(), 7u);
   EXPECT_EQ(list.GetItem(0).CRC(), 0x29B1);
-  Bytes tlv{201, 0, 11, 0};
-  tlv.insert(tlv.end(), data.begin(), data.end());
+  Bytes tlv = data;
+  tlv.insert(tlv.begin(), {201, 0, 11, 0});
   EXPECT_EQ(list.GetItem(0).Data(), tlv);
   EXPECT_EQ(list.GetItem(1).Data()[2], 300 & 0xFF);
   EXPECT_EQ(list.GetItem(1).Data()[3], 300 >> 8);

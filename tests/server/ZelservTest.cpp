@@ -279,6 +279,19 @@ TEST_F(ZelservTest, ClientListFollowsConnectAndRelease) {
   EXPECT_EQ(events, expected);
 }
 
+// The handler runs outside the notifier's lock: it may drop itself as it runs.
+TEST(ChangeNotifierTest, AHandlerMayReplaceItselfWhileItRuns) {
+  TChangeNotifier notifier;
+  std::vector<int> told;
+  notifier.Set([&](int id, TChangeType) {
+    told.push_back(id);
+    notifier.Set(nullptr);
+  });
+  notifier.Notify(1, TChangeType::ctInsert);
+  notifier.Notify(2, TChangeType::ctRemove);
+  EXPECT_EQ(told, std::vector<int>{1});
+}
+
 TEST_F(ZelservTest, VersionAndComputerName) {
   TZelserv client;
   EXPECT_EQ(client.FileVersion(), ZEL_VERSION);
@@ -357,6 +370,7 @@ TEST_F(ZelservTest, SilenceCancelsAnOpenReceiptAndUnlocks) {
 
 TEST_F(ZelservTest, ActivityPostponesTheTimerAndAFailingStatusReadStillUnlocks) {
   test::TScopedSettings scoped(test::PortCloseSettings(true, true, 1000));
+  test::TScopedTimerClock clock;
   TZelserv client;
   ASSERT_EQ(client.OpenPort(1, 2, 100), 0);
   ASSERT_EQ(client.LockPort(1), 0);
@@ -364,14 +378,17 @@ TEST_F(ZelservTest, ActivityPostponesTheTimerAndAFailingStatusReadStillUnlocks) 
   for (int i = 0; i < 30; ++i) {
     int rc;
     client.SendData(1000, "10", rc);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    clock.Advance(60);
   }
   EXPECT_TRUE(client.Port()->Locked());
+  clock.Advance(939);
+  EXPECT_TRUE(client.Port()->Locked()) << "unlocked before a full timeout after the last command";
 
   client.OpenCheck(1, 1);
   FFakes.Device(1).Unplugged = true;
   FFakes.Device(1).TakeCommands();
-  EXPECT_TRUE(WaitFor([&] { return !client.Port()->Locked(); }, 5000));
+  clock.Advance(1);
+  EXPECT_FALSE(client.Port()->Locked());
   const auto sent = FFakes.Device(1).TakeCommands();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent[0][0], 0x11) << "status read tried";

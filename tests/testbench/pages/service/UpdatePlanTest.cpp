@@ -14,6 +14,10 @@ TEST(FirmwarePlan, Fn12Compatibility) {
   EXPECT_FALSE(IsFn12Compatible("fn_v_1_1"));
 }
 
+// GCC 12 at -O2 takes the optional strings of the table below for
+// uninitialized where it destroys them (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(FirmwarePlan, QuestionsByWhatWasRead) {
   const std::optional<int> unread;
   const std::optional<std::string> noFn;
@@ -44,6 +48,7 @@ TEST(FirmwarePlan, QuestionsByWhatWasRead) {
   EXPECT_EQ(ComplexUpdatePlan({unread, unread, noFn, unread}).Questions, (std::vector<int>{4, 5}));
   EXPECT_EQ(QuestionLines(3)[1], std::string("Прошейте через меню \"10. Сервис - SD-Карта"));
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace zel::tb

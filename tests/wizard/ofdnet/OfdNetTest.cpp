@@ -336,5 +336,40 @@ TEST_F(OfdLinkSetUp, TemplatesOnThePageAreOnlyTheOperatorsOwn) {
   EXPECT_EQ(name->text(), "ОФД Пример");
 }
 
+// A cash-core register keeps its machine number in table 16 and names no table
+// for its wired settings: the Ethernet step says so over its own page, "Далее"
+// stays off, and nothing reaches the register.
+TEST_F(OfdLinkSetUp, CashCoreEthernetStepWithoutAWiredTableWritesNothing) {
+  TEmuProcess reg({"--tcp", "0", "--cash-core"});
+  TRegisterReader reader(reg.TcpPort());
+  {
+    TZelvox d;
+    test::ConnectOverTcp(d, reg.TcpPort());
+    TDeviceTables(d).WriteStr(16, 1, 1, "A-17");  // the machine number
+    d.Disconnect();
+  }
+  const std::int64_t portBefore = reader.Int(21, 4);
+  ToOFDPage(reg.TcpPort());
+  if (HasFatalFailure()) return;
+  FillOFD();
+  Next();
+  ASSERT_TRUE(On<TfmSelectNetType>()) << LastMessage().toStdString();
+  dialogs::ClearShown();
+  Next();  // Ethernet
+  ASSERT_TRUE(On<TfmEthernetParams>());
+  EXPECT_EQ(window->findChild<QLabel*>("pnlTop")->text(), "Параметры Ethernet");
+  EXPECT_TRUE(Page<TfmEthernetParams>()->isVisible());
+  EXPECT_FALSE(Page<TfmSelectNetType>()->isVisible()) << "the previous step's content is gone";
+  ASSERT_EQ(dialogs::Shown().size(), 1u);
+  EXPECT_NE(LastMessage().indexOf("Настройки сети не записаны"), -1) << LastMessage().toStdString();
+  EXPECT_FALSE(Button("btnNext")->isEnabled());
+  Next();  // off: nothing happens
+  EXPECT_TRUE(On<TfmEthernetParams>());
+  EXPECT_EQ(dialogs::Shown().size(), 1u) << "no settings box";
+  EXPECT_EQ(reader.Str(16, 1), "A-17");
+  EXPECT_EQ(reader.Int(21, 4), portBefore);
+  EXPECT_TRUE(Button("btnPrev")->isEnabled()) << "the way back stays open";
+}
+
 }  // namespace
 }  // namespace zel::wiz

@@ -11,6 +11,10 @@
 #include <QtTest/QTest>
 #include <chrono>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "tests/support/EmuProcess.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempConfig.h"
@@ -51,6 +55,28 @@ class SearchPage : public test::TWizardWindowTest {
     Next();
     ASSERT_TRUE(On<TfmSelectPortType>());
     Next();  // the first entry: serial ports
+    ASSERT_TRUE(On<TfmSearchDevice>());
+    page = Page<TfmSearchDevice>();
+    list = Ctl<QListWidget>(page, "lvDevices");
+  }
+  // The page over these ports as they are, listed or not.
+  void OpenOnPortList(const std::vector<std::pair<int, std::string>>& ports) {
+    TSearchSource source;
+    source.Ports = [ports] {
+      TSerialPorts out;
+      for (const auto& [number, path] : ports) {
+        TSerialPortRec p;
+        p.ComNumber = number;
+        p.Name = "COM" + std::to_string(number);
+        p.DevicePath = path;
+        out.Add(p);
+      }
+      return out;
+    };
+    SetSearchSource(source);
+    OpenWindow();
+    Next();
+    Next();
     ASSERT_TRUE(On<TfmSearchDevice>());
     page = Page<TfmSearchDevice>();
     list = Ctl<QListWidget>(page, "lvDevices");
@@ -120,6 +146,25 @@ TEST_F(SearchPage, StopEndsEveryProbeWithinOneAttempt) {
   EXPECT_FALSE(PageButton("btnStart")->isEnabled());
   ASSERT_TRUE(QtWaitFor([&] { return Status() == "Поиск устройств.."; }, 1000));
   PageButton("btnStop")->click();
+}
+
+// A search that finds no register says so, with every port tried and what it
+// did: one port held by another program, one whose device is gone.
+TEST_F(SearchPage, NothingFoundNamesThePortsTried) {
+  test::PtyPair held;
+  test::LinkCom(66, held.SlavePath());
+  const int fd = ::open(held.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // another program has the port
+  const std::string gone = links.Path() + "/no-such-device";
+  test::LinkCom(67, gone);
+  OpenOnPortList({{66, held.SlavePath()}, {67, gone}});
+  ASSERT_TRUE(QtWaitFor([&] { return Ctl<QPushButton>(page, "btnStart")->isEnabled(); }, 20000)) << Status().toStdString();
+  ::close(fd);
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_FALSE(Button("btnNext")->isEnabled());
+  EXPECT_EQ(Status(), "Устройства не найдены. Опрошены порты: COM66 (занят другим приложением), COM67 (недоступен).");
+  Shot(window.get(), "tamarex-search-none");
 }
 
 }  // namespace

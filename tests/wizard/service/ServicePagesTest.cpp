@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -198,7 +199,7 @@ TEST_F(ServicePages, ArchiveClosesOncePerPassAndItsX5ReportStaysSavable) {
   save->click();
   const TX5CloseFNRec& x5 = page->Closing().X5;
   const QDate day(x5.DateTime.Year, x5.DateTime.Month, x5.DateTime.Day);
-  EXPECT_EQ(dialogs::LastProposedName(), day.toString("yyyyMMdd") + "_03_12_" + QString::fromStdString(kSerial) + ".txt");
+  EXPECT_EQ(QFileInfo(dialogs::LastProposedName()).fileName(), day.toString("yyyyMMdd") + "_03_12_" + QString::fromStdString(kSerial) + ".txt");
   const std::string bytes = ReadAll(file);
   const std::string expectedHead = Lines1251({"Отчёт о закрытии архива", std::string(37, '='), "Тип документа: 3",
                                               "наименование пользователя: ООО Ромашка",
@@ -269,7 +270,7 @@ TEST_F(ServicePages, X5FlowFromTheParametersFileToTheRegistrationReportFile) {
   dialogs::PushFileName(paramsFile);
   Next();
   ASSERT_TRUE(On<TfmOpenRegParamsX5>()) << LastMessage().toStdString();
-  EXPECT_EQ(dialogs::LastProposedName(),
+  EXPECT_EQ(QFileInfo(dialogs::LastProposedName()).fileName(),
             QDate::currentDate().toString("yyyyMMdd") + "_04_12_" + QString::fromStdString(kSerial) + ".txt");
   std::string fnSerial, model, modelNumber;
   {
@@ -343,7 +344,7 @@ TEST_F(ServicePages, X5FlowFromTheParametersFileToTheRegistrationReportFile) {
   dialogs::PushFileName(x5File);
   Ctl<QPushButton>(info, "btnSaveX5")->click();
   const QDate day(r.DateTime.Year, r.DateTime.Month, r.DateTime.Day);
-  EXPECT_EQ(dialogs::LastProposedName(), day.toString("yyyyMMdd") + "_01_12_" + QString::fromStdString(kSerial) + ".txt");
+  EXPECT_EQ(QFileInfo(dialogs::LastProposedName()).fileName(), day.toString("yyyyMMdd") + "_01_12_" + QString::fromStdString(kSerial) + ".txt");
   const std::string stamp = FormatDateTime(r.DateTime);
   EXPECT_EQ(ReadAll(x5File),
             Lines1251({"Отчёт о регистрации", std::string(36, '='), "наименование пользователя: ООО Ромашка",
@@ -370,7 +371,9 @@ TEST_F(ServicePages, X5FlowFromTheParametersFileToTheRegistrationReportFile) {
   const QString text = dir.filePath("Fiscalization.txt");
   dialogs::PushFileName(dir.filePath("Fiscalization"));  // the extension is added
   Ctl<QPushButton>(info, "btnSave")->click();
-  EXPECT_EQ(dialogs::LastProposedName(), "Fiscalization.txt");
+  EXPECT_EQ(QFileInfo(dialogs::LastProposedName()).fileName(), "Fiscalization.txt");
+  // The save dialog starts where the last file was chosen.
+  EXPECT_EQ(QFileInfo(dialogs::LastProposedName()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
   std::string expectedText;
   for (const auto& l : lines) expectedText += l + "\n";
   EXPECT_EQ(ReadAll(text), expectedText);

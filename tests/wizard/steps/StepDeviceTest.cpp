@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "catalogue/Commands.h"
 #include "emulator/model/CommandHandler.h"
 #include "emulator/model/DeviceModel.h"
 #include "emulator/model/PaperTape.h"
@@ -364,6 +365,74 @@ TEST_F(StepDevice, ReportPrintingRetriesBusyAnswersAndReportsFailures) {
   EXPECT_EQ(Tape().find("ЧЕТВЕРТАЯ"), std::string::npos);
   EXPECT_FALSE(drv.get_Connected());
 }
+
+// A cash-core register keeps its machine number in table 16. Its wired settings
+// go to the table its model parameter names; without that parameter the network
+// steps refuse before any write. wiredTable 0: the register names none.
+class CashCoreNetwork : public ::testing::TestWithParam<int> {
+ protected:
+  static emu::TIdentity CashCore() {
+    emu::TIdentity id;
+    id.cashCore = true;
+    return id;
+  }
+  CashCoreNetwork() {
+    drv.SetInProcessDevice([this](const Bytes& c) {
+      const TCommandDef* param = FindCommand("ReadModelParamValue");
+      std::size_t pos = 0;
+      if (GetParam() > 0 && ReadCode(c, pos) == param->Code &&
+          std::get<std::int64_t>(DecodeRequest(*param, c).at("ModelParamNumber")) == kWiredTableParam)
+        return EncodeAnswer(*param, 0, {{"ModelParamValue", std::int64_t{GetParam()}}});
+      return handler.Handle(c);
+    });
+  }
+  std::map<std::pair<int, int>, std::string> Cells() {
+    std::map<std::pair<int, int>, std::string> out;
+    for (auto [table, count] : {std::pair{16, 1}, {24, 14}, {21, 9}})
+      for (int f = 1; f <= count; ++f)
+        if (table != 24 || f != 2) out[{table, f}] = TNetCells(dev).ReadStr(table, f);  // 24/2: the DHCP state
+    return out;
+  }
+
+  emu::TDeviceModel model{CashCore()};
+  emu::TCommandHandler handler{model};
+  TZelvox drv;
+  TDeviceTables dev{drv};
+};
+
+TEST_P(CashCoreNetwork, WiredSettingsGoWhereTheRegisterSaysOrNowhere) {
+  TNetCells(dev).WriteStr(16, 1, "A-17");  // the machine number
+  const auto before = Cells();
+  TNetSettings s;
+  s.DHCP = false;
+  s.IP = "192.168.0.20";
+  s.Mask = "255.255.255.0";
+  s.Gateway = "192.168.0.1";
+  s.Port = "7780";
+  if (GetParam() == 0) {
+    EXPECT_THROW(ReadNetSettings(dev, ENetKind::Ethernet), EWizardError);
+    EXPECT_THROW(ApplyNetSettings(dev, s), EWizardError);
+    EXPECT_EQ(Cells(), before);
+    return;
+  }
+  EXPECT_EQ(ReadNetSettings(dev, ENetKind::Ethernet).WiredTable, GetParam());
+  const TCheckTarget target = ApplyNetSettings(dev, s);
+  EXPECT_EQ(target.WiredTable, GetParam());
+  auto expected = before;
+  const std::pair<int, const char*> wired[] = {{1, "1"},  {3, "192"}, {4, "168"}, {5, "0"},   {6, "20"},
+                                               {7, "192"}, {8, "168"}, {9, "0"},  {10, "1"}, {11, "255"},
+                                               {12, "255"}, {13, "255"}, {14, "0"}};
+  for (const auto& [field, value] : wired) expected[{GetParam(), field}] = value;
+  expected[{21, 3}] = "1";
+  expected[{21, 4}] = "7780";
+  expected[{21, 6}] = "0";
+  expected[{21, 9}] = "0";
+  EXPECT_EQ(Cells(), expected);
+  EXPECT_EQ(TNetCells(dev).ReadStr(16, 1), "A-17");
+}
+
+INSTANTIATE_TEST_SUITE_P(WiredTable, CashCoreNetwork, ::testing::Values(0, 24),
+                         [](const auto& info) { return info.param ? "Named" : "NoneNamed"; });
 
 }  // namespace
 }  // namespace zel::wiz

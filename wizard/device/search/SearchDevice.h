@@ -12,6 +12,9 @@ struct TSearchParamsRec {
   int Timeout = 600;   // ms
 };
 
+// Why a port gave no register, the most telling reason over its baud rates.
+enum class EPortOutcome { None, NoAnswer, Unavailable, Busy, NotARegister };
+
 struct TSearchState {
   bool Finished = false;  // the probe ended
   bool Succeded = false;  // a device answered
@@ -19,6 +22,7 @@ struct TSearchState {
   int DeviceID = 0;       // the driver's UModel of the device found
   bool Added = false;     // the page has listed the result
   int Attempt = 0;        // baud rates tried so far (1 = the first)
+  EPortOutcome Outcome = EPortOutcome::None;  // of a probe that found nothing
 };
 
 class ISearchDevice {

@@ -1,5 +1,6 @@
 #include "wizard/device/search/SerialSearch.h"
 
+#include "common/Translate.h"
 #include "wizard/device/search/ZelvoxSearchDevice.h"
 
 namespace zel::wiz {
@@ -63,6 +64,27 @@ std::shared_ptr<ISearchDevice> TSerialSearch::Find(int portNumber) const {
   for (const auto& d : FDevices)
     if (d->GetParams().PortNumber == portNumber) return d;
   return nullptr;
+}
+
+std::string TSerialSearch::NothingFoundText() const {
+  std::string ports;
+  for (const auto& device : FDevices) {
+    const TSearchState state = device->GetState();
+    // A register found, or a search the operator stopped, says nothing of the kind.
+    if (state.Succeded || state.Text == Tr("Поиск отменен")) return {};
+    const char* what = "нет ответа";
+    switch (state.Outcome) {
+      case EPortOutcome::Busy: what = "занят другим приложением"; break;
+      case EPortOutcome::Unavailable: what = "недоступен"; break;
+      case EPortOutcome::NotARegister: what = "ответ не от ККТ"; break;
+      case EPortOutcome::None:
+      case EPortOutcome::NoAnswer: break;
+    }
+    if (!ports.empty()) ports += ", ";
+    ports += "COM" + std::to_string(device->GetParams().PortNumber) + " (" + Tr(what) + ")";
+  }
+  if (ports.empty()) return Tr("Устройства не найдены: нет последовательных портов для поиска.");
+  return Tr("Устройства не найдены. Опрошены порты: ") + ports + ".";
 }
 
 }  // namespace zel::wiz

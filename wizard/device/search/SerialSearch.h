@@ -45,6 +45,9 @@ class TSerialSearch {
   // The probe of that port, nullptr when none.
   std::shared_ptr<ISearchDevice> Find(int portNumber) const;
   const std::vector<std::shared_ptr<ISearchDevice>>& Devices() const { return FDevices; }
+  // Once all probes ended without a register: the sentence that says so, with
+  // every port tried and what it did. Empty when a register was found.
+  std::string NothingFoundText() const;
 
  private:
   TFactory FFactory;

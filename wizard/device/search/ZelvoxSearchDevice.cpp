@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/DriverError.h"
 #include "common/NotifyThread.h"
 #include "common/Text.h"
 #include "common/Translate.h"
@@ -16,11 +17,25 @@ namespace {
 // "<code>, <description>" of a failed driver call.
 class ESearchAttempt : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  ESearchAttempt(int code, const std::string& text) : std::runtime_error(text), FCode(code) {}
+  int Code() const { return FCode; }
+
+ private:
+  int FCode;
 };
 
 void CheckSearchResult(const TZelvox& driver, int code) {
-  if (code != 0) throw ESearchAttempt(std::to_string(code) + ", " + driver.get_ResultCodeDescription());
+  if (code != 0) throw ESearchAttempt(code, std::to_string(code) + ", " + driver.get_ResultCodeDescription());
+}
+
+EPortOutcome OutcomeOf(int code) {
+  switch (code) {
+    case kNoLink: return EPortOutcome::NoAnswer;
+    case kPortUnavailable: return EPortOutcome::Unavailable;
+    case kPortBusy:
+    case kPortLocked: return EPortOutcome::Busy;
+    default: return EPortOutcome::NotARegister;  // something answered, not as a register does
+  }
 }
 
 class TPortLock {
@@ -128,8 +143,14 @@ void TZelvoxSearchDevice::SearchProc() {
       }
       try {
         if (Probe(FBaudrates[i])) return;
+      } catch (const ESearchAttempt& e) {
+        // Nothing at this rate: the next one is tried; the reason is kept.
+        const EPortOutcome outcome = OutcomeOf(e.Code());
+        std::lock_guard lock(FLock);
+        FState.Outcome = std::max(FState.Outcome, outcome);
       } catch (const std::exception&) {
-        // Nothing at this rate: the next one is tried.
+        std::lock_guard lock(FLock);
+        FState.Outcome = std::max(FState.Outcome, EPortOutcome::NoAnswer);
       }
       FDevice->Disconnect();
     }

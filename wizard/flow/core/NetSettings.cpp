@@ -19,10 +19,10 @@ void CheckAddress(const std::string& text, const char* label) {
 TCellWrite Int(int table, int field, std::int64_t v) { return {table, field, false, v, {}}; }
 TCellWrite Str(int table, int field, const std::string& v) { return {table, field, true, 0, v}; }
 
-void AddOctets(std::vector<TCellWrite>& out, int first, const std::string& text) {
+void AddOctets(std::vector<TCellWrite>& out, int table, int first, const std::string& text) {
   TIPv4 ip{};
   ParseIPv4(text, ip);
-  for (int i = 0; i < 4; ++i) out.push_back(Int(kWired, first + i, ip[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < 4; ++i) out.push_back(Int(table, first + i, ip[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace
@@ -84,11 +84,11 @@ std::vector<TCellWrite> NetWritePlan(const TNetSettings& s) {
     return out;
   }
   const bool fixed = s.Kind == ENetKind::RNDIS || !s.DHCP;
-  out.push_back(Int(kWired, kWiredMode, fixed ? 1 : 0));
+  out.push_back(Int(s.WiredTable, kWiredMode, fixed ? 1 : 0));
   if (fixed) {
-    AddOctets(out, kWiredIP, s.IP);
-    AddOctets(out, kWiredGateway, s.Gateway);
-    AddOctets(out, kWiredMask, s.Mask);
+    AddOctets(out, s.WiredTable, kWiredIP, s.IP);
+    AddOctets(out, s.WiredTable, kWiredGateway, s.Gateway);
+    AddOctets(out, s.WiredTable, kWiredMask, s.Mask);
   }
   out.push_back(Int(kInterfaces, kIfPort, port));
   out.push_back(Int(kInterfaces, kIfRNDIS, s.Kind == ENetKind::RNDIS ? 1 : 0));
@@ -99,6 +99,7 @@ TCheckTarget CheckTargetOf(const TNetSettings& s) {
   TCheckTarget t;
   t.IsRNDIS = s.Kind == ENetKind::RNDIS;
   t.IsWiFi = s.Kind == ENetKind::WiFi;
+  t.WiredTable = s.WiredTable;
   if (s.Kind == ENetKind::RNDIS || !s.DHCP) {
     t.IP = s.IP;
     t.TCPPort = PortOfText(s.Port);

@@ -12,6 +12,11 @@ namespace zel::wiz {
 
 enum class ENetKind { Ethernet, WiFi, RNDIS };
 
+// Cash-core registers keep their machine number in table 16; the model parameter
+// below names the table of their wired interface instead. A cash-core register
+// that does not answer it has no wired settings the wizard may write.
+inline constexpr int kWiredTableParam = 76;
+
 using TIPv4 = std::array<int, 4>;
 
 // "a.b.c.d" with four decimal octets 0..255; false for anything else.
@@ -29,6 +34,7 @@ struct TNetSettings {
   std::string Port = "7779";
   std::string WiFiName;
   std::string WiFiPassword;
+  int WiredTable = netcell::kWired;  // where the wired interface's cells are
 };
 
 // One table cell to write (row 1).
@@ -48,6 +54,7 @@ struct TCheckTarget {
   int TCPPort = 0;
   bool IsRNDIS = false;
   bool IsWiFi = false;  // the address is the WiFi interface's (table 22), not the wired one's
+  int WiredTable = netcell::kWired;
 };
 
 // Throws std::runtime_error naming the first bad field: the port always, the addresses

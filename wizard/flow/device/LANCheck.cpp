@@ -5,6 +5,7 @@
 
 #include "common/Text.h"
 #include "common/Translate.h"
+#include "wizard/flow/device/NetworkLink.h"
 
 namespace zel::wiz {
 namespace {
@@ -17,12 +18,12 @@ std::string Format(const std::string& fmt, const std::string& address, int port,
   return buf;
 }
 
-void WaitForDhcp(TDeviceTables& dev, TTaskState& state, const TLANCheckOptions& o) {
+void WaitForDhcp(TDeviceTables& dev, int wired, TTaskState& state, const TLANCheckOptions& o) {
   state.SetText(Tr("Ожидание получения IP адреса..."));
   const std::uint64_t start = SteadyTickMs();
   std::int64_t status = 0;
   for (;;) {
-    status = dev.ReadInt(kWired, 1, kWiredDhcpState);
+    status = TNetCells(dev).ReadInt(wired, kWiredDhcpState);
     state.CheckStopFlag();
     const std::uint64_t now = SteadyTickMs();
     if (status == kDhcpObtained || (now > start ? now - start : start - now) > o.DhcpTimeoutMs) break;
@@ -34,11 +35,11 @@ void WaitForDhcp(TDeviceTables& dev, TTaskState& state, const TLANCheckOptions& 
 // The WiFi interface's address as the register reports it (22/2); with DHCP it is
 // there once the lease came, so it is waited for like the wired interface's lease.
 std::string WiFiAddress(TDeviceTables& dev, TTaskState& state, const TLANCheckOptions& o) {
-  const bool dhcp = dev.ReadInt(kWiFi, 1, kWiFiMode) == 0;
+  const bool dhcp = TNetCells(dev).ReadInt(kWiFi, kWiFiMode) == 0;
   if (dhcp) state.SetText(Tr("Ожидание получения IP адреса..."));
   const std::uint64_t start = SteadyTickMs();
   for (;;) {
-    const std::string text = Trim(dev.ReadStr(kWiFi, 1, kWiFiIP));
+    const std::string text = Trim(TNetCells(dev).ReadStr(kWiFi, kWiFiIP));
     TIPv4 ip{};
     if (ParseIPv4(text, ip) && ip != TIPv4{}) return FormatIPv4(ip);
     if (!dhcp) throw std::runtime_error(Tr("Неверный IP адрес WiFi: ") + text);
@@ -75,15 +76,17 @@ void RunLANCheck(TDeviceTables& dev, TTaskState& state, const TCheckTarget& targ
       TDisconnectGuard guard(dev.Driver());
       address = WiFiAddress(dev, state, o);
       state.StepProgress(1);
-      port = static_cast<int>(dev.ReadInt(kInterfaces, 1, kIfPort));
+      port = static_cast<int>(TNetCells(dev).ReadInt(kInterfaces, kIfPort));
     } else if (!target.IsRNDIS) {
       TDisconnectGuard guard(dev.Driver());
-      if (dev.ReadInt(kWired, 1, kWiredMode) == 0) WaitForDhcp(dev, state, o);
+      const int wired = target.WiredTable;
+      if (TNetCells(dev).ReadInt(wired, kWiredMode) == 0) WaitForDhcp(dev, wired, state, o);
       state.StepProgress(1);
       TIPv4 ip{};
-      for (int i = 0; i < 4; ++i) ip[static_cast<std::size_t>(i)] = static_cast<int>(dev.ReadInt(kWired, 1, kWiredIP + i));
+      TNetCells cells(dev);
+      for (int i = 0; i < 4; ++i) ip[static_cast<std::size_t>(i)] = static_cast<int>(cells.ReadInt(wired, kWiredIP + i));
       address = FormatIPv4(ip);
-      port = static_cast<int>(dev.ReadInt(kInterfaces, 1, kIfPort));
+      port = static_cast<int>(TNetCells(dev).ReadInt(kInterfaces, kIfPort));
     }
     state.SetText(Tr("Подключение по сети... ") + address + ": " + std::to_string(port));
     std::string error;

@@ -16,6 +16,33 @@ namespace {
 constexpr int kTagCashierINN = 1203;
 constexpr int kTagAgent = 1057;
 constexpr int kReasonFNReplaced = 1;
+constexpr int kRegistrationTimeoutMs = 10000;
+
+// The driver's answer time-out for the registration, put back afterwards.
+class TTimeoutScope {
+ public:
+  TTimeoutScope(TZelvox& d, int ms) : FDriver(d), FSaved(d.get_Timeout()) { d.put_Timeout(ms); }
+  ~TTimeoutScope() { FDriver.put_Timeout(FSaved); }
+  TTimeoutScope(const TTimeoutScope&) = delete;
+  TTimeoutScope& operator=(const TTimeoutScope&) = delete;
+
+ private:
+  TZelvox& FDriver;
+  std::int64_t FSaved;
+};
+
+// What must hold before the first write: the shift closed, and no document of an
+// earlier, interrupted registration still open in the storage (it is cancelled).
+void PrepareRegister(TDeviceTables& dev) {
+  TZelvox& d = dev.Driver();
+  dev.Check(d.GetECRStatus());
+  const int mode = static_cast<int>(d.get_ECRMode()) & 0x0F;
+  if (mode == kModeShiftOpen || mode == kModeShiftExpired || mode == kModeReceiptOpen)
+    throw EWizardError(Tr("Смена открыта. Закройте смену и повторите регистрацию.\r\n"
+                          "В ККТ ничего не записано, регистрация не выполнена."));
+  dev.Check(d.FNGetStatus());
+  if (d.get_FNCurrentDocument() != 0) dev.Check(d.FNCancelDocument());
+}
 
 void TablesBeforeReport(TDeviceTables& dev, const TRegParams& r, bool cc) {
   if (cc) dev.WriteInt(cell::kCashCoreRegistration, 1);
@@ -84,15 +111,22 @@ void CheckRegParamsChosen(const TRegParams& r) {
 void Register(TDeviceTables& dev, const TRegParams& r) {
   CheckRegParamsChosen(r);
   TZelvox& d = dev.Driver();
-  d.put_Timeout(10000);
+  TTimeoutScope timeout(d, kRegistrationTimeoutMs);
   const bool cc = dev.IsCashCore();
-  TablesBeforeReport(dev, r, cc);
-  d.put_ReportTypeInt(r.FirstTime ? 0 : r.NewFN ? 1 : 2);
+  PrepareRegister(dev);
   try {
-    BuildReport(dev, r, cc);
-  } catch (...) {
-    d.FNCancelDocument();
-    throw;
+    TablesBeforeReport(dev, r, cc);
+    d.put_ReportTypeInt(r.FirstTime ? 0 : r.NewFN ? 1 : 2);
+    try {
+      BuildReport(dev, r, cc);
+    } catch (...) {
+      d.FNCancelDocument();
+      throw;
+    }
+  } catch (const std::exception& e) {
+    // Some settings may already be in the register: the operator must know.
+    throw EWizardError(std::string(e.what()) +
+                       Tr("\r\nНастройки записаны в ККТ (возможно, не все), регистрация не выполнена."));
   }
 }
 

@@ -307,6 +307,10 @@ void TfmWorkMode::Enter() {
     w->setEnabled(rereg);
   cbReasonCode->setVisible(rereg && !r.NewFN);
   lblReasonCode->setVisible(rereg && !r.NewFN);
+  if (FGeneration != Controller().RegGeneration) {  // a new pass: no reason carried over
+    FGeneration = Controller().RegGeneration;
+    edtReasonCodes->setText("0");
+  }
 
   const int exMax = ffd12 ? 7 : 3;
   SetBits(FTax, kTaxBits, r.TaxSystem == kNotChosen ? 0 : r.TaxSystem);

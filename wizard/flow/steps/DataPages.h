@@ -83,6 +83,7 @@ class TfmWorkMode : public TParamPage {
   void Enter() override;
 
  private:
+  int FGeneration = -1;  // the work-type pass the reason field was reset in
   void UpdateAutomat();
   void ChooseReasonCodes();
   std::vector<QCheckBox*> FTax;     // bit per box: 0, 1, 2, 4, 5

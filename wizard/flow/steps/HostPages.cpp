@@ -104,7 +104,11 @@ void TfmSearchDevice::UpdateView() {
     // The first register found is offered at once.
     if (!lvDevices->currentItem()) lvDevices->setCurrentItem(item);
   }
-  if (finished) FTimer->stop();
+  if (finished) {
+    FTimer->stop();
+    const std::string nothing = FSearch->NothingFoundText();
+    if (!nothing.empty()) lblStatus->setText(Q(nothing));
+  }
 }
 
 void TfmSearchDevice::SelectionChanged() {
@@ -190,8 +194,13 @@ void TfmTCPParams::Enter() {
   Controller().EnableNext(false);
   lblInfo->clear();
   TZelvox& d = EnsureDriver();
-  if (const std::string host = Trim(d.get_ComputerName()); !host.empty()) edtIP->setText(Q(host));
-  edtTCPPort->setText(QString::number(d.get_TCPPort()));
+  if (!FReachedIP.isEmpty()) {
+    edtIP->setText(FReachedIP);
+    edtTCPPort->setText(QString::number(FReachedPort));
+  } else {
+    if (const std::string host = Trim(d.get_ComputerName()); !host.empty()) edtIP->setText(Q(host));
+    edtTCPPort->setText(QString::number(d.get_TCPPort()));
+  }
   edtIP->setFocus();
   lvDevices->clear();
   d.Disconnect();
@@ -215,6 +224,8 @@ void TfmTCPParams::CheckConnection() {
   lblInfo->setText(Q(result.Text));
   SetTextColor(lblInfo, result.Ok ? "black" : "red");
   if (result.Ok) {
+    FReachedIP = Q(ip);
+    FReachedPort = port;
     Controller().IP = ip;
     Controller().TCPPort = port;
     Controller().KKTName = Trimmed(Q(result.Device.Name));

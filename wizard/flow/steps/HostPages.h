@@ -98,6 +98,8 @@ class TfmTCPParams : public TParamPage {
   QTreeWidget* lvDevices;
   QProgressBar* pbProgress;
   std::unique_ptr<TTCPDeviceSearch> FSearch;
+  QString FReachedIP;  // the last address and port that answered
+  int FReachedPort = 0;
 };
 
 // The UDP port the network page listens on (tests give a free one).

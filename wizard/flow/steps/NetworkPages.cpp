@@ -13,6 +13,7 @@
 #include "wizard/flow/device/NetworkLink.h"
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/PageKit.h"
+#include "wizard/flow/ui/Busy.h"
 
 namespace zel::wiz {
 
@@ -75,6 +76,11 @@ TNetParamsPage::TNetParamsPage(const char* caption, ENetKind kind) : TParamPage(
   edtMask = Address("edtMask", "Маска:");
   edtGateway = Address("edtGateway", "Шлюз:");
   edtDNS = Address("edtDNS", "DNS:");
+  if (kind != ENetKind::WiFi) {
+    // The register's wired DNS is shown as it is; the wizard never writes it.
+    edtDNS->setReadOnly(true);
+    AddLabel(this, "lblDNSNote", "DNS показан из настроек ККТ и не записывается");
+  }
   edtPort = AddEdit(this, "edtPort", "Порт:");
   edtPort->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), edtPort));
   edtPort->setText("7779");
@@ -127,8 +133,12 @@ void TNetParamsPage::Next() {
     s.WiFiName = S(edtWiFiName->text());
     s.WiFiPassword = S(edtWiFiPassword->text());
   }
-  TDeviceTables dev(EnsureDriver());
-  const TCheckTarget target = ApplyNetSettings(dev, s);  // nothing is written when a value is bad
+  TCheckTarget target;
+  {
+    TBusyIndicator busy;
+    TDeviceTables dev(EnsureDriver());
+    target = ApplyNetSettings(dev, s);  // nothing is written when a value is bad
+  }
   TController& c = Controller();
   if (!s.DHCP) {
     c.IP = target.IP;
@@ -136,6 +146,7 @@ void TNetParamsPage::Next() {
   }
   c.IsRNDIS = target.IsRNDIS;
   c.IsWiFi = target.IsWiFi;
+  c.WiredTable = target.WiredTable;
   GoToCheck();
   // The operator restarts the register while this box is open.
   dialogs::Message(this, ProgramTitle(), Q(NetSettingsWrittenText(FKind)), dialogs::TIcon::Information);
@@ -194,7 +205,7 @@ void TCheckLinkPage::StartCheck() {
   btnStop->setEnabled(true);
   const TController& c = Controller();
   // A task per run: the wizard's driver may have been replaced since the last one.
-  FTask = std::make_unique<TCheckLANWorkTask>(EnsureDriver(), TCheckTarget{c.IP, c.TCPPort, c.IsRNDIS, c.IsWiFi}, gCheckOptions);
+  FTask = std::make_unique<TCheckLANWorkTask>(EnsureDriver(), TCheckTarget{c.IP, c.TCPPort, c.IsRNDIS, c.IsWiFi, c.WiredTable}, gCheckOptions);
   FTask->SetOnCompleted([this](TWorkThread&) { Completed(); });
   FTimer->start();
   FTask->Execute();

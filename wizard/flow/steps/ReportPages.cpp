@@ -2,10 +2,13 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "driver/Zelvox.h"
+#include "qtkit/Dialogs.h"
+#include "wizard/flow/ui/Busy.h"
 #include "wizard/flow/core/RegReport.h"
 #include "wizard/flow/core/X5Files.h"
 #include "wizard/flow/device/ReportPrinting.h"
@@ -58,10 +61,21 @@ void TfmFiscalizationBefore::Enter() {
 }
 
 void TfmFiscalizationBefore::Next() {
-  TZelvox& d = EnsureDriver();
-  TDisconnectGuard guard(d);
-  TDeviceTables dev(d);
-  Register(dev, Controller().RegParams);
+  // Back here from the result: registering again is the operator's new decision.
+  if (FRegisteredIn == Controller().RegGeneration) {
+    const int answer = dialogs::Message(this, QTr("Внимание!"),
+                                        QTr("Регистрация с этими параметрами уже выполнена.\r\nВыполнить её ещё раз?"),
+                                        dialogs::TIcon::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok) throw EAbort();
+  }
+  {
+    TBusyIndicator busy(QTr("Регистрация ККТ..."));
+    TZelvox& d = EnsureDriver();
+    TDisconnectGuard guard(d);
+    TDeviceTables dev(d);
+    Register(dev, Controller().RegParams);
+  }
+  FRegisteredIn = Controller().RegGeneration;
   GoTo<TfmFiscalizationInfo>();
 }
 
@@ -101,6 +115,7 @@ void TfmFiscalizationInfo::Enter() {
 }
 
 void TfmFiscalizationInfo::Print() {
+  TBusyIndicator busy(QTr("Печать..."));
   TDeviceTables dev(EnsureDriver());
   PrintReport(dev, FLines);
 }

@@ -24,6 +24,7 @@ class TfmFiscalizationBefore : public TParamPage {
  private:
   QLabel* lblHeading;
   QPlainTextEdit* memReport;
+  int FRegisteredIn = -1;  // the work-type pass whose registration this page did
 };
 
 class TfmFiscalizationInfo : public TParamPage {

@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include "driver/Zelvox.h"
 #include "qtkit/Abort.h"
@@ -35,9 +37,25 @@ TDateTimeRec Today() {
 }
 }  // namespace
 
+QString& LastFileFolder() {
+  static QString folder;
+  return folder;
+}
+
+QString FileDialogFolder() {
+  if (!LastFileFolder().isEmpty() && QDir(LastFileFolder()).exists()) return LastFileFolder();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void RememberFileFolder(const QString& path) {
+  if (!path.isEmpty()) LastFileFolder() = QFileInfo(path).absolutePath();
+}
+
 QString AskX5SaveName(QWidget* parent, const QString& proposed) {
-  QString path = dialogs::SaveFileName(parent, QTr("Сохранить"), kTextFilter, proposed);
+  QString path = dialogs::SaveFileName(parent, QTr("Сохранить"), kTextFilter, QDir(FileDialogFolder()).filePath(proposed));
   if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".txt";
+  RememberFileFolder(path);
   return path;
 }
 
@@ -87,8 +105,9 @@ TfmOpenRegParamsX5::TfmOpenRegParamsX5() : TParamPage("Открыть файл �
 }
 
 void TfmOpenRegParamsX5::Next() {
-  const QString path = dialogs::OpenFileName(this, QTr("Открыть"), kTextFilter);
+  const QString path = dialogs::OpenFileName(this, QTr("Открыть"), kTextFilter, FileDialogFolder());
   if (path.isEmpty()) return;
+  RememberFileFolder(path);
   // The record takes the file only when all of it is valid and accepted.
   TRegParams loaded = Controller().RegParams;
   LoadX5RegParams(loaded, S(path));

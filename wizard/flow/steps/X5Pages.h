@@ -51,5 +51,9 @@ class TfmRegParamsX5 : public TParamPage {
 // The save dialog of the X5 and report files with the proposed name; ".txt" is
 // added to a name without a suffix. Empty when cancelled.
 QString AskX5SaveName(QWidget* parent, const QString& proposed);
+// Where the wizard's file dialogs start: the last folder a file was chosen in,
+// else the user's documents folder.
+QString FileDialogFolder();
+void RememberFileFolder(const QString& path);
 
 }  // namespace zel::wiz

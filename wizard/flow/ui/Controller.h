@@ -28,6 +28,7 @@ class TController {
   bool Yur = true;
   bool IsRNDIS = false;
   bool IsWiFi = false;
+  int WiredTable = 16;  // the wired interface's table the network step wrote
   TRegParams RegParams;
   bool X5Mode = false;
   // Counts the passes through the work-type step: a data page that has shown its

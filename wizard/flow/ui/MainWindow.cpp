@@ -13,6 +13,7 @@
 #include "driver/Zelvox.h"
 #include "qtkit/Dialogs.h"
 #include "wizard/flow/steps/PageList.h"
+#include "wizard/flow/ui/Busy.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/Title.h"
 
@@ -62,6 +63,9 @@ TfmMain::TfmMain(const QString& programDir) {
   bottom->addStretch(1);  // the stretches keep the two buttons centred on every resize
   bottom->addWidget(pnlButtons);
   bottom->addStretch(1);
+  lblBusy = new QLabel(pnlBottom);
+  lblBusy->setObjectName("lblBusy");
+  bottom->addWidget(lblBusy);
   bottom->addWidget(btnMenu);
   root->addWidget(pnlBottom);
 
@@ -70,6 +74,10 @@ TfmMain::TfmMain(const QString& programDir) {
   connect(btnHome, &QPushButton::clicked, this, [this] { btnHomeClick(); });
   connect(btnMenu, &QPushButton::clicked, this, [this] { btnMenuClick(); });
 
+  SetBusyStatusSink([this](const QString& text) {
+    lblBusy->setText(text);
+    lblBusy->repaint();  // the GUI thread blocks on the register next
+  });
   AddPages();
   resize(sizeHint().expandedTo(QSize(640, 480)));
   Controller().CurrentPage = FPages.GetItem(0);
@@ -84,6 +92,7 @@ TfmMain::~TfmMain() {
   FPages.Clear();
   Controller().CurrentPage = nullptr;
   Controller().SetMainWindow(nullptr);
+  SetBusyStatusSink({});
   ReleaseDriver();
 }
 
@@ -136,6 +145,7 @@ void TfmMain::Home() {
 }
 
 void TfmMain::ShowPage(int index) {
+  bool read = true;
   EnableNext(true);
   EnablePrev(true);
   EnableHome(true);
@@ -146,11 +156,19 @@ void TfmMain::ShowPage(int index) {
     FShown = index;
     pnlTop->setText(page->Caption());
     Controller().CurrentPage = page;
+    // The page is on screen, the previous one gone, before its show handler reads
+    // the register: a failure is shown over the page it belongs to.
+    page->DeferEnter(true);
     static_cast<QStackedLayout*>(pnlSite->layout())->setCurrentWidget(page);
-    page->show();  // runs the page's show handler: every step re-reads the device when entered
+    page->show();
     if (old && old != page) old->hide();
+    page->DeferEnter(false);
+    // Every step re-reads the device when entered; a step whose read failed
+    // cannot write what it did not read.
+    read = page->RunEnter();
   }
   EnablePrev(FShown != 0);
+  if (!read) EnableNext(false);
 }
 
 void TfmMain::btnNextClick() {

@@ -44,6 +44,7 @@ class TfmMain : public QWidget {
 
   TParamPages FPages;
   QLabel* pnlTop = nullptr;
+  QLabel* lblBusy = nullptr;  // what the window waits for while the register works
   QWidget* pnlSite = nullptr;
   QPushButton* btnHome = nullptr;
   QPushButton* btnPrev = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QShowEvent>
 
+#include "wizard/flow/ui/Busy.h"
 #include "wizard/flow/ui/Title.h"
 
 namespace zel::wiz {
@@ -24,7 +25,12 @@ int TParamPage::GetIndex() const { return FOwner ? FOwner->IndexOf(this) : -1; }
 void TParamPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Only when the wizard shows the page, not when the window comes back from being minimised.
-  if (!event->spontaneous()) RunGuarded(this, [this] { Enter(); });
+  if (!event->spontaneous() && !FDeferEnter) RunEnter();
+}
+
+bool TParamPage::RunEnter() {
+  FReadFailed = !RunBusy(this, [this] { Enter(); });
+  return !FReadFailed;
 }
 
 void TParamPages::CloseEvent() {

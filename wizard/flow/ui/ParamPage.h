@@ -32,6 +32,13 @@ class TParamPage : public QWidget {
   // The home button was pressed while this page was shown.
   virtual void Home() {}
 
+  // Runs the show handler (busy indication, failures shown); false when the
+  // page's reads failed: its fields are not the register's and it must not write.
+  bool RunEnter();
+  bool ReadFailed() const { return FReadFailed; }
+  // The main window runs the show handler itself once the page is on screen.
+  void DeferEnter(bool defer) { FDeferEnter = defer; }
+
   void SetOwner(TParamPages* owner);
   int GetIndex() const;
   bool IsA(TParamPageClass cls) const { return cls && metaObject()->inherits(cls); }
@@ -44,6 +51,8 @@ class TParamPage : public QWidget {
  private:
   QString FCaption;
   TParamPages* FOwner = nullptr;
+  bool FDeferEnter = false;
+  bool FReadFailed = false;
 };
 
 // The window's pages in step order.

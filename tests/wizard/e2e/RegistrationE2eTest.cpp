@@ -9,8 +9,18 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <signal.h>
 
 #include "catalogue/StatusRec.h"
 #include "driver/Zelvox.h"
@@ -22,6 +32,8 @@
 #include "wizard/flow/registration/Registration.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
+#include "qtkit/Dialogs.h"
+#include "wizard/flow/ui/Busy.h"
 #include "wizard/flow/ui/MainWindow.h"
 
 namespace zel::wiz {
@@ -77,8 +89,9 @@ class WizardE2e : public test::TWizardWindowTest {
   void ToWorkType() { ToWorkTypeOverTcp(emu->TcpPort()); }
 
 
-  // From the work type (row) through the data steps to the read-back page.
-  void RegisterThroughTheSteps(int workType, int ffd, const TEntered& e) {
+  // From the work type (row) through the data steps to the read-back page; with
+  // press false it stops on the confirmation.
+  void RegisterThroughTheSteps(int workType, int ffd, const TEntered& e, bool press = true) {
     ChooseWorkType(workType);
     if (workType == 0) {
       ASSERT_TRUE(On<TFmCheckStatusBeforeRegistration>()) << LastMessage().toStdString();
@@ -127,6 +140,7 @@ class WizardE2e : public test::TWizardWindowTest {
     if (ffd == kFFD105) Tick("cbAgent2");
     Next();
     ASSERT_TRUE(On<TfmFiscalizationBefore>()) << LastMessage().toStdString();
+    if (!press) return;
     Next();
     ASSERT_TRUE(On<TfmFiscalizationInfo>()) << LastMessage().toStdString();
   }
@@ -399,6 +413,116 @@ TEST_F(WizardE2e, FourByteFieldReadsBackUnsigned) {
   EXPECT_EQ(d.get_ValueOfFieldString(), "2147483652");
   EXPECT_EQ(dev.ReadInt(18, 1, 22), 0x80000004LL);
   EXPECT_EQ(dev.ReadIntOrZero(18, 1, 22), 0x80000004LL);
+}
+
+// The storage's document count as a driver of the test's own sees it.
+int DocumentCount(int port) {
+  TZelvox d;
+  ConnectTcp(d, port);
+  EXPECT_EQ(d.FNGetStatus(), 0) << d.get_ResultCodeDescription();
+  const int n = static_cast<int>(d.get_DocumentNumber());
+  d.Disconnect();
+  return n;
+}
+
+// The register dies once the registration document is open in its storage: the
+// operator is told that the settings went in and the registration did not; the
+// register restarted, the next press registers at once. Back from the result,
+// registering again needs the operator's new confirmation.
+TEST_F(WizardE2e, RegisterKilledDuringTheRegistrationRegistersOnTheNextPress) {
+  const std::string state = dir.filePath("register.state").toStdString();
+  // The report is never answered: the register dies with its document open.
+  StartEmu({"--state", state, "--mute-command", "FNBuildRegistrationReport"});
+  const int port = emu->TcpPort();
+  OpenWindow();
+  ToWorkType();
+  const TEntered e;
+  RegisterThroughTheSteps(0, kFFD105, e, false);
+  if (HasFatalFailure()) return;
+
+  std::atomic<bool> killed{false};
+  std::thread killer([&] {
+    const std::regex open(R"(fn\.openDocument[^0-9\n]*[1-9])");
+    for (int i = 0; i < 1000 && !killed; ++i) {
+      std::ifstream in(state);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (std::regex_search(text.str(), open)) {
+        ::kill(emu->Pid(), SIGKILL);
+        killed = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  Next();
+  killer.join();
+  ASSERT_TRUE(killed) << "the registration document was opened";
+  EXPECT_TRUE(On<TfmFiscalizationBefore>());
+  EXPECT_NE(LastMessage().indexOf("регистрация не выполнена"), -1) << LastMessage().toStdString();
+  emu->Wait();
+
+  emu = std::make_unique<TEmuProcess>(std::vector<std::string>{"--tcp", std::to_string(port), "--serial", kSerial,
+                                                                "--state", state});
+  dialogs::ClearShown();
+  Next();
+  ASSERT_TRUE(On<TfmFiscalizationInfo>()) << LastMessage().toStdString();
+  ExpectRegistered(port, false, kFFD105, e, 0);
+  const int documents = DocumentCount(port);
+
+  Back();
+  ASSERT_TRUE(On<TfmFiscalizationBefore>());
+  dialogs::ClearShown();
+  dialogs::PushAnswer(QMessageBox::Cancel);
+  Next();
+  EXPECT_TRUE(On<TfmFiscalizationBefore>());
+  EXPECT_NE(LastMessage().indexOf("уже выполнена"), -1) << LastMessage().toStdString();
+  EXPECT_EQ(DocumentCount(port), documents) << "nothing registered again";
+}
+
+// After the registration the register stops answering: the window is never
+// frozen for a second without the busy indication, and the driver's Timeout is
+// what it was before the registration.
+TEST_F(WizardE2e, SilentRegisterAfterTheRegistrationNeverFreezesTheWindowUnannounced) {
+  StartEmu({"--mute-command", "FNGetFiscalizationResult"});
+  OpenWindow();
+  ToWorkType();
+  const TEntered e;
+  RegisterThroughTheSteps(0, kFFD105, e, false);
+  if (HasFatalFailure()) return;
+  const std::int64_t timeout = EnsureDriver().get_Timeout();
+
+  using Clock = std::chrono::steady_clock;
+  std::atomic<std::int64_t> beat{Clock::now().time_since_epoch().count()};
+  QTimer heart;
+  QObject::connect(&heart, &QTimer::timeout, [&] { beat = Clock::now().time_since_epoch().count(); });
+  heart.start(20);
+  std::atomic<bool> done{false};
+  std::atomic<std::int64_t> worstMs{0};
+  std::thread watch([&] {
+    Clock::time_point unannounced{};  // since when the window is stuck without the indication
+    while (!done) {
+      const auto now = Clock::now();
+      const bool stuck = now - Clock::time_point(Clock::duration(beat.load())) > std::chrono::milliseconds(200);
+      if (stuck && BusyDepth() == 0) {
+        if (unannounced == Clock::time_point{}) unannounced = now - std::chrono::milliseconds(200);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - unannounced).count();
+        if (ms > worstMs) worstMs = ms;
+      } else {
+        unannounced = {};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  Next();  // registers, then the read-back meets the silent register
+  done = true;
+  watch.join();
+  EXPECT_TRUE(On<TfmFiscalizationInfo>());
+  EXPECT_FALSE(LastMessage().isEmpty()) << "the failed read-back is shown";
+  EXPECT_FALSE(Button("btnNext")->isEnabled()) << "the result was not read";
+  EXPECT_LT(worstMs.load(), 1000);
+  EXPECT_EQ(BusyDepth(), 0);
+  EXPECT_EQ(window->findChild<QLabel*>("lblBusy")->text(), "");
+  EXPECT_EQ(EnsureDriver().get_Timeout(), timeout);
 }
 
 }  // namespace

@@ -393,6 +393,53 @@ TEST_F(ServicePages, X5FlowFromTheParametersFileToTheRegistrationReportFile) {
   EXPECT_TRUE(On<TfmFinalMessage>());
 }
 
+// An X5 re-registration comes straight from the work type to the files, past the
+// state check: with a shift open the registration refuses before its first write
+// and says why.
+TEST_F(ServicePages, X5ReregistrationWithAnOpenShiftWritesNothing) {
+  Start(true);
+  RegisterDirectly();
+  TZelvox d;
+  Probe(d);
+  ASSERT_EQ(d.OpenSession(), 0) << d.get_ResultCodeDescription();
+  d.Disconnect();
+  auto tables = [&] {
+    TDeviceTables dev(d);
+    std::vector<std::string> cells;
+    for (int field = 7; field <= 15; ++field) cells.push_back(dev.ReadStr(18, 1, field));
+    cells.push_back(dev.ReadStr(17, 1, 17));
+    EXPECT_EQ(d.FNGetStatus(), 0);
+    cells.push_back(std::to_string(d.get_DocumentNumber()));
+    d.Disconnect();
+    return cells;
+  };
+  const auto before = tables();
+
+  ToWorkType(1);
+  ASSERT_TRUE(On<TfmKKTParamsX5>()) << LastMessage().toStdString();
+  Ctl<QLineEdit>(Page<TfmKKTParamsX5>(), "edtFactoryCode")->setText("12");
+  dialogs::PushFileName(dir.filePath("params.txt"));
+  Next();
+  ASSERT_TRUE(On<TfmOpenRegParamsX5>()) << LastMessage().toStdString();
+  const QString file = dir.filePath("reg.txt");
+  WriteAll(file, RegParamsFile(MakeRNM("0000000001", kINN, kSerial), "7779"));
+  dialogs::PushFileName(file);
+  Next();
+  ASSERT_TRUE(On<TfmRegParamsX5>()) << LastMessage().toStdString();
+  auto* reg = Page<TfmRegParamsX5>();
+  Ctl<QLineEdit>(reg, "edtCashierName")->setText("Петров П.П.");
+  Ctl<QLineEdit>(reg, "edtCashierPosition")->setText("Кассир");
+  Ctl<QComboBox>(reg, "cbbFFD")->setCurrentIndex(kFFD105);
+  Next();
+  ASSERT_TRUE(On<TfmFiscalizationBefore>()) << LastMessage().toStdString();
+  dialogs::ClearShown();
+  Next();
+  EXPECT_TRUE(On<TfmFiscalizationBefore>());
+  EXPECT_EQ(LastMessage(), "Смена открыта. Закройте смену и повторите регистрацию.\r\n"
+                           "В ККТ ничего не записано, регистрация не выполнена.");
+  EXPECT_EQ(tables(), before);
+}
+
 TEST(ReportWidth, AWidthBelowOneFallsBackToForty) {
   struct Case {
     int PrintWidth, CharWidth, Expected;

@@ -79,14 +79,14 @@ void RunLANCheck(TDeviceTables& dev, TTaskState& state, const TCheckTarget& targ
       port = static_cast<int>(TNetCells(dev).ReadInt(kInterfaces, kIfPort));
     } else if (!target.IsRNDIS) {
       TDisconnectGuard guard(dev.Driver());
+      TNetCells cells(dev);
       const int wired = target.WiredTable;
-      if (TNetCells(dev).ReadInt(wired, kWiredMode) == 0) WaitForDhcp(dev, wired, state, o);
+      if (cells.ReadInt(wired, kWiredMode) == 0) WaitForDhcp(dev, wired, state, o);
       state.StepProgress(1);
       TIPv4 ip{};
-      TNetCells cells(dev);
       for (int i = 0; i < 4; ++i) ip[static_cast<std::size_t>(i)] = static_cast<int>(cells.ReadInt(wired, kWiredIP + i));
       address = FormatIPv4(ip);
-      port = static_cast<int>(TNetCells(dev).ReadInt(kInterfaces, kIfPort));
+      port = static_cast<int>(cells.ReadInt(kInterfaces, kIfPort));
     }
     state.SetText(Tr("Подключение по сети... ") + address + ": " + std::to_string(port));
     std::string error;

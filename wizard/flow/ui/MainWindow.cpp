@@ -65,6 +65,7 @@ TfmMain::TfmMain(const QString& programDir) {
   bottom->addStretch(1);
   lblBusy = new QLabel(pnlBottom);
   lblBusy->setObjectName("lblBusy");
+  lblBusy->hide();
   bottom->addWidget(lblBusy);
   bottom->addWidget(btnMenu);
   root->addWidget(pnlBottom);
@@ -76,6 +77,7 @@ TfmMain::TfmMain(const QString& programDir) {
 
   SetBusyStatusSink([this](const QString& text) {
     lblBusy->setText(text);
+    lblBusy->setVisible(!text.isEmpty());
     lblBusy->repaint();  // the GUI thread blocks on the register next
   });
   AddPages();

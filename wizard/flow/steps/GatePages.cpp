@@ -15,6 +15,7 @@
 #include "wizard/flow/steps/DataPages.h"
 #include "wizard/flow/steps/HostPages.h"
 #include "wizard/flow/steps/PageKit.h"
+#include "wizard/flow/ui/Busy.h"
 
 namespace zel::wiz {
 
@@ -169,9 +170,9 @@ TfmCheckStatus::TfmCheckStatus() : TParamPage("Проверка состояни
   btnSyncTime = AddButton(this, row, "btnSyncTime", "Синхронизировать дату и время");
   btnSkip = AddButton(this, l, "btnSkip", "Пропустить проверку...");
   btnSkip->hide();
-  connect(btnUpdate, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { UpdateState(); }); });
-  connect(btnCloseShift, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CloseShift(); }); });
-  connect(btnSyncTime, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { SyncDateTime(); }); });
+  connect(btnUpdate, &QPushButton::clicked, this, [this] { RunBusy(this, [this] { UpdateState(); }); });
+  connect(btnCloseShift, &QPushButton::clicked, this, [this] { RunBusy(this, [this] { CloseShift(); }); });
+  connect(btnSyncTime, &QPushButton::clicked, this, [this] { RunBusy(this, [this] { SyncDateTime(); }); });
   connect(btnSkip, &QPushButton::clicked, this, [this] { Skip(); });
 }
 
@@ -264,7 +265,7 @@ TfmOFDExchangeState::TfmOFDExchangeState() : TParamPage("Проверка отп
   auto* l = PageLayout(this);
   lblState = AddLabel(this, "lblState", "");
   auto* b = AddButton(this, l, "btnUpdate", "Обновить состояние");
-  connect(b, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Refresh(); }); });
+  connect(b, &QPushButton::clicked, this, [this] { RunBusy(this, [this] { Refresh(); }); });
 }
 
 void TfmOFDExchangeState::Refresh() {

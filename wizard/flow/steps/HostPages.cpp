@@ -15,6 +15,7 @@
 #include "wizard/flow/steps/DataPages.h"
 #include "wizard/flow/steps/GatePages.h"
 #include "wizard/flow/steps/PageKit.h"
+#include "wizard/flow/ui/Busy.h"
 
 namespace zel::wiz {
 
@@ -176,7 +177,7 @@ TfmTCPParams::TfmTCPParams() : TParamPage("Параметры подключен
   pbProgress->setRange(0, 0);  // moves while the page listens
   pbProgress->setTextVisible(false);
   l->addWidget(pbProgress);
-  connect(btnCheckConnection, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CheckConnection(); }); });
+  connect(btnCheckConnection, &QPushButton::clicked, this, [this] { RunBusy(this, [this] { CheckConnection(); }); });
   connect(lvDevices, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
     edtIP->setText(item->text(1));
     edtTCPPort->setText(item->text(2));

@@ -511,6 +511,20 @@ TEST_F(WizardFlow, ReregistrationReasonsAreCheckedAndChosenInTheDialog) {
   EXPECT_EQ(doc.reason, 4);
   EXPECT_EQ(doc.reasonEx, 2147483652u);
   EXPECT_EQ(reg->Count("FNBuildReregistrationReport"), 1);
+
+  // The next pass starts without the reasons of this one.
+  Button("btnHome")->click();
+  ToWorkType();
+  ChooseWorkType(1);
+  ASSERT_TRUE(On<TFmCheckStatusBeforeReRegistration>());
+  Ctl<QPushButton>(Page<TFmCheckStatusBeforeReRegistration>(), "btnSkip")->click();
+  for (int step = 0; step < 5 && !On<TfmWorkMode>(); ++step) {
+    if (On<TfmOFDParams>()) FillOFD();
+    if (On<TfmUserParams>()) FillUser();
+    Next();
+  }
+  ASSERT_TRUE(On<TfmWorkMode>()) << LastMessage().toStdString();
+  EXPECT_EQ(reasons->text().toStdString(), "0");
 }
 
 }  // namespace

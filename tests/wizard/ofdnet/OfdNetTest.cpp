@@ -369,6 +369,7 @@ TEST_F(OfdLinkSetUp, CashCoreEthernetStepWithoutAWiredTableWritesNothing) {
   EXPECT_EQ(reader.Str(16, 1), "A-17");
   EXPECT_EQ(reader.Int(21, 4), portBefore);
   EXPECT_TRUE(Button("btnPrev")->isEnabled()) << "the way back stays open";
+  EXPECT_TRUE(Ctl<QLineEdit>(Page<TfmEthernetParams>(), "edtDNS")->isReadOnly()) << "shown, never written";
   Shot("ethernet-cashcore");
 }
 

@@ -89,5 +89,24 @@ TEST_F(NetworkPage, AnnouncedRegisterIsPickedCheckedAndGoneOnWith) {
   EXPECT_EQ(Controller().KKTSN, "0000000095");
 }
 
+// The page comes back with the last address and port that answered, not with a
+// later one that did not.
+TEST_F(NetworkPage, ComesBackWithTheAddressThatAnswered) {
+  TEmuProcess reg({"--tcp", "0", "--serial", "0000000096"});
+  Ctl<QLineEdit>(page, "edtIP")->setText("127.0.0.1");
+  Ctl<QLineEdit>(page, "edtTCPPort")->setText(QString::number(reg.TcpPort()));
+  Check();
+  ASSERT_TRUE(Button("btnNext")->isEnabled()) << Info().toStdString();
+  Ctl<QLineEdit>(page, "edtTCPPort")->setText(QString::number(test::ClosedTcpPort()));
+  Check();
+  EXPECT_EQ(Info(), "Нет связи с устройством");
+  Back();
+  ASSERT_TRUE(On<TfmSelectPortType>());
+  Next();
+  ASSERT_TRUE(On<TfmTCPParams>());
+  EXPECT_EQ(Ctl<QLineEdit>(page, "edtIP")->text(), "127.0.0.1");
+  EXPECT_EQ(Ctl<QLineEdit>(page, "edtTCPPort")->text(), QString::number(reg.TcpPort()));
+}
+
 }  // namespace
 }  // namespace zel::wiz

@@ -35,12 +35,11 @@ TDateTimeRec Today() {
   const QDate d = QDate::currentDate();
   return {d.year(), d.month(), d.day(), 0, 0, 0};
 }
-}  // namespace
-
 QString& LastFileFolder() {
   static QString folder;
   return folder;
 }
+}  // namespace
 
 QString FileDialogFolder() {
   if (!LastFileFolder().isEmpty() && QDir(LastFileFolder()).exists()) return LastFileFolder();

@@ -31,16 +31,6 @@ function(zel_install_program target component)
   set(ZEL_MAN_PAGES ${ZEL_MAN_PAGES} PARENT_SCOPE)
 endfunction()
 
-# Text written at install time with the prefix of that install (a temporary
-# prefix, or /usr in a package): @ZEL_PREFIX@ in the template becomes it.
-function(zel_install_with_prefix template destination component)
-  install(CODE "
-    set(ZEL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${template}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\" @ONLY)
-    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\")"
-    COMPONENT ${component})
-endfunction()
-
 # zelserv: the server, its unit (ExecStart pointed at this prefix) and icons.
 zel_install_program(zelserv zelserv)
 install(FILES ${ZEL_DIST}/zelserv.png DESTINATION ${ZEL_ICONS}/64x64/apps COMPONENT zelserv)
@@ -78,9 +68,10 @@ install(TARGETS zelvoxapi
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libzelvox NAMELINK_COMPONENT libzelvox-dev)
 install(FILES
     ${CMAKE_SOURCE_DIR}/driver/api/zelvox/zelvox.h ${CMAKE_SOURCE_DIR}/driver/api/zelvox/Zelvox.hpp
+    ${CMAKE_BINARY_DIR}/include/zelvox/version.h
     ${CMAKE_BINARY_DIR}/include/zelvox/Properties.def ${CMAKE_BINARY_DIR}/include/zelvox/Methods.def
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zelvox COMPONENT libzelvox-dev)
-zel_install_with_prefix(${CMAKE_BINARY_DIR}/zelvox.pc.in ${CMAKE_INSTALL_LIBDIR}/pkgconfig/zelvox.pc libzelvox-dev)
+install(FILES ${CMAKE_BINARY_DIR}/zelvox.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT libzelvox-dev)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/driver-library.md
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzelvox-dev COMPONENT libzelvox-dev)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/example/zelvox-status.c

@@ -157,6 +157,10 @@ const char* zelvox_strerror(int code) {
 
 zelvox_driver* zelvox_new(void) {
   try {
+    // Every text of the library, its helpers' too, comes from the library's
+    // own catalogue: a program's catalogue (installed or not) has no say.
+    static std::once_flag domain;
+    std::call_once(domain, [] { zel::SetTextDomain(zel::kLibraryDomain); });
     return new zelvox_driver;
   } catch (...) {
     return nullptr;

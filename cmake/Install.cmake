@@ -3,6 +3,9 @@
 include(GNUInstallDirs)
 
 set(ZEL_DIST ${CMAKE_SOURCE_DIR}/dist)
+# The library's package is named after its soname (libzelvox.so.4: libzelvox4),
+# so that a later major version installs beside it.
+set(ZEL_LIBRARY_PACKAGE libzelvox${PROJECT_VERSION_MAJOR})
 set(ZEL_ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 set(ZEL_MAN1 ${CMAKE_INSTALL_MANDIR}/man1)
 set(ZEL_UNIT_DIR lib/systemd/system)
@@ -63,9 +66,9 @@ zel_install_program(zelvox-emu zelvox-tools)
 # plugins (/usr/lib/<multiarch>/wireshark/plugins under /usr).
 install(FILES ${ZEL_DISSECTOR} DESTINATION ${CMAKE_INSTALL_LIBDIR}/wireshark/plugins COMPONENT zelvox-tools)
 
-# libzelvox: the shared library; libzelvox-dev: headers, the link name and zelvox.pc.
+# libzelvox4: the shared library; libzelvox-dev: headers, the link name and zelvox.pc.
 install(TARGETS zelvoxapi
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libzelvox NAMELINK_COMPONENT libzelvox-dev)
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${ZEL_LIBRARY_PACKAGE} NAMELINK_COMPONENT libzelvox-dev)
 install(FILES
     ${CMAKE_SOURCE_DIR}/driver/api/zelvox/zelvox.h ${CMAKE_SOURCE_DIR}/driver/api/zelvox/Zelvox.hpp
     ${CMAKE_BINARY_DIR}/include/zelvox/version.h

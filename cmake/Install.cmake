@@ -7,20 +7,23 @@ set(ZEL_DIST ${CMAKE_SOURCE_DIR}/dist)
 # so that a later major version installs beside it.
 set(ZEL_LIBRARY_PACKAGE libzelvox${PROJECT_VERSION_MAJOR})
 set(ZEL_ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-set(ZEL_MAN1 ${CMAKE_INSTALL_MANDIR}/man1)
 set(ZEL_UNIT_DIR lib/systemd/system)
 
-# Man pages go in gzip-compressed, as Debian wants them.
+# Man pages (section 1 unless given) go in gzip-compressed, as Debian wants them.
 find_program(GZIP gzip REQUIRED)
 function(zel_man_page page component)
-  set(gz ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  set(section 1)
+  if(ARGC GREATER 2)
+    set(section ${ARGV2})
+  endif()
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.${section}.gz)
   add_custom_command(OUTPUT ${gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${GZIP} -9 -n -c ${ZEL_DIST}/man/${page}.1 > ${gz}
-    DEPENDS ${ZEL_DIST}/man/${page}.1 VERBATIM)
+    COMMAND ${GZIP} -9 -n -c ${ZEL_DIST}/man/${page}.${section} > ${gz}
+    DEPENDS ${ZEL_DIST}/man/${page}.${section} VERBATIM)
   list(APPEND ZEL_MAN_PAGES ${gz})
   set(ZEL_MAN_PAGES ${ZEL_MAN_PAGES} PARENT_SCOPE)
-  install(FILES ${gz} DESTINATION ${ZEL_MAN1} COMPONENT ${component})
+  install(FILES ${gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
 endfunction()
 
 # A desktop program: binary, man page, desktop entry and scalable icon.
@@ -75,8 +78,13 @@ install(FILES
     ${CMAKE_BINARY_DIR}/include/zelvox/Properties.def ${CMAKE_BINARY_DIR}/include/zelvox/Methods.def
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zelvox COMPONENT libzelvox-dev)
 install(FILES ${CMAKE_BINARY_DIR}/zelvox.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT libzelvox-dev)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/driver-library.md
+# The reference a client is written from: the library page, the driver and its
+# connections, the index of properties and methods, the device commands, zelvox(3).
+install(FILES ${CMAKE_SOURCE_DIR}/docs/driver-library.md ${CMAKE_SOURCE_DIR}/docs/driver.md
+    ${CMAKE_SOURCE_DIR}/docs/driver-reference.md ${CMAKE_SOURCE_DIR}/docs/device-commands.md
+    ${CMAKE_SOURCE_DIR}/docs/ports.md
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzelvox-dev COMPONENT libzelvox-dev)
+zel_man_page(zelvox libzelvox-dev 3)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/example/zelvox-status.c
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzelvox-dev/example COMPONENT libzelvox-dev)
 

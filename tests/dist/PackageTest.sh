@@ -16,7 +16,9 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 
-deb() { echo "$dir/${1}_${version}_${arch}.deb"; }
+deb() {
+  if [ -f "$dir/${1}_${version}_all.deb" ]; then echo "$dir/${1}_${version}_all.deb"; else echo "$dir/${1}_${version}_${arch}.deb"; fi
+}
 field() { dpkg-deb -f "$(deb "$1")" "$2"; }
 # has <package> <path>...: each path is in the package's file list.
 has() {
@@ -28,7 +30,7 @@ has() {
 # depends <package> <regex>: its Depends field matches.
 depends() { field "$1" Depends | grep -qE -- "$2" || fail "$1 Depends \"$(field "$1" Depends)\" lacks $2"; }
 
-for p in zelserv zelvoxtst tamarex zelvox-tools $lib libzelvox-dev; do
+for p in zelserv zelvoxtst tamarex zelvox-tools $lib libzelvox-dev python3-zelvox; do
   [ -f "$(deb $p)" ] || { fail "no $(deb $p)"; continue; }
   [ "$(field $p Package)" = "$p" ] && [ "$(field $p Version)" = "$version" ] || fail "$p: control fields"
   has "$p" "/usr/share/doc/$p/copyright" "/usr/share/doc/$p/changelog.gz"
@@ -47,7 +49,11 @@ has $lib "/usr/lib/$multiarch/libzelvox.so.${version%%.*}" "/usr/lib/$multiarch/
   /usr/share/locale/en/LC_MESSAGES/zelvox.mo /usr/share/locale/en/LC_MESSAGES/ZelvoxTst.mo
 has libzelvox-dev "/usr/lib/$multiarch/libzelvox.so" "/usr/lib/$multiarch/pkgconfig/zelvox.pc" \
   /usr/include/zelvox/zelvox.h /usr/include/zelvox/Zelvox.hpp /usr/include/zelvox/version.h /usr/include/zelvox/Properties.def \
-  /usr/include/zelvox/Methods.def /usr/share/doc/libzelvox-dev/example/zelvox-status.c
+  /usr/include/zelvox/Methods.def /usr/share/doc/libzelvox-dev/example/zelvox-status.c \
+  /usr/share/doc/libzelvox-dev/driver-library.md /usr/share/doc/libzelvox-dev/driver.md \
+  /usr/share/doc/libzelvox-dev/driver-reference.md /usr/share/doc/libzelvox-dev/device-commands.md \
+  /usr/share/man/man3/zelvox.3.gz
+has python3-zelvox /usr/lib/python3/dist-packages/zelvox/__init__.py /usr/lib/python3/dist-packages/zelvox/_tables.py
 # Nothing of the build tree or the test suite gets in.
 for p in zelserv zelvoxtst tamarex zelvox-tools $lib libzelvox-dev; do
   dpkg-deb -c "$(deb $p)" | grep -E '/tests?/|/usr/local|\.a$' && fail "$p carries files it should not"
@@ -77,6 +83,7 @@ grep -qx "ExecStart=/usr/bin/zelserv --headless" "$work/root/lib/systemd/system/
 # unpacked packages and reads the status of the packaged zelvox-emu.
 dpkg-deb -x "$(deb $lib)" "$work/root"
 dpkg-deb -x "$(deb zelvox-tools)" "$work/root"
+dpkg-deb -x "$(deb python3-zelvox)" "$work/root"
 # shellcheck disable=SC2046
 PKG_CONFIG_SYSROOT_DIR="$work/root" PKG_CONFIG_LIBDIR="$work/root/usr/lib/$multiarch/pkgconfig" \
   cc -std=c11 -Wall -Wextra -Werror "$work/root/usr/share/doc/libzelvox-dev/example/zelvox-status.c" \
@@ -87,6 +94,11 @@ emu=$!
 for _ in $(seq 100); do grep -q '^ready' "$work/emu.out" && break; sleep 0.1; done
 port=$(sed -n 's/^tcp 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/emu.out")
 out=$(LD_LIBRARY_PATH="$work/root/usr/lib/$multiarch" "$work/zelvox-status" 127.0.0.1 "${port:-1}") || true
+# The packaged Python module, with Debian's python3, against the same register.
+py=$(LD_LIBRARY_PATH="$work/root/usr/lib/$multiarch" PYTHONPATH="$work/root/usr/lib/python3/dist-packages" \
+  /usr/bin/python3 -c "import zelvox; d = zelvox.Driver(); d.ConnectionType = 6; d.IPAddress = '127.0.0.1'; \
+d.TCPPort = ${port:-1}; d.GetECRStatus(); print('mode', d.ECRMode)" 2>&1) || true
+grep -qE "^mode [0-9]+$" <<<"$py" || fail "the packaged Python module: $py"
 kill "$emu" 2>/dev/null || true
 wait "$emu" 2>/dev/null || true
 grep -q "^GetECRStatus: (0) " <<<"$out" || fail "the packaged example against the packaged zelvox-emu: $out"
@@ -109,8 +121,13 @@ grep -qx "deb-systemd-helper enable zelserv.service" "$work/calls" || fail "post
 grep -qE "^(deb-systemd-invoke|systemctl) .*(start|restart)" "$work/calls" && fail "postinst starts the server"
 : >"$work/calls"
 run prerm remove
-run postrm remove
-run postrm purge
+# The state folder, moved under the test's folder: kept on remove, gone on purge.
+sed "s|/var/lib/zelserv|$work/state|g" "$work/control/postrm" >"$work/control/postrm.test"
+mkdir -p "$work/state/keys" && touch "$work/state/keys/secret"
+run postrm.test remove
+[ -e "$work/state/keys/secret" ] || fail "remove deletes zelserv's state"
+run postrm.test purge
+[ -e "$work/state" ] && fail "purge keeps zelserv's state folder"
 grep -qE "^(deluser|delgroup|userdel|groupdel)" "$work/calls" && fail "removal deletes the account"
 grep -qx "deb-systemd-helper purge zelserv.service" "$work/calls" || fail "purge leaves the unit's state"
 grep -q "activate-noawait ldconfig" <(dpkg-deb -I "$(deb $lib)" triggers 2>/dev/null) || fail "$lib has no ldconfig trigger"
@@ -139,7 +156,7 @@ done
 
 # lintian: no errors; warnings are listed for the record.
 if command -v lintian >/dev/null; then
-  lintian --tag-display-limit 0 "$dir"/*_"$version"_"$arch".deb >"$work/lintian.txt" 2>&1 || true
+  lintian --tag-display-limit 0 "$dir"/*_"$version"_"$arch".deb "$dir"/*_"$version"_all.deb >"$work/lintian.txt" 2>&1 || true
   grep -E '^[WI]: ' "$work/lintian.txt" || true
   if grep -E '^E: ' "$work/lintian.txt"; then fail "lintian reports errors"; fi
   if grep -E "^W: ($lib|libzelvox-dev)[ :]" "$work/lintian.txt"; then fail "lintian warns about the library's packages"; fi

@@ -3,7 +3,8 @@
 Properties are attributes, methods are calls; a method that fails raises
 zelvox.Error with the result code and its text:
 
-    import zelvox
+    import locale, zelvox
+    locale.setlocale(locale.LC_ALL, "")  # texts in the user's language
     d = zelvox.Driver()
     d.ConnectionType = 6
     d.IPAddress = "127.0.0.1"

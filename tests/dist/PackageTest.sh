@@ -163,5 +163,5 @@ if command -v lintian >/dev/null; then
 else
   fail "lintian is not installed (scripts/deps installs it)"
 fi
-[ "$failed" = 0 ] && echo "packages: 6 checked; files, dependencies, maintainer scripts and lintian as expected"
+[ "$failed" = 0 ] && echo "packages: 7 checked; files, dependencies, maintainer scripts and lintian as expected"
 exit "$failed"

@@ -42,7 +42,7 @@ function(zel_add_catalogues)
     # does ZelvoxTst's catalogue, which zelvox-cli binds as well.
     string(TOLOWER ${domain} component)
     if(domain STREQUAL "zelvox" OR domain STREQUAL "ZelvoxTst")
-      set(component libzelvox)
+      set(component libzelvox${PROJECT_VERSION_MAJOR})
     endif()
     install(FILES ${mo} DESTINATION share/locale/${lang}/LC_MESSAGES COMPONENT ${component})
   endforeach()

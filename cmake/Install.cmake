@@ -3,21 +3,27 @@
 include(GNUInstallDirs)
 
 set(ZEL_DIST ${CMAKE_SOURCE_DIR}/dist)
+# The library's package is named after its soname (libzelvox.so.4: libzelvox4),
+# so that a later major version installs beside it.
+set(ZEL_LIBRARY_PACKAGE libzelvox${PROJECT_VERSION_MAJOR})
 set(ZEL_ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-set(ZEL_MAN1 ${CMAKE_INSTALL_MANDIR}/man1)
 set(ZEL_UNIT_DIR lib/systemd/system)
 
-# Man pages go in gzip-compressed, as Debian wants them.
+# Man pages (section 1 unless given) go in gzip-compressed, as Debian wants them.
 find_program(GZIP gzip REQUIRED)
 function(zel_man_page page component)
-  set(gz ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  set(section 1)
+  if(ARGC GREATER 2)
+    set(section ${ARGV2})
+  endif()
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.${section}.gz)
   add_custom_command(OUTPUT ${gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${GZIP} -9 -n -c ${ZEL_DIST}/man/${page}.1 > ${gz}
-    DEPENDS ${ZEL_DIST}/man/${page}.1 VERBATIM)
+    COMMAND ${GZIP} -9 -n -c ${ZEL_DIST}/man/${page}.${section} > ${gz}
+    DEPENDS ${ZEL_DIST}/man/${page}.${section} VERBATIM)
   list(APPEND ZEL_MAN_PAGES ${gz})
   set(ZEL_MAN_PAGES ${ZEL_MAN_PAGES} PARENT_SCOPE)
-  install(FILES ${gz} DESTINATION ${ZEL_MAN1} COMPONENT ${component})
+  install(FILES ${gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
 endfunction()
 
 # A desktop program: binary, man page, desktop entry and scalable icon.
@@ -29,16 +35,6 @@ function(zel_install_program target component)
     install(FILES ${ZEL_DIST}/${target}.svg DESTINATION ${ZEL_ICONS}/scalable/apps COMPONENT ${component})
   endif()
   set(ZEL_MAN_PAGES ${ZEL_MAN_PAGES} PARENT_SCOPE)
-endfunction()
-
-# Text written at install time with the prefix of that install (a temporary
-# prefix, or /usr in a package): @ZEL_PREFIX@ in the template becomes it.
-function(zel_install_with_prefix template destination component)
-  install(CODE "
-    set(ZEL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${template}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\" @ONLY)
-    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\")"
-    COMPONENT ${component})
 endfunction()
 
 # zelserv: the server, its unit (ExecStart pointed at this prefix) and icons.
@@ -73,16 +69,22 @@ zel_install_program(zelvox-emu zelvox-tools)
 # plugins (/usr/lib/<multiarch>/wireshark/plugins under /usr).
 install(FILES ${ZEL_DISSECTOR} DESTINATION ${CMAKE_INSTALL_LIBDIR}/wireshark/plugins COMPONENT zelvox-tools)
 
-# libzelvox: the shared library; libzelvox-dev: headers, the link name and zelvox.pc.
+# libzelvox4: the shared library; libzelvox-dev: headers, the link name and zelvox.pc.
 install(TARGETS zelvoxapi
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libzelvox NAMELINK_COMPONENT libzelvox-dev)
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${ZEL_LIBRARY_PACKAGE} NAMELINK_COMPONENT libzelvox-dev)
 install(FILES
     ${CMAKE_SOURCE_DIR}/driver/api/zelvox/zelvox.h ${CMAKE_SOURCE_DIR}/driver/api/zelvox/Zelvox.hpp
+    ${CMAKE_BINARY_DIR}/include/zelvox/version.h
     ${CMAKE_BINARY_DIR}/include/zelvox/Properties.def ${CMAKE_BINARY_DIR}/include/zelvox/Methods.def
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zelvox COMPONENT libzelvox-dev)
-zel_install_with_prefix(${CMAKE_BINARY_DIR}/zelvox.pc.in ${CMAKE_INSTALL_LIBDIR}/pkgconfig/zelvox.pc libzelvox-dev)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/driver-library.md
+install(FILES ${CMAKE_BINARY_DIR}/zelvox.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT libzelvox-dev)
+# The reference a client is written from: the library page, the driver and its
+# connections, the index of properties and methods, the device commands, zelvox(3).
+install(FILES ${CMAKE_SOURCE_DIR}/docs/driver-library.md ${CMAKE_SOURCE_DIR}/docs/driver.md
+    ${CMAKE_SOURCE_DIR}/docs/driver-reference.md ${CMAKE_SOURCE_DIR}/docs/device-commands.md
+    ${CMAKE_SOURCE_DIR}/docs/ports.md
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzelvox-dev COMPONENT libzelvox-dev)
+zel_man_page(zelvox libzelvox-dev 3)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/example/zelvox-status.c
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzelvox-dev/example COMPONENT libzelvox-dev)
 

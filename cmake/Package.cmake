@@ -1,6 +1,6 @@
 # Debian packages, one per install component: `cpack -G DEB` in a Release
 # build configured with CMAKE_INSTALL_PREFIX=/usr (scripts/package does both).
-set(ZEL_PACKAGES zelserv zelvoxtst tamarex zelvox-tools libzelvox libzelvox-dev)
+set(ZEL_PACKAGES zelserv zelvoxtst tamarex zelvox-tools ${ZEL_LIBRARY_PACKAGE} libzelvox-dev python3-zelvox)
 if(NOT ZEL_BUILD_GUI)
   list(REMOVE_ITEM ZEL_PACKAGES zelvoxtst tamarex)
 endif()
@@ -18,12 +18,15 @@ set(tamarex_SECTION misc)
 set(zelvox-tools_SUMMARY "fiscal register driver command line, virtual register and Wireshark dissector")
 set(zelvox-tools_TEXT "zelvox-cli sets driver properties and calls driver methods from the\nshell; zelvox-emu is a virtual fiscal register on a pseudo-terminal and\nTCP, with switches that make it fail the ways a real one does. The\nWireshark dissector decodes the captures of the register's lines.")
 set(zelvox-tools_SECTION utils)
-set(libzelvox_SUMMARY "fiscal register driver library")
-set(libzelvox_TEXT "The fiscal register driver for other programs: a C interface (create a\ndriver, set and get properties by name, call methods by name) and a C++\nclass over it. This package holds the shared library and the driver's\nmessage catalogues.")
-set(libzelvox_SECTION libs)
+set(${ZEL_LIBRARY_PACKAGE}_SUMMARY "fiscal register driver library")
+set(${ZEL_LIBRARY_PACKAGE}_TEXT "The fiscal register driver for other programs: a C interface (create a\ndriver, set and get properties by name, call methods by name) and a C++\nclass over it. This package holds the shared library and the driver's\nmessage catalogues.")
+set(${ZEL_LIBRARY_PACKAGE}_SECTION libs)
 set(libzelvox-dev_SUMMARY "fiscal register driver library - development files")
-set(libzelvox-dev_TEXT "Headers (zelvox/zelvox.h for C, zelvox/Zelvox.hpp for C++), the link\nname and the pkg-config file zelvox.pc for building programs against\nlibzelvox, with an example program.")
+set(libzelvox-dev_TEXT "Headers (zelvox/zelvox.h for C, zelvox/Zelvox.hpp for C++17), the link\nname and the pkg-config file zelvox.pc for building programs against\nlibzelvox, the zelvox(3) man page, the driver, property, method and\ncommand references and an example program.")
 set(libzelvox-dev_SECTION libdevel)
+set(python3-zelvox_SUMMARY "fiscal register driver library - Python module")
+set(python3-zelvox_TEXT "The Python module zelvox: the fiscal register driver with properties as\nattributes and methods as calls, over the C interface of libzelvox.")
+set(python3-zelvox_SECTION python)
 
 # Every package carries its copyright and a changelog naming the version.
 string(TIMESTAMP ZEL_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
@@ -55,15 +58,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 # libzelvox-dev needs the library; the programs need its message catalogues
 # (zelvox.mo: the texts of the libraries every program links).
-set(CPACK_COMPONENT_LIBZELVOX-DEV_DEPENDS libzelvox)
-set(CPACK_COMPONENT_ZELSERV_DEPENDS libzelvox)
-set(CPACK_COMPONENT_ZELVOXTST_DEPENDS libzelvox)
-set(CPACK_COMPONENT_TAMAREX_DEPENDS libzelvox)
-set(CPACK_COMPONENT_ZELVOX-TOOLS_DEPENDS libzelvox)
+foreach(p LIBZELVOX-DEV ZELSERV ZELVOXTST TAMAREX ZELVOX-TOOLS PYTHON3-ZELVOX)
+  set(CPACK_COMPONENT_${p}_DEPENDS ${ZEL_LIBRARY_PACKAGE})
+endforeach()
+set(CPACK_DEBIAN_PYTHON3-ZELVOX_PACKAGE_DEPENDS python3)
+set(CPACK_DEBIAN_PYTHON3-ZELVOX_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_LIBZELVOX-DEV_PACKAGE_DEPENDS pkgconf)
 set(CPACK_DEBIAN_ZELSERV_PACKAGE_DEPENDS adduser)
 set(CPACK_DEBIAN_ZELSERV_PACKAGE_CONTROL_EXTRA
@@ -71,5 +73,18 @@ set(CPACK_DEBIAN_ZELSERV_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/dist/deb/zelserv/prerm
   ${CMAKE_SOURCE_DIR}/dist/deb/zelserv/postrm)
 set(CPACK_DEBIAN_ZELSERV_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_LIBZELVOX_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/dist/deb/libzelvox/triggers)
+# The library's shlibs: a program built against any 4.13 gets ">= 4.13" and
+# runs with every later library of major version 4. The dynamic linker cache
+# is rebuilt once, by the trigger.
+string(TOUPPER ${ZEL_LIBRARY_PACKAGE} ZEL_LIBRARY_COMPONENT)
+set(ZEL_SHLIBS ${CMAKE_BINARY_DIR}/dist/${ZEL_LIBRARY_PACKAGE}/shlibs)
+file(WRITE ${ZEL_SHLIBS}
+  "libzelvox ${PROJECT_VERSION_MAJOR} ${ZEL_LIBRARY_PACKAGE} (>= ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})\n")
+set(CPACK_DEBIAN_${ZEL_LIBRARY_COMPONENT}_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/dist/deb/libzelvox4/triggers ${ZEL_SHLIBS})
+set(CPACK_DEBIAN_${ZEL_LIBRARY_COMPONENT}_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# What CPack cannot say: Multi-Arch of the library package, and no ldconfig
+# maintainer scripts beside the trigger (cmake/PackageFinish.cmake).
+set(ZEL_MULTIARCH_SAME ${ZEL_LIBRARY_PACKAGE})
+configure_file(${CMAKE_SOURCE_DIR}/cmake/PackageFinish.cmake.in ${CMAKE_BINARY_DIR}/PackageFinish.cmake @ONLY)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_BINARY_DIR}/PackageFinish.cmake)
 include(CPack)

@@ -4,6 +4,7 @@
  *   zelvox-emu --tcp 7000 &
  *   ./zelvox-status 127.0.0.1 7000
  */
+#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <zelvox/zelvox.h>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: %s ADDRESS PORT\n", argv[0]);
     return 2;
   }
+  /* The library's texts follow the user's language once the locale is set. */
+  setlocale(LC_ALL, "");
   zelvox_driver* driver = zelvox_new();
   if (!driver) return 1;
   /* ConnectionType 6: a register on a TCP socket. */
@@ -20,9 +23,9 @@ int main(int argc, char** argv) {
   zelvox_set(driver, "IPAddress", argv[1]);
   zelvox_set_int(driver, "TCPPort", atoi(argv[2]));
 
-  const int code = zelvox_call(driver, "GetECRStatus");
+  /* The result code and its text in one step. */
   char text[256];
-  zelvox_result_text(driver, text, sizeof text);
+  const int code = zelvox_call_result(driver, "GetECRStatus", text, sizeof text);
   printf("GetECRStatus: (%d) %s\n", code, text);
   if (code == 0) {
     int64_t mode = 0;

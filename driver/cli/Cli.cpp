@@ -10,7 +10,7 @@ namespace {
 
 const char* kUsage =
     "usage: zelvox-cli [Name=Value | Method | Name]...\n"
-    "       zelvox-cli --list\n"
+    "       zelvox-cli --list | --version\n"
     "Sets properties, calls methods and prints properties, left to right, e.g.\n"
     "  zelvox-cli ComNumber=5 BaudRate=6 GetECRStatus ECRMode ECRModeDescription\n"
     "  zelvox-cli ConnectionType=6 IPAddress=127.0.0.1 TCPPort=7000 FNGetStatus FNLifeState\n"
@@ -33,6 +33,10 @@ int RunCli(const std::vector<std::string>& args, TZelvox& driver, std::ostream& 
   for (const auto& arg : args) {
     if (arg == "--help" || arg == "-h") {
       out << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      out << "zelvox-cli " << ZEL_VERSION << "\n";
       return 0;
     }
     if (arg == "--list") {

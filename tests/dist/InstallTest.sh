@@ -33,14 +33,15 @@ for f in bin/zelserv bin/zelvox-cli bin/zelvox-emu bin/zelvoxtst bin/tamarex \
          share/man/man1/zelserv.1.gz share/man/man1/zelvox-cli.1.gz share/man/man1/zelvox-emu.1.gz \
          share/man/man1/zelvoxtst.1.gz share/man/man1/tamarex.1.gz \
          "$libdir/libzelvox.so" "$libdir/pkgconfig/zelvox.pc" \
-         include/zelvox/zelvox.h include/zelvox/Zelvox.hpp include/zelvox/Properties.def include/zelvox/Methods.def; do
+         include/zelvox/zelvox.h include/zelvox/Zelvox.hpp include/zelvox/version.h include/zelvox/Properties.def include/zelvox/Methods.def; do
   [ -e "$p/$f" ] || fail "$f is not installed"
 done
-# The unit and zelvox.pc name the prefix they were installed to.
+# The unit names the prefix it was installed to; zelvox.pc finds the moved
+# prefix from where it lies.
 grep -qx "ExecStart=$work/first/bin/zelserv --headless" "$p/lib/systemd/system/zelserv.service" \
   || fail "the unit's ExecStart: $(grep ExecStart "$p/lib/systemd/system/zelserv.service")"
-grep -qx "prefix=$work/first" "$p/$libdir/pkgconfig/zelvox.pc" || fail "zelvox.pc: $(head -1 "$p/$libdir/pkgconfig/zelvox.pc")"
-sed -i "s|$work/first|$p|" "$p/$libdir/pkgconfig/zelvox.pc"
+[ "$(realpath "$(PKG_CONFIG_PATH="$p/$libdir/pkgconfig" pkg-config --variable=libdir zelvox)")" = "$p/$libdir" ] \
+  || fail "zelvox.pc: $(head -1 "$p/$libdir/pkgconfig/zelvox.pc")"
 
 # The installed programs.
 version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")

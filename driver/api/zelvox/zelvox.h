@@ -16,10 +16,25 @@
  *   if (zelvox_call(d, "GetECRStatus") == 0) ... zelvox_get_int(d, "ECRMode", &mode) ...
  *   zelvox_free(d);
  *
- * One driver may be used from several threads; each call runs whole.
+ * Threads. A handle may be shared by threads, but one handle per thread (each
+ * with its own link) is the recommended use. On one handle:
+ *  - calls (zelvox_call, zelvox_call_result, and setting Connected, which
+ *    opens or closes the link) run one at a time, each whole; a second thread's
+ *    call waits until the running one is over, up to the running call's link
+ *    timeout;
+ *  - property reads and writes wait for a running call as well, so they never
+ *    see its half-written outputs;
+ *  - results belong to the thread that made the call: zelvox_result_code and
+ *    zelvox_result_text give the last call of the calling thread, never
+ *    another thread's, and do not wait for a call running elsewhere.
+ *    zelvox_call_result returns the code and copies the text in one step.
+ * Output properties (ECRMode, ...) are the handle's: a thread that reads them
+ * while another thread calls may read that thread's outputs.
  */
 #include <stddef.h>
 #include <stdint.h>
+
+#include "zelvox/version.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -36,8 +51,15 @@ typedef struct zelvox_driver zelvox_driver;
 #define ZELVOX_E_ARGUMENT (-1003) /* a NULL driver, name or output pointer */
 #define ZELVOX_E_INTERNAL (-1004) /* out of memory or another failure inside the driver */
 
-/* The library's version, e.g. "4.13.0.594". */
+/* The version of the library loaded at run time, e.g. "4.13.0.594", and as
+ * ZELVOX_VERSION_NUMBER is computed (compare with the header's macro). */
 const char* zelvox_version(void);
+unsigned long zelvox_version_number(void);
+
+/* The text of a result code (the driver's, the register's or a ZELVOX_E_ code)
+ * in the language of the process's locale; never NULL. The text stays valid
+ * for the life of the process; any thread may call it. */
+const char* zelvox_strerror(int code);
 
 /* A new driver with every property at its default; NULL when out of memory. */
 zelvox_driver* zelvox_new(void);
@@ -50,8 +72,9 @@ int zelvox_set_int(zelvox_driver* driver, const char* name, int64_t value);
 int zelvox_set_double(zelvox_driver* driver, const char* name, double value);
 
 /* Writes a property's text form with its terminating NUL into buffer (cut to
- * size - 1 bytes) and returns the full length without the NUL, as snprintf
- * does; a negative ZELVOX_E_ code on failure. buffer may be NULL when size is 0. */
+ * at most size - 1 bytes, never inside a UTF-8 character) and returns the full
+ * length without the NUL, as snprintf does; a negative ZELVOX_E_ code on
+ * failure. buffer may be NULL when size is 0. */
 int zelvox_get(const zelvox_driver* driver, const char* name, char* buffer, size_t size);
 /* Numeric properties: Int, Bool and Variant as integers, the others as reals
  * (either function takes either kind); ZELVOX_E_VALUE for a text property. */
@@ -61,9 +84,13 @@ int zelvox_get_double(const zelvox_driver* driver, const char* name, double* val
 /* Calls a method and returns its result code: 0 success, above 0 the register's
  * error, below 0 the driver's (-13 for an unknown method name). */
 int zelvox_call(zelvox_driver* driver, const char* method);
+/* The same, and the call's result text copied into buffer as zelvox_get
+ * does, in one step: no other call can come between. */
+int zelvox_call_result(zelvox_driver* driver, const char* method, char* buffer, size_t size);
 
-/* The last call's result: its code (ResultCode) and, like zelvox_get, its
- * description (ResultCodeDescription). */
+/* The calling thread's last call on this driver: its code and, like
+ * zelvox_get, its text (the handle's ResultCode and ResultCodeDescription
+ * before this thread made a call). */
 int zelvox_result_code(const zelvox_driver* driver);
 int zelvox_result_text(const zelvox_driver* driver, char* buffer, size_t size);
 

@@ -57,11 +57,44 @@ static void ShortBuffers(zelvox_driver* d) {
   CHECK(zelvox_get(d, "IPAddress", NULL, 5) == ZELVOX_E_ARGUMENT);
 }
 
+/* A cut never splits a UTF-8 character: "Жж" is 4 bytes, 2 per letter. */
+static void CutsOnCharacters(zelvox_driver* d) {
+  static const struct {
+    size_t size;
+    const char* expected;
+  } cases[] = {{1, ""}, {2, ""}, {3, "\xD0\x96"}, {4, "\xD0\x96"}, {5, "\xD0\x96\xD0\xB6"}};
+  CHECK(zelvox_set(d, "StringForPrinting", "\xD0\x96\xD0\xB6") == ZELVOX_OK);
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    char text[8];
+    memset(text, 'x', sizeof text);
+    CHECK(zelvox_get(d, "StringForPrinting", text, cases[i].size) == 4);
+    CHECK(strcmp(text, cases[i].expected) == 0);
+  }
+}
+
+/* Every code has a text, the interface's own too; the version agrees. */
+static void CodesAndVersion(void) {
+  static const int codes[] = {0, -13, -1, ZELVOX_E_NAME, ZELVOX_E_VALUE, ZELVOX_E_ARGUMENT, ZELVOX_E_INTERNAL, 1, 99999};
+  for (size_t i = 0; i < sizeof codes / sizeof codes[0]; ++i) {
+    const char* text = zelvox_strerror(codes[i]);
+    CHECK(text != NULL && text[0] != '\0');
+  }
+  CHECK(strcmp(zelvox_strerror(ZELVOX_E_NAME), zelvox_strerror(ZELVOX_E_VALUE)) != 0);
+  CHECK(strcmp(zelvox_version(), ZELVOX_VERSION_STRING) == 0);
+  CHECK(zelvox_version_number() == ZELVOX_VERSION_NUMBER);
+  CHECK(ZELVOX_VERSION_NUMBER == ZELVOX_VERSION_MAJOR * 10000UL + ZELVOX_VERSION_MINOR * 100UL + ZELVOX_VERSION_PATCH);
+}
+
 static void Calls(zelvox_driver* d) {
   char text[256];
   CHECK(zelvox_call(d, "NoSuchMethod") == -13);
   CHECK(zelvox_result_code(d) == -13);
   CHECK(zelvox_result_text(d, text, sizeof text) > 0 && strstr(text, "NoSuchMethod") != NULL);
+  /* Code and text in one step; a short buffer still gets a terminated text. */
+  CHECK(zelvox_call_result(d, "NoSuchOther", text, sizeof text) == -13 && strstr(text, "NoSuchOther") != NULL);
+  CHECK(zelvox_call_result(d, "NoSuchOther", text, 3) == -13 && strlen(text) < 3);
+  CHECK(zelvox_call_result(d, "NoSuchOther", NULL, 0) == -13);
+  CHECK(zelvox_call_result(d, "NoSuchOther", NULL, 8) == ZELVOX_E_ARGUMENT);
   /* Nothing listens on port 1: the call fails with the driver's own code. */
   CHECK(zelvox_set_int(d, "ConnectionType", 6) == ZELVOX_OK);
   CHECK(zelvox_set(d, "IPAddress", "127.0.0.1") == ZELVOX_OK);
@@ -81,6 +114,8 @@ int main(void) {
   PropertiesByName(d);
   RefusedAccess(d);
   ShortBuffers(d);
+  CutsOnCharacters(d);
+  CodesAndVersion();
   Calls(d);
   zelvox_free(d);
   zelvox_free(NULL);

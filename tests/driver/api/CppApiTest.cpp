@@ -35,3 +35,43 @@ TEST(CppApi, MethodsReturnTheResultCode) {
   EXPECT_EQ(driver.get_ResultCode(), code);
   EXPECT_FALSE(driver.get_ResultCodeDescription().empty());
 }
+
+TEST(CppApi, FailedAccessThrowsWithCodeAndText) {
+  zelvox::TZelvox driver;
+  const auto codeOf = [](auto&& access) {
+    try {
+      access();
+    } catch (const zelvox::TError& e) {
+      EXPECT_STRNE(e.what(), "");
+      return e.Code();
+    }
+    return 0;
+  };
+  EXPECT_EQ(codeOf([&] { driver.put_DriverVersion("1.0"); }), ZELVOX_E_VALUE);  // read-only
+  EXPECT_EQ(codeOf([&] { driver.put_Quantity(1.5); }), 0);
+  // A failed call is a result, not an exception, until the program asks for one.
+  const int code = driver.Call("NoSuchMethod");
+  EXPECT_EQ(code, -13);
+  try {
+    driver.Check(code);
+    ADD_FAILURE() << "Check(-13) did not throw";
+  } catch (const zelvox::TError& e) {
+    EXPECT_EQ(e.Code(), -13);
+    EXPECT_NE(std::string(e.what()).find("NoSuchMethod"), std::string::npos);
+  }
+  EXPECT_NO_THROW(driver.Check(0));
+}
+
+TEST(CppApi, MovesKeepTheDriverAndEmptyTheSource) {
+  zelvox::TZelvox first;
+  first.put_ComNumber(4);
+  zelvox::TZelvox second(std::move(first));
+  EXPECT_EQ(second.get_ComNumber(), 4);
+  zelvox::TZelvox third;
+  third = std::move(second);
+  EXPECT_EQ(third.get_ComNumber(), 4);
+  EXPECT_THROW(second.get_ComNumber(), zelvox::TError);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(second.Call("GetECRStatus"), ZELVOX_E_ARGUMENT);
+  std::string text;
+  EXPECT_FALSE(second.GetPropertyText("ComNumber", text));
+}

@@ -1,9 +1,10 @@
 /* A program of its own that links only libzelvox: it takes its user's language
  * from the environment, as gettext wants, and prints the driver's result texts,
- * which the library translates with its own catalogue. No register is needed:
- * an unknown method, and a TCP port where nothing listens. */
+ * which the library translates with its own catalogue: an unknown method, a
+ * TCP port where nothing listens and, given a register's port, its status. */
 #include <locale.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <zelvox/zelvox.h>
 
 static void PrintResult(zelvox_driver* d) {
@@ -12,7 +13,7 @@ static void PrintResult(zelvox_driver* d) {
   printf("%d %s\n", zelvox_result_code(d), text);
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   setlocale(LC_ALL, "");
   zelvox_driver* d = zelvox_new();
   if (!d) return 1;
@@ -24,6 +25,15 @@ int main(void) {
   zelvox_set_int(d, "Timeout", 200);
   zelvox_call(d, "GetECRStatus");
   PrintResult(d);
+  if (argc > 1) {
+    char text[256];
+    zelvox_set_int(d, "TCPPort", atoi(argv[1]));
+    zelvox_set_int(d, "Timeout", 5000);
+    zelvox_call(d, "GetECRStatus");
+    PrintResult(d);
+    zelvox_get(d, "ECRModeDescription", text, sizeof text);
+    printf("mode %s\n", text);
+  }
   zelvox_free(d);
   return 0;
 }

@@ -50,6 +50,12 @@ TEST(Cli, FailuresAndBadArgumentsGiveNonZeroStatus) {
   }
 }
 
+TEST(Cli, VersionPrintsTheSuitesVersion) {
+  const CliRun r = RunArgs({"--version", "Beep"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, std::string("zelvox-cli ") + ZEL_VERSION + "\n");  // and nothing after it
+}
+
 TEST(Cli, ListsMethodsAndPropertiesWithTypes) {
   const CliRun r = RunArgs({"--list"});
   EXPECT_EQ(r.Status, 0);

@@ -35,7 +35,13 @@ int RunHeadless(const std::vector<std::string>& switches) {
 
   TPrinterPortsLink portsLink;
   TClientsLink clientsLink;
-  TServerSettings settings = StartupSettings(switches);
+  TServerSettings settings;
+  try {
+    settings = StartupSettings(switches);
+  } catch (const ESettingsError& e) {
+    Say(e.what());
+    return 1;
+  }
   SetServerSettings(settings);
   portsLink.Owner().UpdateTimers();
 
@@ -47,7 +53,7 @@ int RunHeadless(const std::vector<std::string>& switches) {
     Say(std::string("cannot start the TCP listener: ") + e.what());
     return 1;
   }
-  SaveSettings(settings);
+  if (const std::string error = SaveSettings(settings); !error.empty()) Say(error);
   if (server.Active())
     Say("listening on " + (settings.BindAddress.empty() ? std::string("*") : settings.BindAddress) + ":" +
         std::to_string(server.BoundPort()));

@@ -66,7 +66,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--new-key") {
-      const zel::TServerSettings settings = zel::LoadSettings();
+      zel::TServerSettings settings;
+      try {
+        settings = zel::LoadSettings();
+      } catch (const zel::ESettingsError& e) {
+        std::fprintf(stderr, "zelserv: %s\n", e.what());
+        return 1;
+      }
       const std::string path = zel::EffectiveKeyFile(settings);
       std::string error;
       if (!zel::CreatePskFile(path, error)) {

@@ -279,7 +279,8 @@ bool TfmMain::ApplySettings() {
         [this](int) { return ShowMessage(this, TMessageKind::Question, QTr(kTextDropClients)); });
     if (accepted) {
       btnApply->setEnabled(false);
-      SaveSettings(s);
+      if (const std::string error = SaveSettings(s); !error.empty())
+        ShowMessage(this, TMessageKind::Error, QString::fromStdString(error));
     } else {
       SetServerSettings(previous);
       FServer->Configure(previous);

@@ -91,5 +91,20 @@ TEST(HeadlessTest, SwitchesReplaceStoredSettingsAndAreSaved) {
   EXPECT_NE(text.find("A4\\Params\\CloseTimeout=3000"), std::string::npos) << text;
 }
 
+TEST(HeadlessTest, ABadSettingEndsTheStartAndLeavesTheFileAsItWas) {
+  test::ScopedConfigHome home;
+  const std::string text =
+      "[Zelvox]\n"
+      "A4\\Params\\TCPPort=2l1\n"
+      "A4\\Params\\TCPEnabled=1\n"
+      "A4\\Params\\AutoPortClose=1\n"
+      "; a comment the server must not drop\n";
+  home.WriteFile("Veltrona/Zelserv.ini", text);
+  TServerProcess server({"--headless"});
+  EXPECT_FALSE(server.WaitLine(std::regex(R"(Zelvox\\A4\\Params\\TCPPort: "2l1")")).empty()) << server.Output();
+  EXPECT_NE(server.Wait(), 0) << server.Output();
+  EXPECT_EQ(test::ReadFile(home.Path() + "/Veltrona/Zelserv.ini"), text);
+}
+
 }  // namespace
 }  // namespace zel

@@ -1,6 +1,7 @@
 #include "common/tls/PskKey.h"
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,9 +30,11 @@ std::optional<Bytes> ParsePskText(std::string_view text, std::string& error) {
   }
   if (digits.size() % 2 != 0) {
     error = "the key is not whole bytes of hex digits";
+    OPENSSL_cleanse(digits.data(), digits.size());
     return std::nullopt;
   }
   std::optional<Bytes> key = TryHexToBytes(digits);
+  OPENSSL_cleanse(digits.data(), digits.size());
   if (!key) {
     error = "the key holds characters other than hex digits";
     return std::nullopt;
@@ -44,25 +47,51 @@ std::optional<Bytes> ParsePskText(std::string_view text, std::string& error) {
   return key;
 }
 
-std::optional<Bytes> LoadPskFile(const std::string& path, std::string& error) {
+std::optional<Bytes> LoadPskFile(const std::string& path, std::string& error, bool* missing) {
+  if (missing) *missing = false;
+  // Opened once and checked on the descriptor: a link, a pipe or a device is
+  // never followed or waited on, and what is checked is what is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int code = errno;
+    if (missing) *missing = code == ENOENT;
+    error = path + ": " + (code == ELOOP ? std::string("a symbolic link; give the key file itself")
+                                         : std::string(std::strerror(code)));
+    return std::nullopt;
+  }
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    error = path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  if (st.st_mode & (S_IRWXG | S_IRWXO)) {
-    error = path + ": readable by others; allow only its owner (chmod 600)";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
   std::string reason;
-  std::optional<Bytes> key = ParsePskText(text.str(), reason);
+  if (::fstat(fd, &st) != 0)
+    reason = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    reason = "not a regular file";
+  else if (st.st_uid != ::geteuid())
+    reason = "owned by another user (uid " + std::to_string(st.st_uid) + "); the key must belong to uid " +
+             std::to_string(::geteuid());
+  else if (st.st_mode & (S_IRWXG | S_IRWXO))
+    reason = "readable by others; allow only its owner (chmod 600)";
+  else if (st.st_size > static_cast<off_t>(kPskMaxFileSize))
+    reason = "larger than " + std::to_string(kPskMaxFileSize) + " bytes";
+  std::string text;
+  if (reason.empty()) {
+    text.resize(kPskMaxFileSize + 1);
+    std::size_t got = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) reason = std::strerror(errno);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+      if (got == text.size()) break;
+    }
+    if (reason.empty() && got > kPskMaxFileSize) reason = "larger than " + std::to_string(kPskMaxFileSize) + " bytes";
+    OPENSSL_cleanse(text.data() + got, text.size() - got);
+    text.resize(got);
+  }
+  ::close(fd);
+  std::optional<Bytes> key;
+  if (reason.empty()) key = ParsePskText(text, reason);
+  OPENSSL_cleanse(text.data(), text.size());
   if (!key) error = path + ": " + reason;
   return key;
 }
@@ -78,10 +107,12 @@ bool CreatePskFile(const std::string& path, std::string& error) {
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  const std::string text = "# access key of the device server's TCP service\n" +
-                           BytesToPackedHex(key, THexCase::Lower) + "\n";
+  std::string text = "# access key of the device server's TCP service\n" +
+                     BytesToPackedHex(key, THexCase::Lower) + "\n";
   const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ::close(fd);
+  OPENSSL_cleanse(text.data(), text.size());
+  OPENSSL_cleanse(key.data(), key.size());
   if (!ok) {
     error = path + ": cannot be written";
     ::unlink(path.c_str());

@@ -1,5 +1,8 @@
 // zelserv: shares the registers on this machine's serial ports with clients
 // over TCP.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +51,22 @@ const char kUsage[] =
     "                           settings file); required on any other address:\n"
     "                           clients then connect over TLS with the same key\n";
 
+// Makes the missing folders above the key file, each readable by this user
+// only (a fresh account has no settings folder yet).
+bool MakeKeyFolder(const std::string& keyFile, std::string& error) {
+  const std::size_t slash = keyFile.rfind('/');
+  if (slash == std::string::npos || slash == 0) return true;
+  const std::string folder = keyFile.substr(0, slash);
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = part + ": " + std::strerror(errno);
+      return false;
+    }
+    if (end == std::string::npos) return true;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +94,7 @@ int main(int argc, char** argv) {
       }
       const std::string path = zel::EffectiveKeyFile(settings);
       std::string error;
-      if (!zel::CreatePskFile(path, error)) {
+      if (!MakeKeyFolder(path, error) || !zel::CreatePskFile(path, error)) {
         std::fprintf(stderr, "zelserv: %s\n", error.c_str());
         return 1;
       }

@@ -105,6 +105,13 @@ void ReadFlag(QSettings& file, const char* group, const char* key, bool& target)
   target = value != 0;
 }
 
+// A limit: a whole number; zero or less keeps the default.
+void ReadLimit(QSettings& file, const char* group, const char* key, int& target) {
+  int value = 0;
+  ReadNumber(file, group, key, INT_MIN, INT_MAX, value);
+  if (value > 0) target = value;
+}
+
 }  // namespace
 
 TServerSettings LoadSettings() {
@@ -123,16 +130,16 @@ TServerSettings LoadSettings() {
   s.AllowedNetworks = file.value("AllowedNetworks", QString()).toString().trimmed().toStdString();
   s.KeyFile = file.value("KeyFile", QString()).toString().trimmed().toStdString();
   file.endGroup();
-  ReadNumber(file, kNetworkGroup, "MaxConnections", 1, INT_MAX, s.MaxConnections);
-  ReadNumber(file, kNetworkGroup, "MaxConnectionsPerAddress", 1, INT_MAX, s.MaxConnectionsPerAddress);
-  ReadNumber(file, kNetworkGroup, "MaxLineLength", 1, INT_MAX, s.MaxLineLength);
+  ReadLimit(file, kNetworkGroup, "MaxConnections", s.MaxConnections);
+  ReadLimit(file, kNetworkGroup, "MaxConnectionsPerAddress", s.MaxConnectionsPerAddress);
+  ReadLimit(file, kNetworkGroup, "MaxLineLength", s.MaxLineLength);
 
   file.beginGroup(kCaptureGroup);
   s.CaptureFolder = file.value("Folder", QString()).toString().trimmed().toStdString();
   s.CapturePorts = file.value("Ports", QString()).toString().trimmed().toStdString();
   file.endGroup();
-  ReadNumber(file, kCaptureGroup, "MaxSizeMB", 1, INT_MAX, s.CaptureMaxSizeMB);
-  ReadNumber(file, kCaptureGroup, "Files", 1, INT_MAX, s.CaptureFiles);
+  ReadLimit(file, kCaptureGroup, "MaxSizeMB", s.CaptureMaxSizeMB);
+  ReadLimit(file, kCaptureGroup, "Files", s.CaptureFiles);
   return s;
 }
 

@@ -61,7 +61,8 @@ class ESettingsError : public std::runtime_error {
 };
 
 // Defaults, then the stored values; a value that does not read as a number or
-// lies outside its range throws ESettingsError.
+// lies outside its range throws ESettingsError (a limit of the network and
+// capture groups that is zero or less keeps its default).
 TServerSettings LoadSettings();
 // Writes the five classic values and the network group through a temporary
 // file in the same folder and a rename; "" when saved, else the reason.

@@ -219,10 +219,11 @@ void TTCPServer::Start() {
   listener->KeyFile = FKeyFile;
   listener->Insecure = FInsecure;
   const bool loopback = IsLoopbackAddress(FBindAddress);
-  if (!FKeyFile.empty() && access(FKeyFile.c_str(), F_OK) == 0) {
+  if (!FKeyFile.empty()) {
     std::string error;
-    listener->Key = LoadPskFile(FKeyFile, error);
-    if (!listener->Key) throw std::runtime_error("access key (setting Network\\KeyFile): " + error);
+    bool missing = false;
+    listener->Key = LoadPskFile(FKeyFile, error, &missing);
+    if (!listener->Key && !missing) throw std::runtime_error("access key (setting Network\\KeyFile): " + error);
   }
   const std::string where = FBindAddress.empty() ? std::string("every address") : FBindAddress;
   if (!loopback && !listener->Key) {

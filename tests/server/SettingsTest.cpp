@@ -66,7 +66,7 @@ TEST(SettingsTest, ABadValueIsRefusedNamingItsSetting) {
       {"[Zelvox]\nA4\\Params\\CloseTimeout=-5\n", "Zelvox\\A4\\Params\\CloseTimeout: -5"},
       {"[Zelvox]\nA4\\Params\\AutoPortClose=yes\n", "Zelvox\\A4\\Params\\AutoPortClose: \"yes\""},
       {"[Zelvox]\nA4\\Params\\TCPEnabled=\n", "Zelvox\\A4\\Params\\TCPEnabled: \"\""},
-      {"[Zelserv]\nNetwork\\MaxConnections=0\n", "Zelserv\\Network\\MaxConnections: 0"},
+      {"[Zelserv]\nNetwork\\MaxConnections=lots\n", "Zelserv\\Network\\MaxConnections: \"lots\""},
       {"[Zelserv]\nCapture\\Files=many\n", "Zelserv\\Capture\\Files: \"many\""},
   };
   for (const Case& c : cases) {

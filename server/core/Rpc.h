@@ -43,6 +43,11 @@ enum TRpcError : int {
   kRpcInvalidParams = -32602,
   kRpcInternalError = -32603,
   kRpcAccessKeyRequired = -32001,  // a plain client of a listener that needs the access key
+  // Refusals of a whole connection (id null, then the server closes):
+  kRpcBusy = -32000,        // a connection cap is reached
+  kRpcNoThread = -32003,    // no thread could be started for the connection
+  kRpcNotAllowed = -32004,  // the client's address is outside the allow-list
+  kRpcKeyRevoked = -32005,  // the client's key was removed while it was connected
 };
 
 struct TRpcArg {

@@ -61,7 +61,8 @@ bool SendAll(int fd, const std::string& text) {
 }
 
 std::string Busy() {
-  return "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":-32000,\"message\":\"Too many connections\"}}\n";
+  return "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":" + std::to_string(kRpcBusy) +
+         ",\"message\":\"Too many connections\"}}";
 }
 
 std::string PeerAddress(const sockaddr_storage& peer) {
@@ -76,6 +77,34 @@ std::string PeerAddress(const sockaddr_storage& peer) {
       inet_ntop(AF_INET6, &a, text, sizeof text);
   }
   return text;
+}
+
+int MsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Turns a connection away at once with the reason: a TLS alert for a
+// listener that may have TLS clients, else a JSON-RPC error line. What the
+// client sent is read first, so the close is a clean one and the client gets
+// to read the reason.
+void Refuse(int fd, bool tls, ETlsRefusal why) {
+  if (tls) {
+    TTlsChannel::SendRefusal(fd, why);
+  } else {
+    const int code = why == ETlsRefusal::Busy ? kRpcBusy : why == ETlsRefusal::NotAllowed ? kRpcNotAllowed : kRpcNoThread;
+    const char* text = why == ETlsRefusal::Busy         ? "Too many connections"
+                       : why == ETlsRefusal::NotAllowed ? "Address not allowed"
+                                                        : "No thread for the connection";
+    const std::string line = "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":" + std::to_string(code) +
+                             ",\"message\":\"" + text + "\"}}\n";
+    (void)send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+  shutdown(fd, SHUT_WR);
+  char drain[4096];
+  while (recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+  }
+  close(fd);
 }
 
 // The peer closed its side: nothing more of its requests is worth running.
@@ -147,6 +176,16 @@ void TTCPServer::SetLimits(const std::string& allowedNetworks, int maxConnection
 void TTCPServer::SetMaxPerAddress(int value) {
   std::lock_guard lock(FCS);
   FMaxPerAddress = value > 0 ? value : 1;
+}
+
+void TTCPServer::SetUnauthenticatedLimits(int pool, int perAddress) {
+  std::lock_guard lock(FCS);
+  FMaxPending = pool > 0 ? pool : 1;
+  FMaxPendingPerAddress = perAddress > 0 ? perAddress : 1;
+}
+
+void TTCPServer::SetRefusalLog(TRefusalLog::TSink sink, std::chrono::milliseconds window) {
+  FRefusals = std::make_unique<TRefusalLog>(std::move(sink), window);
 }
 
 void TTCPServer::SetAccess(const std::string& keyFile, bool insecure) {
@@ -316,6 +355,7 @@ void TTCPServer::Stop() {
     throw std::runtime_error(Tr(kTextCloseTimeout));
   lock.unlock();
   Reap(true);
+  FRefusals->Flush();  // the counts held back go out with the stop
 }
 
 bool TTCPServer::StopWithin(std::chrono::milliseconds bound) {
@@ -364,13 +404,61 @@ void TTCPServer::Reap(bool all) {
     if (c->Thread.joinable()) c->Thread.join();
 }
 
+bool TTCPServer::MakePendingRoom(const std::string& group) {
+  int pool = 0, fromGroup = 0, leaving = 0, silent = 0;
+  for (const auto& c : FConnections) {
+    if (c->Done || !c->Pending) continue;
+    if (c->Dropped) {
+      ++leaving;
+      continue;
+    }
+    ++pool;
+    fromGroup += c->Group == group ? 1 : 0;
+    silent += c->Silent ? 1 : 0;
+  }
+  if (fromGroup >= FMaxPendingPerAddress) return false;
+  if (pool < FMaxPending) return true;
+  // Full: one of them leaves, chosen at random among those that have sent
+  // nothing yet when there are such (a real client sends its hello at once).
+  // Those leaving still hold a thread: never more of them than the pool.
+  if (leaving >= FMaxPending) return false;
+  FRandom ^= FRandom << 13;
+  FRandom ^= FRandom >> 17;
+  FRandom ^= FRandom << 5;
+  int pick = static_cast<int>(FRandom % static_cast<std::uint32_t>(silent > 0 ? silent : pool));
+  for (const auto& c : FConnections) {
+    if (c->Done || !c->Pending || c->Dropped || (silent > 0 && !c->Silent)) continue;
+    if (pick-- > 0) continue;
+    c->Dropped = true;
+    if (c->Fd >= 0) shutdown(c->Fd, SHUT_RDWR);
+    FRefusals->Refused(ERefusal::Dropped, c->Group, c->Address);
+    break;
+  }
+  return true;
+}
+
+bool TTCPServer::Authenticate(TConnection& connection) {
+  int keyed = 0, fromGroup = 0;
+  for (const auto& c : FConnections) {
+    if (c->Done || c->Pending) continue;
+    ++keyed;
+    fromGroup += c->Group == connection.Group ? 1 : 0;
+  }
+  if (keyed >= FMaxConnections || fromGroup >= FMaxPerAddress || connection.Dropped) return false;
+  connection.Pending = false;
+  return true;
+}
+
 void TTCPServer::AcceptLoop(TListener& listener) {
   for (;;) {
     pollfd fds[2] = {{listener.Fd, POLLIN, 0}, {listener.WakeFd, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) {
+    const int ready = poll(fds, 2, 1000);
+    FRefusals->FlushExpired();
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
+    if (ready == 0) continue;
     if (fds[1].revents) return;
     if (!(fds[0].revents & POLLIN)) {
       if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return;
@@ -387,20 +475,32 @@ void TTCPServer::AcceptLoop(TListener& listener) {
       }
       return;
     }
+    const auto accepted = Clock::now();
     Reap(false);
     const std::string address = PeerAddress(peer);
+    const std::string group = ClientGroup(reinterpret_cast<sockaddr*>(&peer));
+    // A listener with a key may have TLS clients: they are refused with an
+    // alert they understand, never with a plain line inside their handshake.
+    const bool tls = listener.Key.has_value();
     std::unique_lock lock(FCS);
     if (!FFilter.Allows(reinterpret_cast<sockaddr*>(&peer))) {
       lock.unlock();
-      close(fd);
+      Refuse(fd, tls, ETlsRefusal::NotAllowed);
+      FRefusals->Refused(ERefusal::NotAllowed, group, address);
       continue;
     }
-    int fromAddress = 0;
-    for (const auto& c : FConnections) fromAddress += (!c->Done && c->Address == address) ? 1 : 0;
-    if (FLive >= FMaxConnections || fromAddress >= FMaxPerAddress) {
+    bool room;
+    if (listener.Secured) {
+      room = MakePendingRoom(group);
+    } else {
+      int fromGroup = 0;
+      for (const auto& c : FConnections) fromGroup += (!c->Done && c->Group == group) ? 1 : 0;
+      room = FLive < FMaxConnections && fromGroup < FMaxPerAddress;
+    }
+    if (!room) {
       lock.unlock();
-      SendAll(fd, Busy());
-      close(fd);
+      Refuse(fd, tls, ETlsRefusal::Busy);
+      FRefusals->Refused(ERefusal::Busy, group, address);
       continue;
     }
     EnableKeepAlive(fd);
@@ -410,6 +510,9 @@ void TTCPServer::AcceptLoop(TListener& listener) {
     auto connection = std::make_shared<TConnection>();
     connection->Fd = fd;
     connection->Address = address;
+    connection->Group = group;
+    connection->Accepted = accepted;
+    connection->Pending = listener.Secured;
     ++FLive;
     FConnections.push_back(connection);
     const bool secured = listener.Secured;
@@ -422,8 +525,8 @@ void TTCPServer::AcceptLoop(TListener& listener) {
       --FLive;
       connection->Fd = -1;
       lock.unlock();
-      close(fd);
-      TLogger("TTCPServer").Error("connection from " + address + " refused", &e);
+      Refuse(fd, tls, ETlsRefusal::Failed);
+      FRefusals->Refused(ERefusal::NoThread, group, address + " (" + e.what() + ")");
     }
   }
 }
@@ -434,27 +537,68 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
     TZelserv server;
     TRpcSession session(server);
     TStream stream(fd);
-    std::chrono::milliseconds connectLimit;
+    std::chrono::milliseconds connectLimit, handshakeLimit;
     {
       std::lock_guard lock(FCS);
       connectLimit = FConnectLimit;
+      handshakeLimit = FHandshakeLimit;
     }
-    const auto started = Clock::now();
+    const auto started = connection->Accepted;
+    // One bound from accept for the first byte and the whole handshake: a
+    // client that trickles its hello gets no fresh window.
+    const auto handshakeEnd = started + handshakeLimit;
+    auto dropped = [&] {
+      std::lock_guard lock(FCS);
+      return connection->Dropped;
+    };
     bool open = true;
+    bool pending = secured;
     if (key) {
       // A TLS client starts with a handshake record; anything else speaks
       // plain lines, which a secured listener answers for FileVersion only.
       pollfd p{fd, POLLIN, 0};
       std::uint8_t first = 0;
-      open = poll(&p, 1, static_cast<int>(connectLimit.count())) > 0 && recv(fd, &first, 1, MSG_PEEK) == 1;
+      open = poll(&p, 1, MsUntil(handshakeEnd)) > 0 && recv(fd, &first, 1, MSG_PEEK) == 1;
+      connection->Silent = false;
+      if (!open && !dropped())
+        FRefusals->Refused(ERefusal::HandshakeTimeout, connection->Group, connection->Address + " sent nothing");
       if (open && first == kTlsHandshakeByte) {
         auto tls = std::make_unique<TTlsChannel>(fd, TTlsChannel::ERole::Server, *key);
         std::string error;
-        if (tls->Handshake(static_cast<int>(connectLimit.count()), error)) {
+        if (tls->Handshake(MsUntil(handshakeEnd), error)) {
           stream.UseTls(std::move(tls));
+          if (pending) {
+            std::unique_lock lock(FCS);
+            if (Authenticate(*connection)) {
+              pending = false;
+            } else {
+              lock.unlock();
+              stream.Send(Busy() + "\n");
+              FRefusals->Refused(ERefusal::Busy, connection->Group, connection->Address + " with a key");
+              open = false;
+            }
+          }
         } else {
-          TLogger("TTCPServer").Info("TLS refused for " + connection->Address + ": " + error);
           open = false;
+          if (!dropped()) {
+            const std::string detail = connection->Address + ": " + error;
+            switch (tls->Failure()) {
+              case TTlsChannel::EFailure::Timeout:
+                FRefusals->Refused(ERefusal::HandshakeTimeout, connection->Group, detail);
+                break;
+              case TTlsChannel::EFailure::UnknownName:
+                FRefusals->Refused(ERefusal::WrongKey, connection->Group,
+                                   connection->Address + ": no key named \"" + tls->PeerName() + "\"");
+                break;
+              case TTlsChannel::EFailure::WrongKey:
+                FRefusals->Refused(ERefusal::WrongKey, connection->Group,
+                                   connection->Address + ": not the key \"" + tls->PeerName() + "\"");
+                break;
+              default:
+                FRefusals->Refused(ERefusal::NotTls, connection->Group, detail);
+                break;
+            }
+          }
         }
       } else if (open && secured) {
         session.SetRestricted(true);
@@ -474,14 +618,15 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
       }
       // A client that has not said who it is within the connect limit, or has
       // sent no whole request for the idle limit, gives its slot back; blank
-      // lines and trickled bytes do not count as requests.
+      // lines and trickled bytes do not count as requests. A client without
+      // the key of a secured listener has the handshake bound in all.
       const auto now = Clock::now();
-      if (!session.Connected() && now - started >= connectLimit) break;
+      const auto dropAt = pending ? handshakeEnd : started + connectLimit;
+      if ((pending || !session.Connected()) && now >= dropAt) break;
       if (now - lastRequest > idleLimit) break;
       auto wait = idleCheck;
-      if (!session.Connected())
-        wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(started + connectLimit - now) +
-                                  std::chrono::milliseconds(1));
+      if (pending || !session.Connected())
+        wait = std::min(wait, std::chrono::milliseconds(MsUntil(dropAt) + 1));
       const ssize_t n = stream.Read(chunk, sizeof chunk, static_cast<int>(wait.count()));
       if (n < 0) break;
       if (n == 0) continue;

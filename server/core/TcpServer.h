@@ -15,6 +15,7 @@
 
 #include "common/Bytes.h"
 #include "server/core/NetFilter.h"
+#include "server/core/RefusalLog.h"
 
 namespace zel {
 
@@ -39,8 +40,18 @@ class TTCPServer {
   // Allow-list, connection cap and request-line cap; they apply at once to new
   // connections and lines, without a restart. Raises on a bad allow-list.
   void SetLimits(const std::string& allowedNetworks, int maxConnections, int maxLineLength);
-  // Cap on live connections from one client address (0 or less: 1).
+  // Cap on live connections from one client address (0 or less: 1); an IPv6
+  // client counts by its /64.
   void SetMaxPerAddress(int value);
+  // A listener that wants the key keeps connections that have not finished
+  // the handshake apart: at most pool of them (full: one of them, chosen at
+  // random, gives its place to the newcomer), perAddress of them from one
+  // client. They never take a place of an authenticated client.
+  void SetUnauthenticatedLimits(int pool, int perAddress);
+  // Where refusals are written (stderr and the process log by default) and
+  // how often per source; set it before the listener starts.
+  void SetRefusalLog(TRefusalLog::TSink sink, std::chrono::milliseconds window);
+  TRefusalLog& Refusals() { return *FRefusals; }
   // Access key file, and whether a non-loopback address may be served without
   // one (--insecure). Read when the listener starts.
   void SetAccess(const std::string& keyFile, bool insecure);
@@ -75,11 +86,13 @@ class TTCPServer {
   std::string Warning();
 
   // Timings (defaults: 100 min idle limit counted in requests, 60 s between
-  // idle checks, 10 s to call Connect and to finish the TLS handshake, 1 s
-  // stop wait).
+  // idle checks, 10 s to call Connect, 2.5 s from accept to a finished TLS
+  // handshake (the plain client of a listener that wants the key gets as
+  // long in all), 1 s stop wait).
   void SetIdleLimit(std::chrono::milliseconds value) { FIdleLimit = value; }
   void SetIdleCheck(std::chrono::milliseconds value) { FIdleCheck = value; }
   void SetConnectLimit(std::chrono::milliseconds value) { FConnectLimit = value; }
+  void SetHandshakeLimit(std::chrono::milliseconds value) { FHandshakeLimit = value; }
   void SetStopTimeout(std::chrono::milliseconds value) { FStopTimeout = value; }
 
   // Starts a connection's thread; raising refuses that connection only. Tests
@@ -91,6 +104,11 @@ class TTCPServer {
   struct TConnection {
     int Fd = -1;
     std::string Address;  // the peer's numeric address
+    std::string Group;    // what per-address limits count (ClientGroup)
+    std::chrono::steady_clock::time_point Accepted;
+    bool Pending = false;  // in the unauthenticated pool
+    bool Dropped = false;  // made room in that pool; ending
+    std::atomic<bool> Silent{true};  // nothing received yet
     std::thread Thread;
     std::atomic<bool> Done{false};
   };
@@ -111,6 +129,11 @@ class TTCPServer {
   void Start();
   void AcceptLoop(TListener& listener);
   void Serve(const std::shared_ptr<TConnection>& connection, bool secured, const std::optional<Bytes>& key);
+  // Room for a new unauthenticated connection from group (under FCS); false
+  // when it is to be refused.
+  bool MakePendingRoom(const std::string& group);
+  // An authenticated connection leaves the pool, when there is room (under FCS).
+  bool Authenticate(TConnection& connection);
   void Reap(bool all);
   void CloseListener();
 
@@ -128,11 +151,16 @@ class TTCPServer {
   TNetFilter FFilter;
   int FMaxConnections = 64;
   int FMaxPerAddress = 16;
+  int FMaxPending = 64;
+  int FMaxPendingPerAddress = 8;
+  std::uint32_t FRandom = 0x9e3779b9u;
+  std::unique_ptr<TRefusalLog> FRefusals = std::make_unique<TRefusalLog>();
   TThreadStarter FThreadStarter;
   std::size_t FMaxLine = 65536;
   std::chrono::milliseconds FIdleLimit{100 * 60 * 1000};
   std::chrono::milliseconds FIdleCheck{60 * 1000};
   std::chrono::milliseconds FConnectLimit{10 * 1000};
+  std::chrono::milliseconds FHandshakeLimit{2500};
   std::chrono::milliseconds FStopTimeout{1000};
 };
 

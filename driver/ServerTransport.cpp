@@ -55,6 +55,7 @@ constexpr int kRpcBusy = -32000;
 constexpr int kRpcNoThread = -32003;
 constexpr int kRpcNotAllowed = -32004;
 constexpr int kRpcKeyRevoked = -32005;
+constexpr int kRpcNotPermitted = -32006;  // the key does not allow that member or COM number
 
 // The driver's code for a refusal of the connection, 0 for another error.
 int RefusalCode(double rpcCode) {
@@ -91,7 +92,8 @@ std::optional<TJson> ReadServerAnswer(const std::string& line, std::int64_t id, 
     const TJson* message = error->Find("message");
     const std::string text = message && message->IsString() ? message->Text() : error->Dump();
     const TJson* code = error->Find("code");
-    if (code && code->IsNumber() && code->Number() == kRpcAccessKeyRequired) RaiseCode(kServerAccessDenied, text);
+    if (code && code->IsNumber() && (code->Number() == kRpcAccessKeyRequired || code->Number() == kRpcNotPermitted))
+      RaiseCode(kServerAccessDenied, text);
     RaiseCode(kServerUnavailable, method + ": " + text);
   }
   const TJson* result = answer.Find("result");
@@ -192,9 +194,9 @@ void TServerTransport::Open() {
 void TServerTransport::StartTls() {
   if (FSettings.KeyFile.empty() || ::access(FSettings.KeyFile.c_str(), F_OK) != 0) return;
   std::string error;
-  const std::optional<Bytes> key = LoadPskFile(FSettings.KeyFile, error);
+  const std::optional<TPskEntry> key = LoadPskEntry(FSettings.KeyFile, error);
   if (!key) RaiseCode(kServerAccessDenied, error);
-  FTls = std::make_unique<TTlsChannel>(FSocket->Handle(), TTlsChannel::ERole::Client, *key);
+  FTls = std::make_unique<TTlsChannel>(FSocket->Handle(), key->Name, key->Key);
   if (!FTls->Handshake(std::max(FSettings.ConnectTimeout, 1000), error)) {
     // The server says why with its alert; silence or a close without a word
     // is a server that is stalled or dropped us before we were done.

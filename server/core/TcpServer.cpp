@@ -10,6 +10,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -60,9 +62,10 @@ bool SendAll(int fd, const std::string& text) {
   return true;
 }
 
-std::string Busy() {
-  return "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":" + std::to_string(kRpcBusy) +
-         ",\"message\":\"Too many connections\"}}";
+// The error line that turns a whole connection away (id null).
+std::string RefusalLine(int code, const char* text) {
+  return "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":" + std::to_string(code) + ",\"message\":\"" +
+         text + "\"}}\n";
 }
 
 std::string PeerAddress(const sockaddr_storage& peer) {
@@ -96,8 +99,7 @@ void Refuse(int fd, bool tls, ETlsRefusal why) {
     const char* text = why == ETlsRefusal::Busy         ? "Too many connections"
                        : why == ETlsRefusal::NotAllowed ? "Address not allowed"
                                                         : "No thread for the connection";
-    const std::string line = "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":" + std::to_string(code) +
-                             ",\"message\":\"" + text + "\"}}\n";
+    const std::string line = RefusalLine(code, text);
     (void)send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   }
   shutdown(fd, SHUT_WR);
@@ -259,24 +261,25 @@ void TTCPServer::Start() {
   listener->Insecure = FInsecure;
   const bool loopback = IsLoopbackAddress(FBindAddress);
   if (!FKeyFile.empty()) {
-    std::string error;
-    bool missing = false;
-    listener->Key = LoadPskFile(FKeyFile, error, &missing);
-    if (!listener->Key && !missing) throw std::runtime_error("access key (setting Network\\KeyFile): " + error);
+    listener->Keys = std::make_shared<TKeyRing>(FKeyFile, KeyFolderOf(FKeyFile));
+    const std::string error = listener->Keys->KeyFileError();
+    if (!error.empty()) throw std::runtime_error("access key (setting Network\\KeyFile): " + error);
+    for (const std::string& problem : listener->Keys->Problems()) FRefusals->Say(4, "key left out: " + problem);
+    listener->HasKeys = !listener->Keys->Keys()->empty();
   }
   const std::string where = FBindAddress.empty() ? std::string("every address") : FBindAddress;
-  if (!loopback && !listener->Key) {
+  if (!loopback && !listener->HasKeys) {
     if (!FInsecure)
       throw std::runtime_error("TCP access on " + where + " needs an access key; none in " + FKeyFile +
-                               " (setting Network\\KeyFile). Create one with zelserv --new-key, or set "
-                               "Network\\BindAddress=127.0.0.1");
+                               " (setting Network\\KeyFile) nor in " + KeyFolderOf(FKeyFile) +
+                               ". Create one with zelserv --new-key, or set Network\\BindAddress=127.0.0.1");
     listener->Warning = "WARNING: --insecure: TCP access on " + where +
                         " without an access key; anyone who reaches this port uses the registers and "
                         "reads the traffic";
     std::fprintf(stderr, "zelserv: %s\n", listener->Warning.c_str());
     TLogger("TTCPServer").Error(listener->Warning);
   }
-  listener->Secured = !loopback && listener->Key.has_value();
+  listener->Secured = !loopback && listener->HasKeys;
   sockaddr_storage address{};
   socklen_t length = 0;
   int family = AF_INET6;
@@ -481,7 +484,7 @@ void TTCPServer::AcceptLoop(TListener& listener) {
     const std::string group = ClientGroup(reinterpret_cast<sockaddr*>(&peer));
     // A listener with a key may have TLS clients: they are refused with an
     // alert they understand, never with a plain line inside their handshake.
-    const bool tls = listener.Key.has_value();
+    const bool tls = listener.HasKeys;
     std::unique_lock lock(FCS);
     if (!FFilter.Allows(reinterpret_cast<sockaddr*>(&peer))) {
       lock.unlock();
@@ -516,9 +519,9 @@ void TTCPServer::AcceptLoop(TListener& listener) {
     ++FLive;
     FConnections.push_back(connection);
     const bool secured = listener.Secured;
-    const std::optional<Bytes> key = listener.Key;
+    const std::shared_ptr<TKeyRing> keys = listener.HasKeys ? listener.Keys : nullptr;
     try {
-      connection->Thread = FThreadStarter([this, connection, secured, key] { Serve(connection, secured, key); });
+      connection->Thread = FThreadStarter([this, connection, secured, keys] { Serve(connection, secured, keys); });
     } catch (const std::exception& e) {
       // No thread for this client: refuse it, keep serving the others.
       FConnections.remove(connection);
@@ -531,7 +534,8 @@ void TTCPServer::AcceptLoop(TListener& listener) {
   }
 }
 
-void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secured, const std::optional<Bytes>& key) {
+void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secured,
+                       const std::shared_ptr<TKeyRing>& keys) {
   const int fd = connection->Fd;
   {
     TZelserv server;
@@ -553,19 +557,37 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
     };
     bool open = true;
     bool pending = secured;
-    if (key) {
+    std::string keyName;  // the client's key, once its handshake is done
+    Bytes secret;
+    if (keys) {
       // A TLS client starts with a handshake record; anything else speaks
       // plain lines, which a secured listener answers for FileVersion only.
+      // (On loopback, where a plain client is served, it has the connect limit.)
       pollfd p{fd, POLLIN, 0};
       std::uint8_t first = 0;
-      open = poll(&p, 1, MsUntil(handshakeEnd)) > 0 && recv(fd, &first, 1, MSG_PEEK) == 1;
+      open = poll(&p, 1, MsUntil(secured ? handshakeEnd : started + connectLimit)) > 0 &&
+             recv(fd, &first, 1, MSG_PEEK) == 1;
       connection->Silent = false;
-      if (!open && !dropped())
+      if (!open && secured && !dropped())
         FRefusals->Refused(ERefusal::HandshakeTimeout, connection->Group, connection->Address + " sent nothing");
       if (open && first == kTlsHandshakeByte) {
-        auto tls = std::make_unique<TTlsChannel>(fd, TTlsChannel::ERole::Server, *key);
+        auto tls = std::make_unique<TTlsChannel>(fd, [keys](const std::string& name) { return keys->Secret(name); });
         std::string error;
-        if (tls->Handshake(MsUntil(handshakeEnd), error)) {
+        const auto tlsEnd = secured ? handshakeEnd : Clock::now() + handshakeLimit;
+        if (tls->Handshake(MsUntil(tlsEnd), error)) {
+          keyName = tls->PeerName();
+          const auto all = keys->Keys();
+          const auto it = all->find(keyName);
+          if (it != all->end()) {
+            secret = it->second.Key;
+            TPskEntry rights = it->second;
+            OPENSSL_cleanse(rights.Key.data(), rights.Key.size());
+            rights.Key.clear();
+            // A loopback listener serves everyone on this machine as it always
+            // has; elsewhere the administrator members need an admin key.
+            session.SetRights(rights.Admin || !secured,
+                              [rights](int com) { return rights.AllowsPort(com); }, keyName);
+          }
           stream.UseTls(std::move(tls));
           if (pending) {
             std::unique_lock lock(FCS);
@@ -573,7 +595,7 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
               pending = false;
             } else {
               lock.unlock();
-              stream.Send(Busy() + "\n");
+              stream.Send(RefusalLine(kRpcBusy, "Too many connections"));
               FRefusals->Refused(ERefusal::Busy, connection->Group, connection->Address + " with a key");
               open = false;
             }
@@ -643,6 +665,14 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         // A client gone does not get the rest of its pipelined lines run.
         if (PeerGone(fd)) {
+          open = false;
+          break;
+        }
+        // A key removed while its client is connected: the client goes at
+        // its next request.
+        if (!keyName.empty() && !keys->Holds(keyName, secret)) {
+          stream.Send(RefusalLine(kRpcKeyRevoked, "Access key revoked"));
+          FRefusals->Refused(ERefusal::Revoked, connection->Group, connection->Address + ": key \"" + keyName + "\"");
           open = false;
           break;
         }

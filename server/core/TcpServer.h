@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/Bytes.h"
+#include "server/core/KeyRing.h"
 #include "server/core/NetFilter.h"
 #include "server/core/RefusalLog.h"
 
@@ -53,7 +54,8 @@ class TTCPServer {
   void SetRefusalLog(TRefusalLog::TSink sink, std::chrono::milliseconds window);
   TRefusalLog& Refusals() { return *FRefusals; }
   // Access key file, and whether a non-loopback address may be served without
-  // one (--insecure). Read when the listener starts.
+  // one (--insecure). The key file and the key folder beside it (KeyRing.h)
+  // are read when the listener starts and again whenever a client comes.
   void SetAccess(const std::string& keyFile, bool insecure);
   // Port, state, bind address and access from the settings, then the limits.
   void Configure(const TServerSettings& settings);
@@ -121,14 +123,15 @@ class TTCPServer {
     std::string KeyFile;
     bool Insecure = false;
     bool Secured = false;       // clients must use TLS with Key
-    std::optional<Bytes> Key;   // the access key, when a key file exists
+    std::shared_ptr<TKeyRing> Keys;  // the access keys, when a key file is set
+    bool HasKeys = false;            // there were keys at the start: TLS is served
     std::string Warning;
     std::thread Thread;
   };
 
   void Start();
   void AcceptLoop(TListener& listener);
-  void Serve(const std::shared_ptr<TConnection>& connection, bool secured, const std::optional<Bytes>& key);
+  void Serve(const std::shared_ptr<TConnection>& connection, bool secured, const std::shared_ptr<TKeyRing>& keys);
   // Room for a new unauthenticated connection from group (under FCS); false
   // when it is to be refused.
   bool MakePendingRoom(const std::string& group);

@@ -126,6 +126,11 @@ TEST(PskKeyTest, KeyFilesAreReadStrictly) {
       {"00112233445566778899aabbccddeef", false},       // half a byte
       {"00112233445566778899aabbccddeefg", false},      // not hex
       {"", false},
+      {"name: till-1\nadmin: yes\nports: 1, 3-5\n00112233445566778899aabbccddeeff", true},
+      {"name: ../etc\n00112233445566778899aabbccddeeff", false},
+      {"admin: maybe\n00112233445566778899aabbccddeeff", false},
+      {"ports: 5-3\n00112233445566778899aabbccddeeff", false},
+      {"ports: 0\n00112233445566778899aabbccddeeff", false},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -134,6 +139,12 @@ TEST(PskKeyTest, KeyFilesAreReadStrictly) {
   }
   std::string error;
   EXPECT_FALSE(ParsePskText(std::string(2 * (kPskMaxBytes + 1), 'a'), error));
+  const std::optional<TPskEntry> named = ParsePskEntry(cases[5].text, error);
+  ASSERT_TRUE(named) << error;
+  EXPECT_EQ(named->Name, "till-1");
+  EXPECT_TRUE(named->Admin);
+  EXPECT_TRUE(named->AllowsPort(1) && named->AllowsPort(4));
+  EXPECT_FALSE(named->AllowsPort(2) || named->AllowsPort(6));
 
   ScopedConfigHome home;
   home.WriteFile("shared.key", kServerKey);

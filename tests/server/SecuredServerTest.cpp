@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "common/tls/PskKey.h"
 #include "common/tls/TlsChannel.h"
 #include "driver/ServerTransport.h"
+#include "server/core/KeyRing.h"
 #include "server/core/NetFilter.h"
 #include "server/core/PrinterPort.h"
 #include "server/core/TcpServer.h"
@@ -71,7 +73,7 @@ bool Closed(int fd, int timeoutMs) {
 }
 
 // A listener on every address that wants the key in keyFile, over fake devices.
-class FloodTest : public ::testing::Test {
+class SecuredServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FKeyFile = FHome.Path() + "/Zelserv.key";
@@ -132,7 +134,7 @@ class FloodTest : public ::testing::Test {
   int FPort = 0;
 };
 
-TEST_F(FloodTest, AKeyedClientIsServedWithinASecondThroughAKeylessFlood) {
+TEST_F(SecuredServerTest, AKeyedClientIsServedWithinASecondThroughAKeylessFlood) {
   Start();
   std::atomic<bool> stop{false};
   std::vector<std::thread> attackers;
@@ -211,7 +213,7 @@ TEST(ClientGroupTest, AnIpv6HostCountsByItsSlash64) {
   EXPECT_NE(group("10.1.2.3"), group("10.1.2.4"));
 }
 
-TEST_F(FloodTest, AFullPoolOfSilentConnectionsMakesRoomForAKeyedClient) {
+TEST_F(SecuredServerTest, AFullPoolOfSilentConnectionsMakesRoomForAKeyedClient) {
   FServer.SetUnauthenticatedLimits(4, 100);
   Start();
   std::vector<int> silent;
@@ -227,7 +229,7 @@ TEST_F(FloodTest, AFullPoolOfSilentConnectionsMakesRoomForAKeyedClient) {
 }
 
 // What the driver tells the user for each way the server turns it away.
-TEST_F(FloodTest, TheDriverTellsEachRefusalApart) {
+TEST_F(SecuredServerTest, TheDriverTellsEachRefusalApart) {
   const std::string wrongKey = FHome.Path() + "/other.key";
   std::string error;
   ASSERT_TRUE(CreatePskFile(wrongKey, error)) << error;
@@ -274,8 +276,54 @@ TEST_F(FloodTest, TheDriverTellsEachRefusalApart) {
   }
 }
 
+// One key per client: each its own file, its own rights; removing a file
+// refuses that client at once, new connection or old, and no other.
+TEST_F(SecuredServerTest, RemovingOneNamedKeyRefusesItsClientOnly) {
+  const std::string folder = KeyFolderOf(FKeyFile);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::string error;
+  ASSERT_TRUE(CreatePskFile(folder + "/till-1.key", error, "till-1")) << error;
+  ASSERT_TRUE(CreatePskFile(folder + "/till-2.key", error, "till-2", false, "1,5-6")) << error;
+  ASSERT_TRUE(CreatePskFile(folder + "/office.key", error, "office", true)) << error;
+  Start();
+  auto code = [](const std::function<void()>& call) {
+    try {
+      call();
+      return 0;
+    } catch (const EDriverError& e) {
+      return e.ErrorCode();
+    }
+  };
+  TServerTransport one(Link(folder + "/till-1.key")), two(Link(folder + "/till-2.key"));
+  ASSERT_EQ(code([&] { one.Open(); }), 0);
+  ASSERT_EQ(code([&] { two.Open(); }), 0);
+  EXPECT_EQ(code([&] { one.Send(Bytes{0x11, 0x00}, 1000); }), 0);
+
+  // Rights: the administrator members need an admin key, a port list holds.
+  EXPECT_EQ(code([&] { two.AdminUnlockPorts(); }), kServerAccessDenied);
+  TServerTransport office(Link(folder + "/office.key"));
+  EXPECT_EQ(code([&] { office.AdminUnlockPorts(); }), 0);
+  TServerLinkSettings com2 = Link(folder + "/till-2.key");
+  com2.ComNumber = 2;
+  TServerTransport elsewhere(com2);
+  EXPECT_EQ(code([&] { elsewhere.Open(); }), kServerAccessDenied);
+  EXPECT_EQ(FFakes.Device(2).Opens, 0);
+
+  ASSERT_EQ(unlink((folder + "/till-1.key").c_str()), 0);
+  const std::string copy = FHome.Path() + "/till-1.key";  // the client's copy of its key
+  ASSERT_TRUE(CreatePskFile(copy, error, "till-1")) << error;
+  EXPECT_EQ(code([&] { one.Send(Bytes{0x11, 0x00}, 1000); }), kServerAccessDenied) << "connected before";
+  EXPECT_EQ(DriverCode(copy), kServerAccessDenied) << "connecting anew";
+  EXPECT_EQ(code([&] { two.Send(Bytes{0x11, 0x00}, 1000); }), 0) << "the other key still served";
+  EXPECT_EQ(DriverCode(folder + "/till-2.key"), 0) << FLastText;
+  FServer.Stop();
+  bool logged = false;
+  for (const auto& line : Lines()) logged |= line.find("(key revoked): 127.0.0.1: key \"till-1\"") != std::string::npos;
+  EXPECT_TRUE(logged) << ::testing::PrintToString(Lines());
+}
+
 // The log keeps up with a flood of wrong keys in a few lines with counts.
-TEST_F(FloodTest, ManyWrongKeysGiveAFewLinesWithTheirCount) {
+TEST_F(SecuredServerTest, ManyWrongKeysGiveAFewLinesWithTheirCount) {
   constexpr int kHandshakes = 10000;
   Start();
   std::string error;

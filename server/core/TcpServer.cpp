@@ -171,6 +171,7 @@ void TTCPServer::SetLimits(const std::string& allowedNetworks, int maxConnection
   TNetFilter filter = TNetFilter::Parse(allowedNetworks);
   std::lock_guard lock(FCS);
   FFilter = std::move(filter);
+  FAllowed = allowedNetworks;
   FMaxConnections = maxConnections > 0 ? maxConnections : 1;
   FMaxLine = static_cast<std::size_t>(maxLineLength > 0 ? maxLineLength : 1);
 }
@@ -217,6 +218,37 @@ bool TTCPServer::Secured() {
 std::string TTCPServer::Warning() {
   std::lock_guard lock(FCS);
   return FListener ? FListener->Warning : std::string();
+}
+
+std::string TTCPServer::Exposure() {
+  std::string text;
+  std::lock_guard lock(FCS);
+  if (!FListener) return "TCP is off";
+  const TListener& l = *FListener;
+  if (l.Secured) {
+    std::string names, admins;
+    for (const auto& [name, key] : *l.Keys->Keys()) {
+      names += (names.empty() ? "" : ", ") + name + (key.Ports.empty() ? std::string() : " (some ports)");
+      if (key.Admin) admins += (admins.empty() ? "" : ", ") + name;
+    }
+    text = "TLS clients with the keys " + names + (admins.empty() ? std::string() : "; administrators: " + admins);
+  } else if (IsLoopbackAddress(l.BindAddress)) {
+    text = "every program on this machine";
+  } else {
+    text = "ANYONE who reaches the port (--insecure)";
+  }
+  text += "; allow-list: " + (FAllowed.empty() ? std::string("everyone") : FAllowed);
+  text += "; at most " + std::to_string(FMaxConnections) + " clients, " + std::to_string(FMaxPerAddress) +
+          " per address";
+  if (l.Secured)
+    text += ", " + std::to_string(FMaxPending) + " unauthenticated (" + std::to_string(FMaxPendingPerAddress) +
+            " per address, " + std::to_string(FHandshakeLimit.count()) + " ms each)";
+  return text;
+}
+
+bool TTCPServer::Stopping() {
+  std::lock_guard lock(FCS);
+  return FStopping;
 }
 
 bool TTCPServer::Active() {
@@ -276,7 +308,7 @@ void TTCPServer::Start() {
     listener->Warning = "WARNING: --insecure: TCP access on " + where +
                         " without an access key; anyone who reaches this port uses the registers and "
                         "reads the traffic";
-    std::fprintf(stderr, "zelserv: %s\n", listener->Warning.c_str());
+    std::fprintf(stderr, "<4>zelserv: %s\n", listener->Warning.c_str());
     TLogger("TTCPServer").Error(listener->Warning);
   }
   listener->Secured = !loopback && listener->HasKeys;
@@ -348,24 +380,30 @@ void TTCPServer::Start() {
   TLogger("TTCPServer").Info("listening on port " + std::to_string(ref.BoundPort));
 }
 
-void TTCPServer::Stop() {
+void TTCPServer::Stop() { StopFor(FStopTimeout); }
+
+void TTCPServer::StopFor(std::chrono::milliseconds wait) {
   // The listener goes first: a client accepted now would hold the stop up.
   CloseListener();
   std::unique_lock lock(FCS);
+  FStopping = true;  // lines read but not yet run are not run
   for (auto& c : FConnections)
     if (c->Fd >= 0) shutdown(c->Fd, SHUT_RDWR);
-  if (!FConnectionEnded.wait_for(lock, FStopTimeout, [this] { return FLive == 0; }))
-    throw std::runtime_error(Tr(kTextCloseTimeout));
+  const bool ended = FConnectionEnded.wait_for(lock, wait, [this] { return FLive == 0; });
+  if (ended) FStopping = false;
   lock.unlock();
+  if (!ended) throw std::runtime_error(Tr(kTextCloseTimeout));
   Reap(true);
   FRefusals->Flush();  // the counts held back go out with the stop
 }
 
 bool TTCPServer::StopWithin(std::chrono::milliseconds bound) {
+  // Each try waits no longer than what is left, so the bound holds.
   const auto giveUp = Clock::now() + bound;
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
     try {
-      Stop();
+      StopFor(std::max(std::chrono::milliseconds(0), std::min(FStopTimeout, left)));
       return true;
     } catch (const std::exception&) {
       if (Clock::now() >= giveUp) return false;
@@ -665,6 +703,10 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         // A client gone does not get the rest of its pipelined lines run.
         if (PeerGone(fd)) {
+          open = false;
+          break;
+        }
+        if (Stopping()) {
           open = false;
           break;
         }

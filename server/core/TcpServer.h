@@ -86,6 +86,10 @@ class TTCPServer {
   bool Secured();
   // The warning of a listener started by --insecure (empty otherwise).
   std::string Warning();
+  // What a running listener lets in, in one line for the log: who gets past
+  // FileVersion (everyone on this machine, the holders of which keys, or
+  // anyone), the allow-list and the caps.
+  std::string Exposure();
 
   // Timings (defaults: 100 min idle limit counted in requests, 60 s between
   // idle checks, 10 s to call Connect, 2.5 s from accept to a finished TLS
@@ -130,6 +134,8 @@ class TTCPServer {
   };
 
   void Start();
+  void StopFor(std::chrono::milliseconds wait);
+  bool Stopping();
   void AcceptLoop(TListener& listener);
   void Serve(const std::shared_ptr<TConnection>& connection, bool secured, const std::shared_ptr<TKeyRing>& keys);
   // Room for a new unauthenticated connection from group (under FCS); false
@@ -152,8 +158,10 @@ class TTCPServer {
   std::list<std::shared_ptr<TConnection>> FConnections;
   int FLive = 0;
   TNetFilter FFilter;
+  std::string FAllowed;  // the allow-list as given
   int FMaxConnections = 64;
   int FMaxPerAddress = 16;
+  bool FStopping = false;  // a stop is waiting for the connections
   int FMaxPending = 64;
   int FMaxPendingPerAddress = 8;
   std::uint32_t FRandom = 0x9e3779b9u;

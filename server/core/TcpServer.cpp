@@ -666,7 +666,7 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
     }
     std::string buffer;
     char chunk[4096];
-    auto lastRequest = Clock::now();
+    auto lastRequest = started;
     while (open) {
       std::size_t maxLine;
       std::chrono::milliseconds idleLimit, idleCheck;
@@ -680,8 +680,10 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
       // sent no whole request for the idle limit, gives its slot back; blank
       // lines and trickled bytes do not count as requests. A client without
       // the key of a secured listener has the handshake bound in all.
+      // Connect is asked only of an idle client: one that keeps sending
+      // requests is not dropped for not having called it.
       const auto now = Clock::now();
-      const auto dropAt = pending ? handshakeEnd : started + connectLimit;
+      const auto dropAt = pending ? handshakeEnd : lastRequest + connectLimit;
       if ((pending || !session.Connected()) && now >= dropAt) break;
       if (now - lastRequest > idleLimit) break;
       auto wait = idleCheck;

@@ -49,6 +49,10 @@ class TClientsLink {
 
 class TZelserv {
  public:
+  // Client ids are 1, 2, ... and start again at 1 after the largest int;
+  // 0 is the administrator's. Tests set the last id given.
+  static void SetLastClientID(int id);
+
   TZelserv();
   ~TZelserv();  // unlocks and closes the client's port, leaves the client list
   TZelserv(const TZelserv&) = delete;

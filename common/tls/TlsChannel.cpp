@@ -177,6 +177,28 @@ struct TTlsChannel::TState {
   }
 };
 
+// One context per role for the whole process: everything that differs between
+// channels (the key, the name, the lookup) is read through the channel's own
+// state, so a connection costs no context of its own.
+SSL_CTX* TTlsChannel::SharedContext(bool server) {
+  auto make = [](bool isServer) {
+    SSL_CTX* ctx = SSL_CTX_new(isServer ? TLS_server_method() : TLS_client_method());
+    if (!ctx) return ctx;
+    SSL_CTX_set_min_proto_version(ctx, TLS1_3_VERSION);
+    SSL_CTX_set_options(ctx, SSL_OP_NO_TICKET);
+    SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    SSL_CTX_set_info_callback(ctx, &TState::Info);
+    if (isServer)
+      SSL_CTX_set_psk_server_callback(ctx, &TState::ServerKey);
+    else
+      SSL_CTX_set_psk_client_callback(ctx, &TState::ClientKey);
+    return ctx;
+  };
+  static SSL_CTX* const serverContext = make(true);
+  static SSL_CTX* const clientContext = make(false);
+  return server ? serverContext : clientContext;
+}
+
 TTlsChannel::TTlsChannel(int fd, ERole role, const Bytes& key) : F(std::make_unique<TState>()) {
   if (role == ERole::Client) {
     F->Name = kDefaultKeyName;
@@ -204,16 +226,9 @@ void TTlsChannel::Setup(int fd, ERole role) {
   F->Fd = fd;
   F->Server = role == ERole::Server;
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  F->Ctx = SSL_CTX_new(role == ERole::Server ? TLS_server_method() : TLS_client_method());
+  F->Ctx = SharedContext(role == ERole::Server);
   if (!F->Ctx) return;
-  SSL_CTX_set_min_proto_version(F->Ctx, TLS1_3_VERSION);
-  SSL_CTX_set_options(F->Ctx, SSL_OP_NO_TICKET);
-  SSL_CTX_set_mode(F->Ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-  SSL_CTX_set_info_callback(F->Ctx, &TState::Info);
-  if (role == ERole::Server)
-    SSL_CTX_set_psk_server_callback(F->Ctx, &TState::ServerKey);
-  else
-    SSL_CTX_set_psk_client_callback(F->Ctx, &TState::ClientKey);
+  SSL_CTX_up_ref(F->Ctx);
   F->Ssl = SSL_new(F->Ctx);
   if (!F->Ssl) return;
   SSL_set_app_data(F->Ssl, F.get());

@@ -11,6 +11,8 @@
 
 #include "common/Bytes.h"
 
+struct ssl_ctx_st;
+
 namespace zel {
 
 // First byte of a TLS record carrying a handshake: how the server tells a
@@ -80,6 +82,7 @@ class TTlsChannel {
 
  private:
   void Setup(int fd, ERole role);
+  static ::ssl_ctx_st* SharedContext(bool server);
   struct TState;
   std::unique_ptr<TState> F;
 };

@@ -243,6 +243,7 @@ TEST_F(SecuredServerTest, TheDriverTellsEachRefusalApart) {
 
   EXPECT_EQ(DriverCode(FKeyFile), 0) << FLastText;
   EXPECT_EQ(DriverCode(wrongKey), kServerAccessDenied) << FLastText;
+  ASSERT_TRUE(WaitFor([&] { return FServer.ConnectionCount() == 0; }, 10000)) << "the refused one has gone";
   {
     const int hog = ConnectFrom("127.0.0.1", FPort);  // the one unauthenticated place of 127.0.0.1
     ASSERT_TRUE(WaitFor([&] { return FServer.ConnectionCount() == 1; }, 10000));

@@ -614,6 +614,7 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
         const auto tlsEnd = secured ? handshakeEnd : Clock::now() + handshakeLimit;
         if (tls->Handshake(MsUntil(tlsEnd), error)) {
           keyName = tls->PeerName();
+          server.SetKeyName(keyName);
           const auto all = keys->Keys();
           const auto it = all->find(keyName);
           if (it != all->end()) {

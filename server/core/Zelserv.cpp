@@ -293,4 +293,14 @@ std::string TZelserv::CompName() {
   return FCompName;
 }
 
+std::string TZelserv::KeyName() {
+  std::lock_guard lock(FCS);
+  return FKeyName;
+}
+
+void TZelserv::SetKeyName(const std::string& name) {
+  std::lock_guard lock(FCS);
+  FKeyName = name;
+}
+
 }  // namespace zel

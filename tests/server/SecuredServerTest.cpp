@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "server/core/NetFilter.h"
 #include "server/core/PrinterPort.h"
 #include "server/core/TcpServer.h"
+#include "server/core/Zelserv.h"
 #include "tests/server/FakeDevice.h"
 #include "tests/server/TestEnv.h"
 
@@ -299,6 +301,15 @@ TEST_F(SecuredServerTest, RemovingOneNamedKeyRefusesItsClientOnly) {
   ASSERT_EQ(code([&] { one.Open(); }), 0);
   ASSERT_EQ(code([&] { two.Open(); }), 0);
   EXPECT_EQ(code([&] { one.Send(Bytes{0x11, 0x00}, 1000); }), 0);
+  {
+    TClientsLink link;  // what the window's client list shows
+    std::vector<std::string> keys;
+    link.Owner().Lock();
+    for (int i = 0; i < link.Owner().Count(); ++i) keys.push_back(link.Owner().Items(i)->KeyName());
+    link.Owner().Unlock();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"till-1", "till-2"}));
+  }
 
   // Rights: the administrator members need an admin key, a port list holds.
   EXPECT_EQ(code([&] { two.AdminUnlockPorts(); }), kServerAccessDenied);

@@ -33,6 +33,10 @@ enum DriverCode : int {
   kDeviceNotFound = -15,
   kReceiptWaitTimeout = -16,
   kServerAccessDenied = -19,  // the device server refused the access key (or its absence)
+  kServerBusy = -20,          // the device server has no room for another connection
+  kServerHandshakeTimeout = -21,  // no secure connection within the time: the server is stalled or dropped us
+  kServerNoThread = -22,      // the device server could not start a thread for the connection
+  kServerNotAllowed = -23,    // the client's address is outside the server's allow-list
   kEndOfDocuments = -41,
   // receipt database
   kReceiptDbError = -42,   // the database cannot be opened or read, or is another FN's

@@ -25,6 +25,7 @@ class TJson {
   static TJson Array(std::vector<TJson> items);
   static TJson Object(std::map<std::string, TJson> members);
 
+  bool IsNull() const { return FKind == TKind::Null; }
   bool IsNumber() const { return FKind == TKind::Number; }
   bool IsString() const { return FKind == TKind::String; }
   double Number() const { return FNumber; }

@@ -48,8 +48,23 @@ std::string HostName() {
   return buf;
 }
 
-// JSON-RPC error of a server that wants the access key.
+// JSON-RPC errors of the server: it wants the access key; and the refusals
+// of a whole connection, answered with id null before the server closes.
 constexpr int kRpcAccessKeyRequired = -32001;
+constexpr int kRpcBusy = -32000;
+constexpr int kRpcNoThread = -32003;
+constexpr int kRpcNotAllowed = -32004;
+constexpr int kRpcKeyRevoked = -32005;
+constexpr int kRpcNotPermitted = -32006;  // the key does not allow that member or COM number
+
+// The driver's code for a refusal of the connection, 0 for another error.
+int RefusalCode(double rpcCode) {
+  if (rpcCode == kRpcBusy) return kServerBusy;
+  if (rpcCode == kRpcNoThread) return kServerNoThread;
+  if (rpcCode == kRpcNotAllowed) return kServerNotAllowed;
+  if (rpcCode == kRpcKeyRevoked) return kServerAccessDenied;
+  return 0;
+}
 
 }  // namespace
 
@@ -61,12 +76,24 @@ std::optional<TJson> ReadServerAnswer(const std::string& line, std::int64_t id, 
     RaiseCode(kServerUnavailable, e.what());
   }
   const TJson* answerId = answer.Find("id");
+  if (answerId && answerId->IsNull()) {
+    // The server turns the whole connection away.
+    const TJson* error = answer.Find("error");
+    const TJson* code = error ? error->Find("code") : nullptr;
+    if (code && code->IsNumber())
+      if (const int refusal = RefusalCode(code->Number())) {
+        const TJson* message = error->Find("message");
+        RaiseCode(refusal, message && message->IsString() ? message->Text() : std::string());
+      }
+    return std::nullopt;
+  }
   if (!answerId || !answerId->IsNumber() || answerId->Number() != static_cast<double>(id)) return std::nullopt;
   if (const TJson* error = answer.Find("error")) {
     const TJson* message = error->Find("message");
     const std::string text = message && message->IsString() ? message->Text() : error->Dump();
     const TJson* code = error->Find("code");
-    if (code && code->IsNumber() && code->Number() == kRpcAccessKeyRequired) RaiseCode(kServerAccessDenied, text);
+    if (code && code->IsNumber() && (code->Number() == kRpcAccessKeyRequired || code->Number() == kRpcNotPermitted))
+      RaiseCode(kServerAccessDenied, text);
     RaiseCode(kServerUnavailable, method + ": " + text);
   }
   const TJson* result = answer.Find("result");
@@ -167,13 +194,29 @@ void TServerTransport::Open() {
 void TServerTransport::StartTls() {
   if (FSettings.KeyFile.empty() || ::access(FSettings.KeyFile.c_str(), F_OK) != 0) return;
   std::string error;
-  const std::optional<Bytes> key = LoadPskFile(FSettings.KeyFile, error);
+  const std::optional<TPskEntry> key = LoadPskEntry(FSettings.KeyFile, error);
   if (!key) RaiseCode(kServerAccessDenied, error);
-  FTls = std::make_unique<TTlsChannel>(FSocket->Handle(), TTlsChannel::ERole::Client, *key);
+  FTls = std::make_unique<TTlsChannel>(FSocket->Handle(), key->Name, key->Key);
   if (!FTls->Handshake(std::max(FSettings.ConnectTimeout, 1000), error)) {
+    // The server says why with its alert; silence or a close without a word
+    // is a server that is stalled or dropped us before we were done.
+    int code = kServerAccessDenied;
+    switch (FTls->Failure()) {
+      case TTlsChannel::EFailure::Alert:
+        switch (FTls->PeerAlert()) {
+          case static_cast<int>(ETlsRefusal::Busy): code = kServerBusy; break;
+          case static_cast<int>(ETlsRefusal::NotAllowed): code = kServerNotAllowed; break;
+          case static_cast<int>(ETlsRefusal::Failed): code = kServerNoThread; break;
+          default: break;  // the key: another one, or a name the server does not have
+        }
+        break;
+      case TTlsChannel::EFailure::Timeout:
+      case TTlsChannel::EFailure::Closed: code = kServerHandshakeTimeout; break;
+      default: break;
+    }
     FTls.reset();
     FSocket->Close();
-    RaiseCode(kServerAccessDenied, error);
+    RaiseCode(code, error);
   }
 }
 

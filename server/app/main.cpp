@@ -1,5 +1,8 @@
 // zelserv: shares the registers on this machine's serial ports with clients
 // over TCP.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +12,7 @@
 #include "common/Translate.h"
 #include "common/tls/PskKey.h"
 #include "server/app/Headless.h"
+#include "server/core/KeyRing.h"
 #include "server/core/Settings.h"
 #ifdef ZEL_SERVER_WINDOW
 #include "server/gui/WindowApp.h"
@@ -18,11 +22,15 @@ namespace {
 
 const char kUsage[] =
     "Usage: zelserv [--headless] [--insecure] [--capture DIR] [/t<port>] [/a] [/p<seconds>] [/r]\n"
-    "       zelserv --new-key\n"
+    "       zelserv --new-key [NAME [--admin] [--ports LIST]]\n"
     "Shares fiscal registers on serial ports with clients over TCP (JSON-RPC 2.0).\n"
     "\n"
     "  --headless   serve without a window (also the default without a display)\n"
-    "  --new-key    write a fresh access key to the key file and end\n"
+    "  --new-key    write a fresh access key to the key file and end; with NAME,\n"
+    "               a key of its own for one client, in the key folder beside\n"
+    "               the key file (NAME.key); --admin allows it the administrator\n"
+    "               members, --ports 1,3-5 only these COM numbers. Removing the\n"
+    "               file revokes the key at once\n"
     "  --insecure   serve a non-loopback address without an access key (warns on\n"
     "               every start: anyone who reaches the port uses the registers)\n"
     "  --capture DIR  record every frame of each port into DIR/COM<N>.pcapng\n"
@@ -48,6 +56,22 @@ const char kUsage[] =
     "                           settings file); required on any other address:\n"
     "                           clients then connect over TLS with the same key\n";
 
+// Makes the missing folders above the key file, each readable by this user
+// only (a fresh account has no settings folder yet).
+bool MakeKeyFolder(const std::string& keyFile, std::string& error) {
+  const std::size_t slash = keyFile.rfind('/');
+  if (slash == std::string::npos || slash == 0) return true;
+  const std::string folder = keyFile.substr(0, slash);
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = part + ": " + std::strerror(errno);
+      return false;
+    }
+    if (end == std::string::npos) return true;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,14 +90,48 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--new-key") {
-      const zel::TServerSettings settings = zel::LoadSettings();
-      const std::string path = zel::EffectiveKeyFile(settings);
+      std::string name, ports;
+      bool admin = false;
+      for (int j = i + 1; j < argc; ++j) {
+        const std::string option = argv[j];
+        if (option == "--admin")
+          admin = true;
+        else if (option == "--ports" && j + 1 < argc)
+          ports = argv[++j];
+        else if (name.empty() && option.rfind("-", 0) != 0)
+          name = option;
+        else {
+          std::fprintf(stderr, "zelserv: --new-key: unknown option %s\n", option.c_str());
+          return 2;
+        }
+      }
+      if (name.empty() && (admin || !ports.empty())) {
+        std::fputs("zelserv: --admin and --ports go with a key NAME\n", stderr);
+        return 2;
+      }
+      zel::TServerSettings settings;
+      try {
+        settings = zel::LoadSettings();
+      } catch (const zel::ESettingsError& e) {
+        std::fprintf(stderr, "zelserv: %s\n", e.what());
+        return 1;
+      }
+      const std::string keyFile = zel::EffectiveKeyFile(settings);
+      const std::string path = name.empty() ? keyFile : zel::KeyFolderOf(keyFile) + "/" + name + ".key";
       std::string error;
-      if (!zel::CreatePskFile(path, error)) {
+      if (!name.empty() && !zel::ValidKeyName(name)) {
+        std::fprintf(stderr, "zelserv: bad key name \"%s\" (letters, digits, . _ -)\n", name.c_str());
+        return 2;
+      }
+      if (!MakeKeyFolder(path, error) || !zel::CreatePskFile(path, error, name, admin, ports)) {
         std::fprintf(stderr, "zelserv: %s\n", error.c_str());
         return 1;
       }
-      std::printf("zelserv: new access key in %s; give each client a copy (mode 600)\n", path.c_str());
+      if (name.empty())
+        std::printf("zelserv: new access key in %s; give each client a copy (mode 600)\n", path.c_str());
+      else
+        std::printf("zelserv: new access key \"%s\" in %s; give that client a copy (mode 600) as its key file\n",
+                    name.c_str(), path.c_str());
       return 0;
     }
     if (arg == "--capture" && i + 1 < argc)

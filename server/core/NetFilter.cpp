@@ -99,4 +99,21 @@ bool TNetFilter::Allows(const std::string& address) const {
   return false;
 }
 
+std::string ClientGroup(const sockaddr* peer) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (peer->sa_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(peer)->sin_addr, text, sizeof text);
+    return text;
+  }
+  if (peer->sa_family != AF_INET6) return {};
+  in6_addr a = reinterpret_cast<const sockaddr_in6*>(peer)->sin6_addr;
+  if (IN6_IS_ADDR_V4MAPPED(&a)) {
+    inet_ntop(AF_INET, a.s6_addr + 12, text, sizeof text);
+    return text;
+  }
+  std::memset(a.s6_addr + 8, 0, 8);
+  inet_ntop(AF_INET6, &a, text, sizeof text);
+  return std::string(text) + "/64";
+}
+
 }  // namespace zel

@@ -29,4 +29,9 @@ class TNetFilter {
   std::vector<TEntry> FEntries;
 };
 
+// The client a connection counts against in per-address limits: an IPv4
+// address (IPv4-mapped ones too) as it is, an IPv6 address by its /64, the
+// network one host is usually given ("2001:db8:1:2::/64").
+std::string ClientGroup(const sockaddr* peer);
+
 }  // namespace zel

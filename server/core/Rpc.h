@@ -43,6 +43,12 @@ enum TRpcError : int {
   kRpcInvalidParams = -32602,
   kRpcInternalError = -32603,
   kRpcAccessKeyRequired = -32001,  // a plain client of a listener that needs the access key
+  // Refusals of a whole connection (id null, then the server closes):
+  kRpcBusy = -32000,        // a connection cap is reached
+  kRpcNoThread = -32003,    // no thread could be started for the connection
+  kRpcNotAllowed = -32004,  // the client's address is outside the allow-list
+  kRpcKeyRevoked = -32005,  // the client's key was removed while it was connected
+  kRpcNotPermitted = -32006,  // the client's key does not allow this member or COM number
 };
 
 struct TRpcArg {
@@ -77,6 +83,13 @@ class TRpcSession {
   std::string Handle(std::string_view line, const std::function<bool()>& keepGoing = {});
   // Restricted: every member but FileVersion answers kRpcAccessKeyRequired.
   void SetRestricted(bool value) { FRestricted = value; }
+  // What the client's key allows: the administrator members, and which COM
+  // numbers (an empty check: every one). Others answer kRpcNotPermitted.
+  void SetRights(bool admin, std::function<bool(int com)> allowsPort, std::string keyName) {
+    FAdmin = admin;
+    FAllowsPort = std::move(allowsPort);
+    FKeyName = std::move(keyName);
+  }
   // Connect has been called.
   bool Connected() const { return FConnected; }
   // Response to a request too long to read.
@@ -89,8 +102,13 @@ class TRpcSession {
   QJsonValue Run(const TRpcCall& call);
   QJsonValue Invoke(const TRpcCall& call);
   TZelserv& FServer;
+  // The reason call is not permitted by the key; empty when it is.
+  std::string Forbidden(const TRpcCall& call) const;
   bool FRestricted = false;
   bool FConnected = false;
+  bool FAdmin = true;
+  std::function<bool(int)> FAllowsPort;
+  std::string FKeyName;
 };
 
 }  // namespace zel

@@ -112,6 +112,16 @@ QJsonValue TRpcSession::Invoke(const TRpcCall& call) {
   return QJsonValue::Null;
 }
 
+std::string TRpcSession::Forbidden(const TRpcCall& call) const {
+  const bool adminMember = call.Method == TRpcMethod::AdminUnlockPort || call.Method == TRpcMethod::AdminUnlockPorts;
+  if (adminMember && !FAdmin) return "Not permitted: the key \"" + FKeyName + "\" is not an administrator's";
+  const bool portMember = call.Method == TRpcMethod::OpenPort || call.Method == TRpcMethod::LockPort ||
+                          call.Method == TRpcMethod::AdminUnlockPort;
+  if (portMember && FAllowsPort && !FAllowsPort(call.Args[0].Int))
+    return "Not permitted: the key \"" + FKeyName + "\" does not allow COM" + std::to_string(call.Args[0].Int);
+  return {};
+}
+
 QJsonValue TRpcSession::Run(const TRpcCall& call) {
   const QJsonValue id = call.Id ? *call.Id : QJsonValue::Null;
   // Without the key a client learns nothing but the version, not even which
@@ -119,6 +129,7 @@ QJsonValue TRpcSession::Run(const TRpcCall& call) {
   if (FRestricted && (call.Error || call.Method != TRpcMethod::FileVersion))
     return RpcErrorResponse(id, kRpcAccessKeyRequired, "Access key required: connect over TLS with the server's key");
   if (call.Error) return *call.Error;
+  if (const std::string why = Forbidden(call); !why.empty()) return RpcErrorResponse(id, kRpcNotPermitted, why.c_str());
   if (call.Method == TRpcMethod::Connect) FConnected = true;
   try {
     return QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"result", Invoke(call)}};

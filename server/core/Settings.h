@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide server settings, stored per user in an INI file
 // ($XDG_CONFIG_HOME/Veltrona/Zelserv.ini, group "Zelvox/A4/Params").
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,20 @@ std::string CheckNetworkSettings(const TServerSettings& s);
 TServerSettings ServerSettings();
 void SetServerSettings(const TServerSettings& value);
 
-// Defaults, then every stored value that reads cleanly; the first value that
-// does not read (not a number) ends the loading of the classic five.
+// A settings file that cannot be used: the message names the setting
+// (group\key) and its bad value.
+class ESettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Defaults, then the stored values; a value that does not read as a number or
+// lies outside its range throws ESettingsError (a limit of the network and
+// capture groups that is zero or less keeps its default).
 TServerSettings LoadSettings();
-// Writes the five classic values and the network group; errors are ignored.
-void SaveSettings(const TServerSettings& value);
+// Writes the five classic values and the network group through a temporary
+// file in the same folder and a rename; "" when saved, else the reason.
+std::string SaveSettings(const TServerSettings& value);
 // Defaults changed by the switches /a, /r, /p<sec>, /t<port> (second
 // character decides, case-sensitive; anything else is ignored).
 TServerSettings SettingsFromCommandLine(const std::vector<std::string>& args);

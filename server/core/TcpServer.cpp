@@ -10,6 +10,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -60,8 +62,10 @@ bool SendAll(int fd, const std::string& text) {
   return true;
 }
 
-std::string Busy() {
-  return "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":-32000,\"message\":\"Too many connections\"}}\n";
+// The error line that turns a whole connection away (id null).
+std::string RefusalLine(int code, const char* text) {
+  return "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":" + std::to_string(code) + ",\"message\":\"" +
+         text + "\"}}\n";
 }
 
 std::string PeerAddress(const sockaddr_storage& peer) {
@@ -76,6 +80,33 @@ std::string PeerAddress(const sockaddr_storage& peer) {
       inet_ntop(AF_INET6, &a, text, sizeof text);
   }
   return text;
+}
+
+int MsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Turns a connection away at once with the reason: a TLS alert for a
+// listener that may have TLS clients, else a JSON-RPC error line. What the
+// client sent is read first, so the close is a clean one and the client gets
+// to read the reason.
+void Refuse(int fd, bool tls, ETlsRefusal why) {
+  if (tls) {
+    TTlsChannel::SendRefusal(fd, why);
+  } else {
+    const int code = why == ETlsRefusal::Busy ? kRpcBusy : why == ETlsRefusal::NotAllowed ? kRpcNotAllowed : kRpcNoThread;
+    const char* text = why == ETlsRefusal::Busy         ? "Too many connections"
+                       : why == ETlsRefusal::NotAllowed ? "Address not allowed"
+                                                        : "No thread for the connection";
+    const std::string line = RefusalLine(code, text);
+    (void)send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+  shutdown(fd, SHUT_WR);
+  char drain[4096];
+  while (recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+  }
+  close(fd);
 }
 
 // The peer closed its side: nothing more of its requests is worth running.
@@ -140,6 +171,7 @@ void TTCPServer::SetLimits(const std::string& allowedNetworks, int maxConnection
   TNetFilter filter = TNetFilter::Parse(allowedNetworks);
   std::lock_guard lock(FCS);
   FFilter = std::move(filter);
+  FAllowed = allowedNetworks;
   FMaxConnections = maxConnections > 0 ? maxConnections : 1;
   FMaxLine = static_cast<std::size_t>(maxLineLength > 0 ? maxLineLength : 1);
 }
@@ -147,6 +179,16 @@ void TTCPServer::SetLimits(const std::string& allowedNetworks, int maxConnection
 void TTCPServer::SetMaxPerAddress(int value) {
   std::lock_guard lock(FCS);
   FMaxPerAddress = value > 0 ? value : 1;
+}
+
+void TTCPServer::SetUnauthenticatedLimits(int pool, int perAddress) {
+  std::lock_guard lock(FCS);
+  FMaxPending = pool > 0 ? pool : 1;
+  FMaxPendingPerAddress = perAddress > 0 ? perAddress : 1;
+}
+
+void TTCPServer::SetRefusalLog(TRefusalLog::TSink sink, std::chrono::milliseconds window) {
+  FRefusals = std::make_unique<TRefusalLog>(std::move(sink), window);
 }
 
 void TTCPServer::SetAccess(const std::string& keyFile, bool insecure) {
@@ -176,6 +218,37 @@ bool TTCPServer::Secured() {
 std::string TTCPServer::Warning() {
   std::lock_guard lock(FCS);
   return FListener ? FListener->Warning : std::string();
+}
+
+std::string TTCPServer::Exposure() {
+  std::string text;
+  std::lock_guard lock(FCS);
+  if (!FListener) return "TCP is off";
+  const TListener& l = *FListener;
+  if (l.Secured) {
+    std::string names, admins;
+    for (const auto& [name, key] : *l.Keys->Keys()) {
+      names += (names.empty() ? "" : ", ") + name + (key.Ports.empty() ? std::string() : " (some ports)");
+      if (key.Admin) admins += (admins.empty() ? "" : ", ") + name;
+    }
+    text = "TLS clients with the keys " + names + (admins.empty() ? std::string() : "; administrators: " + admins);
+  } else if (IsLoopbackAddress(l.BindAddress)) {
+    text = "every program on this machine";
+  } else {
+    text = "ANYONE who reaches the port (--insecure)";
+  }
+  text += "; allow-list: " + (FAllowed.empty() ? std::string("everyone") : FAllowed);
+  text += "; at most " + std::to_string(FMaxConnections) + " clients, " + std::to_string(FMaxPerAddress) +
+          " per address";
+  if (l.Secured)
+    text += ", " + std::to_string(FMaxPending) + " unauthenticated (" + std::to_string(FMaxPendingPerAddress) +
+            " per address, " + std::to_string(FHandshakeLimit.count()) + " ms each)";
+  return text;
+}
+
+bool TTCPServer::Stopping() {
+  std::lock_guard lock(FCS);
+  return FStopping;
 }
 
 bool TTCPServer::Active() {
@@ -219,24 +292,26 @@ void TTCPServer::Start() {
   listener->KeyFile = FKeyFile;
   listener->Insecure = FInsecure;
   const bool loopback = IsLoopbackAddress(FBindAddress);
-  if (!FKeyFile.empty() && access(FKeyFile.c_str(), F_OK) == 0) {
-    std::string error;
-    listener->Key = LoadPskFile(FKeyFile, error);
-    if (!listener->Key) throw std::runtime_error("access key (setting Network\\KeyFile): " + error);
+  if (!FKeyFile.empty()) {
+    listener->Keys = std::make_shared<TKeyRing>(FKeyFile, KeyFolderOf(FKeyFile));
+    const std::string error = listener->Keys->KeyFileError();
+    if (!error.empty()) throw std::runtime_error("access key (setting Network\\KeyFile): " + error);
+    for (const std::string& problem : listener->Keys->Problems()) FRefusals->Say(4, "key left out: " + problem);
+    listener->HasKeys = !listener->Keys->Keys()->empty();
   }
   const std::string where = FBindAddress.empty() ? std::string("every address") : FBindAddress;
-  if (!loopback && !listener->Key) {
+  if (!loopback && !listener->HasKeys) {
     if (!FInsecure)
       throw std::runtime_error("TCP access on " + where + " needs an access key; none in " + FKeyFile +
-                               " (setting Network\\KeyFile). Create one with zelserv --new-key, or set "
-                               "Network\\BindAddress=127.0.0.1");
+                               " (setting Network\\KeyFile) nor in " + KeyFolderOf(FKeyFile) +
+                               ". Create one with zelserv --new-key, or set Network\\BindAddress=127.0.0.1");
     listener->Warning = "WARNING: --insecure: TCP access on " + where +
                         " without an access key; anyone who reaches this port uses the registers and "
                         "reads the traffic";
-    std::fprintf(stderr, "zelserv: %s\n", listener->Warning.c_str());
+    std::fprintf(stderr, "<4>zelserv: %s\n", listener->Warning.c_str());
     TLogger("TTCPServer").Error(listener->Warning);
   }
-  listener->Secured = !loopback && listener->Key.has_value();
+  listener->Secured = !loopback && listener->HasKeys;
   sockaddr_storage address{};
   socklen_t length = 0;
   int family = AF_INET6;
@@ -305,23 +380,30 @@ void TTCPServer::Start() {
   TLogger("TTCPServer").Info("listening on port " + std::to_string(ref.BoundPort));
 }
 
-void TTCPServer::Stop() {
+void TTCPServer::Stop() { StopFor(FStopTimeout); }
+
+void TTCPServer::StopFor(std::chrono::milliseconds wait) {
   // The listener goes first: a client accepted now would hold the stop up.
   CloseListener();
   std::unique_lock lock(FCS);
+  FStopping = true;  // lines read but not yet run are not run
   for (auto& c : FConnections)
     if (c->Fd >= 0) shutdown(c->Fd, SHUT_RDWR);
-  if (!FConnectionEnded.wait_for(lock, FStopTimeout, [this] { return FLive == 0; }))
-    throw std::runtime_error(Tr(kTextCloseTimeout));
+  const bool ended = FConnectionEnded.wait_for(lock, wait, [this] { return FLive == 0; });
+  if (ended) FStopping = false;
   lock.unlock();
+  if (!ended) throw std::runtime_error(Tr(kTextCloseTimeout));
   Reap(true);
+  FRefusals->Flush();  // the counts held back go out with the stop
 }
 
 bool TTCPServer::StopWithin(std::chrono::milliseconds bound) {
+  // Each try waits no longer than what is left, so the bound holds.
   const auto giveUp = Clock::now() + bound;
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
     try {
-      Stop();
+      StopFor(std::max(std::chrono::milliseconds(0), std::min(FStopTimeout, left)));
       return true;
     } catch (const std::exception&) {
       if (Clock::now() >= giveUp) return false;
@@ -363,13 +445,61 @@ void TTCPServer::Reap(bool all) {
     if (c->Thread.joinable()) c->Thread.join();
 }
 
+bool TTCPServer::MakePendingRoom(const std::string& group) {
+  int pool = 0, fromGroup = 0, leaving = 0, silent = 0;
+  for (const auto& c : FConnections) {
+    if (c->Done || !c->Pending) continue;
+    if (c->Dropped) {
+      ++leaving;
+      continue;
+    }
+    ++pool;
+    fromGroup += c->Group == group ? 1 : 0;
+    silent += c->Silent ? 1 : 0;
+  }
+  if (fromGroup >= FMaxPendingPerAddress) return false;
+  if (pool < FMaxPending) return true;
+  // Full: one of them leaves, chosen at random among those that have sent
+  // nothing yet when there are such (a real client sends its hello at once).
+  // Those leaving still hold a thread: never more of them than the pool.
+  if (leaving >= FMaxPending) return false;
+  FRandom ^= FRandom << 13;
+  FRandom ^= FRandom >> 17;
+  FRandom ^= FRandom << 5;
+  int pick = static_cast<int>(FRandom % static_cast<std::uint32_t>(silent > 0 ? silent : pool));
+  for (const auto& c : FConnections) {
+    if (c->Done || !c->Pending || c->Dropped || (silent > 0 && !c->Silent)) continue;
+    if (pick-- > 0) continue;
+    c->Dropped = true;
+    if (c->Fd >= 0) shutdown(c->Fd, SHUT_RDWR);
+    FRefusals->Refused(ERefusal::Dropped, c->Group, c->Address);
+    break;
+  }
+  return true;
+}
+
+bool TTCPServer::Authenticate(TConnection& connection) {
+  int keyed = 0, fromGroup = 0;
+  for (const auto& c : FConnections) {
+    if (c->Done || c->Pending) continue;
+    ++keyed;
+    fromGroup += c->Group == connection.Group ? 1 : 0;
+  }
+  if (keyed >= FMaxConnections || fromGroup >= FMaxPerAddress || connection.Dropped) return false;
+  connection.Pending = false;
+  return true;
+}
+
 void TTCPServer::AcceptLoop(TListener& listener) {
   for (;;) {
     pollfd fds[2] = {{listener.Fd, POLLIN, 0}, {listener.WakeFd, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) {
+    const int ready = poll(fds, 2, 1000);
+    FRefusals->FlushExpired();
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
+    if (ready == 0) continue;
     if (fds[1].revents) return;
     if (!(fds[0].revents & POLLIN)) {
       if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return;
@@ -386,20 +516,32 @@ void TTCPServer::AcceptLoop(TListener& listener) {
       }
       return;
     }
+    const auto accepted = Clock::now();
     Reap(false);
     const std::string address = PeerAddress(peer);
+    const std::string group = ClientGroup(reinterpret_cast<sockaddr*>(&peer));
+    // A listener with a key may have TLS clients: they are refused with an
+    // alert they understand, never with a plain line inside their handshake.
+    const bool tls = listener.HasKeys;
     std::unique_lock lock(FCS);
     if (!FFilter.Allows(reinterpret_cast<sockaddr*>(&peer))) {
       lock.unlock();
-      close(fd);
+      Refuse(fd, tls, ETlsRefusal::NotAllowed);
+      FRefusals->Refused(ERefusal::NotAllowed, group, address);
       continue;
     }
-    int fromAddress = 0;
-    for (const auto& c : FConnections) fromAddress += (!c->Done && c->Address == address) ? 1 : 0;
-    if (FLive >= FMaxConnections || fromAddress >= FMaxPerAddress) {
+    bool room;
+    if (listener.Secured) {
+      room = MakePendingRoom(group);
+    } else {
+      int fromGroup = 0;
+      for (const auto& c : FConnections) fromGroup += (!c->Done && c->Group == group) ? 1 : 0;
+      room = FLive < FMaxConnections && fromGroup < FMaxPerAddress;
+    }
+    if (!room) {
       lock.unlock();
-      SendAll(fd, Busy());
-      close(fd);
+      Refuse(fd, tls, ETlsRefusal::Busy);
+      FRefusals->Refused(ERefusal::Busy, group, address);
       continue;
     }
     EnableKeepAlive(fd);
@@ -409,51 +551,115 @@ void TTCPServer::AcceptLoop(TListener& listener) {
     auto connection = std::make_shared<TConnection>();
     connection->Fd = fd;
     connection->Address = address;
+    connection->Group = group;
+    connection->Accepted = accepted;
+    connection->Pending = listener.Secured;
     ++FLive;
     FConnections.push_back(connection);
     const bool secured = listener.Secured;
-    const std::optional<Bytes> key = listener.Key;
+    const std::shared_ptr<TKeyRing> keys = listener.HasKeys ? listener.Keys : nullptr;
     try {
-      connection->Thread = FThreadStarter([this, connection, secured, key] { Serve(connection, secured, key); });
+      connection->Thread = FThreadStarter([this, connection, secured, keys] { Serve(connection, secured, keys); });
     } catch (const std::exception& e) {
       // No thread for this client: refuse it, keep serving the others.
       FConnections.remove(connection);
       --FLive;
       connection->Fd = -1;
       lock.unlock();
-      close(fd);
-      TLogger("TTCPServer").Error("connection from " + address + " refused", &e);
+      Refuse(fd, tls, ETlsRefusal::Failed);
+      FRefusals->Refused(ERefusal::NoThread, group, address + " (" + e.what() + ")");
     }
   }
 }
 
-void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secured, const std::optional<Bytes>& key) {
+void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secured,
+                       const std::shared_ptr<TKeyRing>& keys) {
   const int fd = connection->Fd;
   {
     TZelserv server;
     TRpcSession session(server);
     TStream stream(fd);
-    std::chrono::milliseconds connectLimit;
+    std::chrono::milliseconds connectLimit, handshakeLimit;
     {
       std::lock_guard lock(FCS);
       connectLimit = FConnectLimit;
+      handshakeLimit = FHandshakeLimit;
     }
-    const auto started = Clock::now();
+    const auto started = connection->Accepted;
+    // One bound from accept for the first byte and the whole handshake: a
+    // client that trickles its hello gets no fresh window.
+    const auto handshakeEnd = started + handshakeLimit;
+    auto dropped = [&] {
+      std::lock_guard lock(FCS);
+      return connection->Dropped;
+    };
     bool open = true;
-    if (key) {
+    bool pending = secured;
+    std::string keyName;  // the client's key, once its handshake is done
+    Bytes secret;
+    if (keys) {
       // A TLS client starts with a handshake record; anything else speaks
       // plain lines, which a secured listener answers for FileVersion only.
+      // (On loopback, where a plain client is served, it has the connect limit.)
       pollfd p{fd, POLLIN, 0};
       std::uint8_t first = 0;
-      open = poll(&p, 1, static_cast<int>(connectLimit.count())) > 0 && recv(fd, &first, 1, MSG_PEEK) == 1;
+      open = poll(&p, 1, MsUntil(secured ? handshakeEnd : started + connectLimit)) > 0 &&
+             recv(fd, &first, 1, MSG_PEEK) == 1;
+      connection->Silent = false;
+      if (!open && secured && !dropped())
+        FRefusals->Refused(ERefusal::HandshakeTimeout, connection->Group, connection->Address + " sent nothing");
       if (open && first == kTlsHandshakeByte) {
-        auto tls = std::make_unique<TTlsChannel>(fd, TTlsChannel::ERole::Server, *key);
+        auto tls = std::make_unique<TTlsChannel>(fd, [keys](const std::string& name) { return keys->Secret(name); });
         std::string error;
-        if (tls->Handshake(static_cast<int>(connectLimit.count()), error)) {
+        const auto tlsEnd = secured ? handshakeEnd : Clock::now() + handshakeLimit;
+        if (tls->Handshake(MsUntil(tlsEnd), error)) {
+          keyName = tls->PeerName();
+          server.SetKeyName(keyName);
+          const auto all = keys->Keys();
+          const auto it = all->find(keyName);
+          if (it != all->end()) {
+            secret = it->second.Key;
+            TPskEntry rights = it->second;
+            OPENSSL_cleanse(rights.Key.data(), rights.Key.size());
+            rights.Key.clear();
+            // A loopback listener serves everyone on this machine as it always
+            // has; elsewhere the administrator members need an admin key.
+            session.SetRights(rights.Admin || !secured,
+                              [rights](int com) { return rights.AllowsPort(com); }, keyName);
+          }
           stream.UseTls(std::move(tls));
+          if (pending) {
+            std::unique_lock lock(FCS);
+            if (Authenticate(*connection)) {
+              pending = false;
+            } else {
+              lock.unlock();
+              stream.Send(RefusalLine(kRpcBusy, "Too many connections"));
+              FRefusals->Refused(ERefusal::Busy, connection->Group, connection->Address + " with a key");
+              open = false;
+            }
+          }
         } else {
-          TLogger("TTCPServer").Info("TLS refused for " + connection->Address + ": " + error);
           open = false;
+          if (!dropped()) {
+            const std::string detail = connection->Address + ": " + error;
+            switch (tls->Failure()) {
+              case TTlsChannel::EFailure::Timeout:
+                FRefusals->Refused(ERefusal::HandshakeTimeout, connection->Group, detail);
+                break;
+              case TTlsChannel::EFailure::UnknownName:
+                FRefusals->Refused(ERefusal::WrongKey, connection->Group,
+                                   connection->Address + ": no key named \"" + tls->PeerName() + "\"");
+                break;
+              case TTlsChannel::EFailure::WrongKey:
+                FRefusals->Refused(ERefusal::WrongKey, connection->Group,
+                                   connection->Address + ": not the key \"" + tls->PeerName() + "\"");
+                break;
+              default:
+                FRefusals->Refused(ERefusal::NotTls, connection->Group, detail);
+                break;
+            }
+          }
         }
       } else if (open && secured) {
         session.SetRestricted(true);
@@ -461,7 +667,7 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
     }
     std::string buffer;
     char chunk[4096];
-    auto lastRequest = Clock::now();
+    auto lastRequest = started;
     while (open) {
       std::size_t maxLine;
       std::chrono::milliseconds idleLimit, idleCheck;
@@ -473,14 +679,17 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
       }
       // A client that has not said who it is within the connect limit, or has
       // sent no whole request for the idle limit, gives its slot back; blank
-      // lines and trickled bytes do not count as requests.
+      // lines and trickled bytes do not count as requests. A client without
+      // the key of a secured listener has the handshake bound in all.
+      // Connect is asked only of an idle client: one that keeps sending
+      // requests is not dropped for not having called it.
       const auto now = Clock::now();
-      if (!session.Connected() && now - started >= connectLimit) break;
+      const auto dropAt = pending ? handshakeEnd : lastRequest + connectLimit;
+      if ((pending || !session.Connected()) && now >= dropAt) break;
       if (now - lastRequest > idleLimit) break;
       auto wait = idleCheck;
-      if (!session.Connected())
-        wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(started + connectLimit - now) +
-                                  std::chrono::milliseconds(1));
+      if (pending || !session.Connected())
+        wait = std::min(wait, std::chrono::milliseconds(MsUntil(dropAt) + 1));
       const ssize_t n = stream.Read(chunk, sizeof chunk, static_cast<int>(wait.count()));
       if (n < 0) break;
       if (n == 0) continue;
@@ -497,6 +706,18 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         // A client gone does not get the rest of its pipelined lines run.
         if (PeerGone(fd)) {
+          open = false;
+          break;
+        }
+        if (Stopping()) {
+          open = false;
+          break;
+        }
+        // A key removed while its client is connected: the client goes at
+        // its next request.
+        if (!keyName.empty() && !keys->Holds(keyName, secret)) {
+          stream.Send(RefusalLine(kRpcKeyRevoked, "Access key revoked"));
+          FRefusals->Refused(ERefusal::Revoked, connection->Group, connection->Address + ": key \"" + keyName + "\"");
           open = false;
           break;
         }

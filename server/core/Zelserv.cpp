@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "common/DriverError.h"
@@ -15,7 +16,17 @@
 namespace zel {
 
 namespace {
-std::atomic<int> gNextClientID{0};
+std::atomic<int> gLastClientID{0};
+
+// Ids run 1, 2, ... and start again at 1 after the largest int: never 0, the
+// administrator's, and never negative.
+int NextClientID() {
+  int last = gLastClientID.load();
+  int next;
+  do next = last == std::numeric_limits<int>::max() ? 1 : last + 1;
+  while (!gLastClientID.compare_exchange_weak(last, next));
+  return next;
+}
 std::mutex gClientsMutex;
 std::weak_ptr<TClients> gClients;
 constexpr std::size_t kComputerNameMax = 15;
@@ -79,7 +90,9 @@ void TClients::Remove(TZelserv* client) {
 
 // ---- server object -----------------------------------------------------------
 
-TZelserv::TZelserv() : FID(++gNextClientID) {}
+void TZelserv::SetLastClientID(int id) { gLastClientID = id; }
+
+TZelserv::TZelserv() : FID(NextClientID()) {}
 
 TZelserv::~TZelserv() {
   // As if the client had called UnlockPort and ClosePort itself.
@@ -278,6 +291,16 @@ std::string TZelserv::AppName() {
 std::string TZelserv::CompName() {
   std::lock_guard lock(FCS);
   return FCompName;
+}
+
+std::string TZelserv::KeyName() {
+  std::lock_guard lock(FCS);
+  return FKeyName;
+}
+
+void TZelserv::SetKeyName(const std::string& name) {
+  std::lock_guard lock(FCS);
+  FKeyName = name;
 }
 
 }  // namespace zel

@@ -49,6 +49,10 @@ class TClientsLink {
 
 class TZelserv {
  public:
+  // Client ids are 1, 2, ... and start again at 1 after the largest int;
+  // 0 is the administrator's. Tests set the last id given.
+  static void SetLastClientID(int id);
+
   TZelserv();
   ~TZelserv();  // unlocks and closes the client's port, leaves the client list
   TZelserv(const TZelserv&) = delete;
@@ -78,6 +82,9 @@ class TZelserv {
   std::uint32_t AppPID();
   std::string AppName();
   std::string CompName();
+  // The access key the client came with (empty: none, a loopback client).
+  std::string KeyName();
+  void SetKeyName(const std::string& name);
   TClients& Clients() const { return FClientsLink.Owner(); }
   // The port this client uses; nullptr before any port operation.
   std::shared_ptr<TPrinterPort> Port();
@@ -95,6 +102,7 @@ class TZelserv {
   std::uint32_t FAppPID = 0;
   std::string FAppName;
   std::string FCompName;
+  std::string FKeyName;
   std::unique_ptr<TPrinterPortLink> FPortLink;
   int FResultCode = 0;
   std::string FResultDescription;

@@ -150,7 +150,9 @@ void TfmMain::SetPortRow(QTreeWidgetItem* row, TPrinterPort& port) {
 
 void TfmMain::SetClientRow(QTreeWidgetItem* row, TZelserv& client) {
   row->setData(ccNumber, kIDRole, client.ID());
-  row->setText(ccComputer, QString::fromStdString(client.CompName()));
+  // A client with a key of its own shows it: "DESK [till-3]".
+  const std::string key = client.KeyName();
+  row->setText(ccComputer, QString::fromStdString(client.CompName() + (key.empty() ? "" : " [" + key + "]")));
   row->setText(ccPID, QString::number(client.AppPID()));
   row->setText(ccApplication, QString::fromStdString(client.AppName()));
 }
@@ -279,7 +281,8 @@ bool TfmMain::ApplySettings() {
         [this](int) { return ShowMessage(this, TMessageKind::Question, QTr(kTextDropClients)); });
     if (accepted) {
       btnApply->setEnabled(false);
-      SaveSettings(s);
+      if (const std::string error = SaveSettings(s); !error.empty())
+        ShowMessage(this, TMessageKind::Error, QString::fromStdString(error));
     } else {
       SetServerSettings(previous);
       FServer->Configure(previous);

@@ -129,6 +129,17 @@ TEST_F(HardeningTest, SlotHoggersAreDroppedAndARealClientGetsIn) {
   sender.join();
 }
 
+TEST_F(HardeningTest, ConnectIsAskedOnlyOfAnIdleClient) {
+  FServer.SetConnectLimit(300ms);
+  TRpcClient busy(FPort);
+  const auto end = std::chrono::steady_clock::now() + 1500ms;
+  while (std::chrono::steady_clock::now() < end) {
+    ASSERT_EQ(busy.Code("OpenPort", "[1,2,100]"), 0) << "a client at work is kept without Connect";
+    std::this_thread::sleep_for(100ms);  // the client's pace
+  }
+  EXPECT_TRUE(busy.ClosedByServer(5000)) << "once idle, it goes";
+}
+
 TEST_F(HardeningTest, PerAddressCapAnswersTheNextClientAndClosesIt) {
   FServer.SetMaxPerAddress(2);
   TRpcClient a(FPort), b(FPort);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,6 +37,34 @@ class TServerProcess : public test::TChildProcess {
   int Wait() { return TChildProcess::Wait(15000); }
 };
 
+// A service manager's notify socket for the children started while it lives.
+class TNotifySocket {
+ public:
+  explicit TNotifySocket(const std::string& path) {
+    FFd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    path.copy(a.sun_path, sizeof a.sun_path - 1);
+    bind(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  }
+  ~TNotifySocket() {
+    unsetenv("NOTIFY_SOCKET");
+    close(FFd);
+  }
+  // The next message, "" when none comes within timeoutMs.
+  std::string Next(int timeoutMs) {
+    pollfd p{FFd, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return {};
+    char buf[256];
+    const ssize_t n = recv(FFd, buf, sizeof buf, 0);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  }
+
+ private:
+  int FFd = -1;
+};
+
 TEST(HeadlessTest, HelpAndVersion) {
   TServerProcess version({"--version"});
   EXPECT_FALSE(version.WaitLine(std::regex("^zelserv " ZEL_VERSION "$")).empty()) << version.Output();
@@ -53,10 +85,15 @@ TEST(HeadlessTest, ServesFromTheSettingsFileAndStopsCleanlyOnSigterm) {
   test::PtyPair device;
   test::LinkCom(7, device.SlavePath());
 
+  TNotifySocket manager(home.Path() + "/notify");
   TServerProcess server({"--headless"});
   std::smatch m;
   const std::string line = server.WaitLine(std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"));
   ASSERT_FALSE(line.empty()) << server.Output();
+  EXPECT_EQ(manager.Next(10000), "READY=1") << "ready once listening";
+  EXPECT_FALSE(server.WaitLine(std::regex("^<5>zelserv: exposed to every program on this machine; allow-list: everyone"))
+                   .empty())
+      << server.Output();
   const std::regex portPattern(":(\\d+)$");
   ASSERT_TRUE(std::regex_search(line, m, portPattern));
   const int port = std::stoi(m[1]);
@@ -73,6 +110,7 @@ TEST(HeadlessTest, ServesFromTheSettingsFileAndStopsCleanlyOnSigterm) {
   }
 
   EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
+  EXPECT_EQ(manager.Next(10000), "STOPPING=1");
   EXPECT_FALSE(server.WaitLine(std::regex("stopped; clients 0, open ports 0")).empty()) << server.Output();
   EXPECT_TRUE(client.ClosedByServer(5000));
   const int fd = open(device.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -89,6 +127,21 @@ TEST(HeadlessTest, SwitchesReplaceStoredSettingsAndAreSaved) {
   const std::string text = test::ReadFile(home.Path() + "/Veltrona/Zelserv.ini");
   EXPECT_NE(text.find("A4\\Params\\AutoPortClose=1"), std::string::npos) << text;
   EXPECT_NE(text.find("A4\\Params\\CloseTimeout=3000"), std::string::npos) << text;
+}
+
+TEST(HeadlessTest, ABadSettingEndsTheStartAndLeavesTheFileAsItWas) {
+  test::ScopedConfigHome home;
+  const std::string text =
+      "[Zelvox]\n"
+      "A4\\Params\\TCPPort=2l1\n"
+      "A4\\Params\\TCPEnabled=1\n"
+      "A4\\Params\\AutoPortClose=1\n"
+      "; a comment the server must not drop\n";
+  home.WriteFile("Veltrona/Zelserv.ini", text);
+  TServerProcess server({"--headless"});
+  EXPECT_FALSE(server.WaitLine(std::regex(R"(Zelvox\\A4\\Params\\TCPPort: "2l1")")).empty()) << server.Output();
+  EXPECT_NE(server.Wait(), 0) << server.Output();
+  EXPECT_EQ(test::ReadFile(home.Path() + "/Veltrona/Zelserv.ini"), text);
 }
 
 }  // namespace

@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <QJsonObject>
 
@@ -120,6 +126,11 @@ TEST(PskKeyTest, KeyFilesAreReadStrictly) {
       {"00112233445566778899aabbccddeef", false},       // half a byte
       {"00112233445566778899aabbccddeefg", false},      // not hex
       {"", false},
+      {"name: till-1\nadmin: yes\nports: 1, 3-5\n00112233445566778899aabbccddeeff", true},
+      {"name: ../etc\n00112233445566778899aabbccddeeff", false},
+      {"admin: maybe\n00112233445566778899aabbccddeeff", false},
+      {"ports: 5-3\n00112233445566778899aabbccddeeff", false},
+      {"ports: 0\n00112233445566778899aabbccddeeff", false},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -128,6 +139,12 @@ TEST(PskKeyTest, KeyFilesAreReadStrictly) {
   }
   std::string error;
   EXPECT_FALSE(ParsePskText(std::string(2 * (kPskMaxBytes + 1), 'a'), error));
+  const std::optional<TPskEntry> named = ParsePskEntry(cases[5].text, error);
+  ASSERT_TRUE(named) << error;
+  EXPECT_EQ(named->Name, "till-1");
+  EXPECT_TRUE(named->Admin);
+  EXPECT_TRUE(named->AllowsPort(1) && named->AllowsPort(4));
+  EXPECT_FALSE(named->AllowsPort(2) || named->AllowsPort(6));
 
   ScopedConfigHome home;
   home.WriteFile("shared.key", kServerKey);
@@ -150,6 +167,97 @@ TEST(SecureStartTest, EveryAddressWithoutAKeyRefusesToListenUnlessInsecure) {
   EXPECT_FALSE(insecure.LineContaining("listening on *:", 10000).empty()) << insecure.Output();
   EXPECT_NE(insecure.Output().find("WARNING: --insecure"), std::string::npos) << insecure.Output();
   EXPECT_EQ(insecure.Terminate(10000), 0);
+}
+
+TEST(PskKeyTest, UnsafeKeyFilesAreRefusedNamingPathAndReason) {
+  ScopedConfigHome home;
+  const std::string good = home.Path() + "/good.key";
+  home.WriteFile("good.key", kServerKey);
+  ASSERT_EQ(chmod(good.c_str(), 0600), 0);
+  std::string error;
+  ASSERT_TRUE(LoadPskFile(good, error)) << error;
+
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> make;
+    const char* reason;
+  };
+  const auto privateFile = [&home](const std::string& name, const std::string& text) {
+    home.WriteFile(name.substr(home.Path().size() + 1), text);
+    return chmod(name.c_str(), 0600) == 0;
+  };
+  const std::vector<Case> cases = {
+      {"link.key", [&](const std::string& p) { return symlink(good.c_str(), p.c_str()) == 0; }, "symbolic link"},
+      {"fifo.key", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; }, "not a regular file"},
+      {"folder.key", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; }, "not a regular file"},
+      {"shared.key",
+       [&](const std::string& p) { return privateFile(p, kServerKey) && chmod(p.c_str(), 0640) == 0; },
+       "chmod 600"},
+      {"large.key",
+       [&](const std::string& p) { return privateFile(p, std::string(kPskMaxFileSize, '#') + "\n" + kServerKey); },
+       "larger than 4096"},
+      {"stranger.key",
+       [&](const std::string& p) {
+         if (geteuid() != 0) return true;  // only root can give a file away; then it is not read at all
+         return privateFile(p, kServerKey) && chown(p.c_str(), 65534, 65534) == 0;
+       },
+       "another user"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = home.Path() + "/" + c.name;
+    ASSERT_TRUE(c.make(path)) << c.name;
+    if (geteuid() != 0 && std::string(c.name) == "stranger.key") continue;
+    bool missing = true;
+    error.clear();
+    EXPECT_FALSE(LoadPskFile(path, error, &missing)) << c.name;
+    EXPECT_FALSE(missing) << c.name;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  bool missing = false;
+  EXPECT_FALSE(LoadPskFile(home.Path() + "/none.key", error, &missing));
+  EXPECT_TRUE(missing);
+}
+
+TEST(SecureStartTest, AnUnsafeKeyFileEndsTheStartAtOnce) {
+  const std::vector<std::string> env{"DISPLAY", "WAYLAND_DISPLAY"};
+  struct Case {
+    const char* name;
+    std::function<int(const std::string&, const std::string&)> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"fifo", [](const std::string& p, const std::string&) { return mkfifo(p.c_str(), 0600); }, "not a regular file"},
+      {"link", [](const std::string& p, const std::string& good) { return symlink(good.c_str(), p.c_str()); },
+       "symbolic link"},
+  };
+  for (const Case& c : cases) {
+    ScopedConfigHome home;
+    home.WriteFile("good.key", kServerKey);
+    const std::string good = home.Path() + "/good.key";
+    ASSERT_EQ(chmod(good.c_str(), 0600), 0);
+    const std::string key = home.Path() + "/" + c.name + ".key";
+    ASSERT_EQ(c.make(key, good), 0) << c.name;
+    home.WriteFile("Veltrona/Zelserv.ini", "[Zelvox]\nA4\\Params\\TCPPort=0\nA4\\Params\\TCPEnabled=1\n"
+                                           "[Zelserv]\nNetwork\\KeyFile=" + key + "\n");
+    TChildProcess server(ZELSERV_PATH, {"--headless"}, TChildProcess::EOutput::StdoutAndStderr, env);
+    EXPECT_EQ(server.Wait(10000), 1) << c.name << ": " << server.Output();
+    EXPECT_NE(server.Output().find(key + ": " ), std::string::npos) << server.Output();
+    EXPECT_NE(server.Output().find(c.reason), std::string::npos) << server.Output();
+  }
+}
+
+TEST(SecureStartTest, NewKeyOnAFreshAccountMakesItsFolder) {
+  ScopedConfigHome home;
+  TChildProcess newKey(ZELSERV_PATH, {"--new-key"}, TChildProcess::EOutput::StdoutAndStderr,
+                       std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY"});
+  ASSERT_EQ(newKey.Wait(10000), 0) << newKey.Output();
+  struct stat folder {};
+  ASSERT_EQ(stat((home.Path() + "/Veltrona").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  std::string error;
+  EXPECT_TRUE(LoadPskFile(home.Path() + "/Veltrona/Zelserv.key", error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Veltrona/Zelserv.ini")) << "--new-key writes no settings";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Settings file and command-line switches.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "server/core/Settings.h"
@@ -41,21 +45,66 @@ TEST(SettingsTest, SaveAndLoadRoundTripInTheUsersFile) {
   EXPECT_NE(text.find("A4\\Params\\TCPPort=2002"), std::string::npos) << text;
 }
 
-TEST(SettingsTest, AValueThatDoesNotReadEndsLoadingAndNonZeroIsTrue) {
+TEST(SettingsTest, NonZeroIsTrue) {
   test::TConfigHome home;
-  home.WriteFile("Veltrona/Zelserv.ini",
-                 "[Zelvox]\n"
-                 "A4\\Params\\TCPPort=2002\n"
-                 "A4\\Params\\TCPEnabled=7\n"
-                 "A4\\Params\\AutoPortClose=yes\n"
-                 "A4\\Params\\AutoRecCancel=1\n"
-                 "A4\\Params\\CloseTimeout=5000\n");
+  home.WriteFile("Veltrona/Zelserv.ini", "[Zelvox]\nA4\\Params\\TCPEnabled=7\nA4\\Params\\AutoPortClose=0\n");
   const TServerSettings s = LoadSettings();
-  EXPECT_EQ(s.TCPPort, 2002);
   EXPECT_TRUE(s.TCPEnabled);
   EXPECT_FALSE(s.AutoPortClose);
-  EXPECT_FALSE(s.AutoRecCancel) << "read after the bad value: stays default";
-  EXPECT_EQ(s.CloseTimeout, 10000);
+}
+
+TEST(SettingsTest, ABadValueIsRefusedNamingItsSetting) {
+  struct Case {
+    const char* file;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"[Zelvox]\nA4\\Params\\TCPPort=2l1\n", "Zelvox\\A4\\Params\\TCPPort: \"2l1\""},
+      {"[Zelvox]\nA4\\Params\\TCPPort=65536\n", "Zelvox\\A4\\Params\\TCPPort: 65536"},
+      {"[Zelvox]\nA4\\Params\\TCPPort=-1\n", "Zelvox\\A4\\Params\\TCPPort: -1"},
+      {"[Zelvox]\nA4\\Params\\CloseTimeout=10s\n", "Zelvox\\A4\\Params\\CloseTimeout: \"10s\""},
+      {"[Zelvox]\nA4\\Params\\CloseTimeout=-5\n", "Zelvox\\A4\\Params\\CloseTimeout: -5"},
+      {"[Zelvox]\nA4\\Params\\AutoPortClose=yes\n", "Zelvox\\A4\\Params\\AutoPortClose: \"yes\""},
+      {"[Zelvox]\nA4\\Params\\TCPEnabled=\n", "Zelvox\\A4\\Params\\TCPEnabled: \"\""},
+      {"[Zelserv]\nNetwork\\MaxConnections=lots\n", "Zelserv\\Network\\MaxConnections: \"lots\""},
+      {"[Zelserv]\nCapture\\Files=many\n", "Zelserv\\Capture\\Files: \"many\""},
+  };
+  for (const Case& c : cases) {
+    test::TConfigHome home;
+    home.WriteFile("Veltrona/Zelserv.ini", c.file);
+    try {
+      LoadSettings();
+      ADD_FAILURE() << "accepted: " << c.file;
+    } catch (const ESettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(SettingsTest, SaveKeepsOtherKeysAndReportsAFolderItCannotWrite) {
+  test::TConfigHome home;
+  home.WriteFile("Veltrona/Zelserv.ini", "[Other]\nKept=1\n");
+  TServerSettings s;
+  s.TCPPort = 2003;
+  ASSERT_EQ(SaveSettings(s), "");
+  const std::string path = home.Path() + "/Veltrona/Zelserv.ini";
+  EXPECT_NE(test::ReadFile(path).find("Kept=1"), std::string::npos);
+  EXPECT_EQ(LoadSettings().TCPPort, 2003);
+  {
+    test::TConfigHome blocked;
+    blocked.WriteFile("Veltrona", "a file where the folder should be");
+    EXPECT_NE(SaveSettings(s).find("Veltrona/Zelserv.ini"), std::string::npos);
+  }
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  const std::string before = test::ReadFile(path);
+  ASSERT_EQ(chmod((home.Path() + "/Veltrona").c_str(), 0500), 0);
+  s.TCPPort = 2004;
+  const std::string error = SaveSettings(s);
+  chmod((home.Path() + "/Veltrona").c_str(), 0700);
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(test::ReadFile(path), before) << "the old file stays as it was";
+  EXPECT_EQ(std::filesystem::directory_iterator(home.Path() + "/Veltrona")->path().filename(), "Zelserv.ini")
+      << "no temporary file left";
 }
 
 TEST(SettingsTest, CommandLineSwitches) {

@@ -2,6 +2,8 @@
 // serial ports and engines.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <unistd.h>
 
 #include <future>
@@ -252,6 +254,13 @@ TEST_F(ZelservTest, OnePortSerialisesItsClientsWhileOtherPortsRunInParallel) {
   for (auto& c : clients) c.join();
   EXPECT_EQ(FFakes.Device(4).Sends, 160);
   EXPECT_EQ(FFakes.Device(4).MaxInFlight, 1);
+}
+
+TEST(ZelservIdTest, ClientIdsNeverReachTheAdministratorsId) {
+  TZelserv::SetLastClientID(std::numeric_limits<int>::max() - 1);
+  std::vector<int> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(TZelserv().ID());
+  EXPECT_EQ(ids, (std::vector<int>{std::numeric_limits<int>::max(), 1, 2}));
 }
 
 TEST_F(ZelservTest, ClientListFollowsConnectAndRelease) {

@@ -141,7 +141,8 @@ std::uint8_t FNOperation(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   return kOk;
 }
 
-// Tag records for the open document: a receipt (or a correction in
+// Tag records for the open document, each of a tag the storage takes (nothing
+// is kept when one is refused): a receipt (or a correction in
 // preparation) keeps every record in order, repeats included; the
 // registration reports keep the last value of each tag.
 std::uint8_t FNSendTLV(TOpContext& c, const TFieldValues& in, TFieldValues&) {
@@ -152,6 +153,7 @@ std::uint8_t FNSendTLV(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   if (!records) return kFnBadParameter;
   for (const auto& r : *records) {
     if (r.Value.size() > 1024) return kFnTlvTooLarge;
+    if (!TagRecordAccepted(r.Tag, r.Value.size())) return kFnBadRequisite;
     if (r.Tag == kInternetSign && !c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
   }
   const bool toReceipt = receipt.open || fn.openDocument == kCorrectionDocument;
@@ -172,8 +174,10 @@ std::uint8_t FNSendTLVOperation(TOpContext& c, const TFieldValues& in, TFieldVal
   if (receipt.content.positions.empty()) return kNotInThisMode;  // no position to attach them to
   const std::optional<std::vector<zel::TTlv>> records = TlvRecords(in);
   if (!records) return kFnBadParameter;
-  for (const auto& r : *records)
+  for (const auto& r : *records) {
     if (r.Value.size() > 1024 || r.Tag == kInternetSign) return r.Tag == kInternetSign ? kFnBadParameter : kFnTlvTooLarge;
+    if (!TagRecordAccepted(r.Tag, r.Value.size())) return kFnBadRequisite;
+  }
   auto& tags = receipt.content.positions.back().tags;
   for (const auto& r : *records) tags.push_back({r.Tag, std::string(r.Value.begin(), r.Value.end())});
   return kOk;

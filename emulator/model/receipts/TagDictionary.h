@@ -1,7 +1,8 @@
 #pragma once
-// The tags the register knows by number: their TagType (0 byte, 1 16-bit,
+// The tags the register knows by number (the only ones the storage takes): their TagType (0 byte, 1 16-bit,
 // 2 32-bit, 3 VLN, 4 FVLN, 5 bit field, 6 Unix time, 7 string, 8 structure,
 // 9 byte array), largest value length in bytes and name.
+#include <cstddef>
 #include <string>
 
 namespace zel::emu {
@@ -15,5 +16,10 @@ struct TTagInfo {
 
 // Nothing (nullptr) for a tag the register does not know.
 const TTagInfo* FindTagInfo(int number);
+
+// Whether the storage takes a record of this tag with a value of this many
+// bytes: a tag it knows, a fixed-size type at its size, any other type at most
+// its largest length.
+bool TagRecordAccepted(int number, std::size_t length);
 
 }  // namespace zel::emu

@@ -6,6 +6,7 @@
 #include "emulator/model/OpTable.h"
 #include "emulator/model/Registers.h"
 #include "emulator/model/fn/FnModel.h"
+#include "emulator/model/fndocuments/RequisiteTable.h"
 
 namespace zel::emu {
 namespace {
@@ -25,6 +26,13 @@ int RegistrationDocumentCode(int reportType) { return reportType == 0 ? 1 : repo
 
 // Table of the extended work modes and change reasons (fields 21, 22).
 int ExtendedModesTable(const TOpContext& c) { return c.state.identity.cashCore ? table::kCashCore : c.FsTable(); }
+
+// The format version set in the register's tables (a cash-core model reports it
+// in its own cell), as tag 1209 numbers it.
+int RegisteredFfd(const TOpContext& c) {
+  return KnownFfd(static_cast<int>(c.state.identity.cashCore ? c.CellInt(cell::kCashCoreFfd.Table, 1, cell::kCashCoreFfd.Field)
+                                                             : c.CellInt(cell::kFfd.Table, 1, cell::kFfd.Field)));
+}
 
 // A fresh storage in a register that was registered before: a replacement report may be built.
 bool FreshFnAfterRegistration(const TOpContext& c) {
@@ -174,6 +182,9 @@ std::uint8_t BuildRegistration(TOpContext& c, const TFieldValues& in, TFieldValu
   doc.reason = static_cast<int>(reason);
   doc.reasonEx = static_cast<std::uint32_t>(reasonEx);
   doc.tags = fn.pendingTags;
+  // the storage records the register's serial number and the format version it works in
+  doc.tags[kTagRegisterSerial] = c.state.identity.serial;
+  if (!doc.tags.count(kTagFfdVersion)) doc.tags[kTagFfdVersion] = std::string(1, static_cast<char>(RegisteredFfd(c)));
   doc.ofdInn = fn.pendingTags.count(kTagOfdInn) ? fn.pendingTags[kTagOfdInn] : c.Cell(cell::kOfdInn);
   doc.fiscalSign = FiscalSignOf(fn.serial, doc);
   fn.phase = kFnFiscal;

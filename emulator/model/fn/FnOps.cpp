@@ -29,7 +29,7 @@ int ExtendedModesTable(const TOpContext& c) { return c.state.identity.cashCore ?
 
 // The format version set in the register's tables (a cash-core model reports it
 // in its own cell), as tag 1209 numbers it.
-int RegisteredFfd(const TOpContext& c) {
+int TablesFfd(const TOpContext& c) {
   return KnownFfd(static_cast<int>(c.state.identity.cashCore ? c.CellInt(cell::kCashCoreFfd.Table, 1, cell::kCashCoreFfd.Field)
                                                              : c.CellInt(cell::kFfd.Table, 1, cell::kFfd.Field)));
 }
@@ -184,7 +184,7 @@ std::uint8_t BuildRegistration(TOpContext& c, const TFieldValues& in, TFieldValu
   doc.tags = fn.pendingTags;
   // the storage records the register's serial number and the format version it works in
   doc.tags[kTagRegisterSerial] = c.state.identity.serial;
-  if (!doc.tags.count(kTagFfdVersion)) doc.tags[kTagFfdVersion] = std::string(1, static_cast<char>(RegisteredFfd(c)));
+  if (!doc.tags.count(kTagFfdVersion)) doc.tags[kTagFfdVersion] = std::string(1, static_cast<char>(TablesFfd(c)));
   doc.ofdInn = fn.pendingTags.count(kTagOfdInn) ? fn.pendingTags[kTagOfdInn] : c.Cell(cell::kOfdInn);
   doc.fiscalSign = FiscalSignOf(fn.serial, doc);
   fn.phase = kFnFiscal;

@@ -87,9 +87,8 @@ TRegistrationFacts RegistrationOf(const TFnDocument& d, const TFiscalStorage& fn
     f.inn = r.inn;
     f.rnm = r.rnm;
     f.taxType = r.taxType;
-    const auto version = r.tags.find(kTagFfdVersion);
-    f.ffd = KnownFfd(version != r.tags.end() && version->second.size() == 1 ? static_cast<unsigned char>(version->second[0]) : 0);
   }
+  f.ffd = FfdInForce(fn, d.number);
   if (f.inn.empty()) {  // a closing report keeps its own
     f.inn = d.inn;
     f.rnm = d.rnm;

@@ -50,6 +50,17 @@ int VersionBit(int ffd) { return ffd == kFfd12 ? k12 : ffd == kFfd11 ? k11 : ffd
 
 }  // namespace
 
+int FfdInForce(const TFiscalStorage& fn, std::uint32_t upTo) {
+  int ffd = kFfd105;
+  for (const TFnDocument& d : fn.documents) {
+    if (d.number > upTo) break;
+    if (d.type != fndoc::kRegistration && d.type != fndoc::kReregistration) continue;
+    const auto version = d.tags.find(kTagFfdVersion);
+    ffd = KnownFfd(version != d.tags.end() && version->second.size() == 1 ? static_cast<unsigned char>(version->second[0]) : 0);
+  }
+  return ffd;
+}
+
 int KnownFfd(int ffd) { return ffd == kFfd11 || ffd == kFfd12 ? ffd : kFfd105; }
 
 std::vector<int> MandatoryRequisites(int documentType, int ffd, ERequisiteLevel level) {

@@ -1,5 +1,7 @@
 #include "emulator/model/receipts/TagDictionary.h"
 
+#include "catalogue/FieldCodec.h"
+
 namespace zel::emu {
 namespace {
 
@@ -60,9 +62,11 @@ const TTagInfo kTags[] = {
     {1118, kU32, 4, "количество кассовых чеков за смену"},
     {1125, kByte, 1, "признак расчета в сети Интернет"},
     {1162, kBytes, 32, "код товара"},
+    {1163, kStlv, 1024, "код товара"},
     {1171, kString, 19, "телефон поставщика"},
     {1173, kByte, 1, "тип коррекции"},
     {1174, kStlv, 292, "основание для коррекции"},
+    {1177, kString, 256, "описание коррекции"},
     {1178, kUnixTime, 4, "дата совершения корректируемого расчета"},
     {1179, kString, 32, "номер предписания налогового органа"},
     {1187, kString, 256, "место расчетов"},
@@ -115,7 +119,20 @@ const TTagInfo kTags[] = {
     {1292, kString, 32, "дробная часть"},
     {1293, kVln, 8, "числитель"},
     {1294, kVln, 8, "знаменатель"},
+    {1300, kString, 32, "КТ Н"},
+    {1301, kString, 8, "КТ EAN-8"},
+    {1302, kString, 13, "КТ EAN-13"},
+    {1303, kString, 14, "КТ ITF-14"},
+    {1304, kString, 38, "КТ GS1.0"},
+    {1305, kString, 38, "КТ GS1.М"},
+    {1306, kString, 29, "КТ КМК"},
+    {1307, kString, 20, "КТ МИ"},
+    {1308, kString, 23, "КТ ЕГАИС-2.0"},
+    {1309, kString, 14, "КТ ЕГАИС-3.0"},
+    {2102, kByte, 1, "режим обработки кода маркировки"},
+    {2106, kByte, 1, "результат проверки сведений о товаре"},
     {2108, kByte, 1, "мера количества предмета расчета"},
+    {2110, kByte, 1, "присвоенный статус товара"},
 };
 
 }  // namespace
@@ -124,6 +141,20 @@ const TTagInfo* FindTagInfo(int number) {
   for (const auto& t : kTags)
     if (t.number == number) return &t;
   return nullptr;
+}
+
+bool TagRecordAccepted(int number, const std::string& value) {
+  const TTagInfo* info = FindTagInfo(number);
+  if (!info || !TagRecordAccepted(number, value.size())) return false;
+  if (info->type != kStlv) return true;
+  // a structure is whole records, each one the storage takes
+  try {
+    for (const TTlv& r : DecodeTlvList(Bytes(value.begin(), value.end())))
+      if (!TagRecordAccepted(r.Tag, std::string(r.Value.begin(), r.Value.end()))) return false;
+  } catch (const ECodecError&) {
+    return false;
+  }
+  return true;
 }
 
 bool TagRecordAccepted(int number, std::size_t length) {

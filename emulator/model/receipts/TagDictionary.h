@@ -21,5 +21,7 @@ const TTagInfo* FindTagInfo(int number);
 // bytes: a tag it knows, a fixed-size type at its size, any other type at most
 // its largest length.
 bool TagRecordAccepted(int number, std::size_t length);
+// The same for a whole value: a structure's records too, each by the same rule.
+bool TagRecordAccepted(int number, const std::string& value);
 
 }  // namespace zel::emu

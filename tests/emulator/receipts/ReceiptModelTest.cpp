@@ -193,6 +193,10 @@ TEST_F(ReceiptTest, TagsTheStorageDoesNotTakeAreRefusedAndNothingIsKept) {
     std::string value;
     int error;
   };
+  auto record = [](int tag, const std::string& value) {
+    const Bytes b = Tlv(tag, value);
+    return std::string(b.begin(), b.end());
+  };
   const TCase cases[] = {
       {"FNSendTLV", 9999, "x", 24},                        // no such tag
       {"FNSendTLVOperation", 9999, "x", 24},
@@ -200,6 +204,11 @@ TEST_F(ReceiptTest, TagsTheStorageDoesNotTakeAreRefusedAndNothingIsKept) {
       {"FNSendTLVOperation", 1226, "7701234567890", 24},
       {"FNSendTLV", 1057, std::string("\x01\x00", 2), 24},  // a byte tag of two bytes
       {"FNSendTLV", 1178, "\x01\x02\x03", 24},            // a time of three bytes
+      // a structure is checked record by record
+      {"FNSendTLV", 1084, record(1085, "имя") + record(9999, "x"), 24},
+      {"FNSendTLV", 1084, record(1085, std::string(65, 'a')), 24},
+      {"FNSendTLVOperation", 1224, record(1225, "ООО").substr(0, 5), 24},  // a record cut short
+      {"FNSendTLVOperation", 1224, record(1225, "ООО") + record(1171, "+79990000000"), 0},
       {"FNSendTLV", 1008, std::string(64, 'a'), 0},        // the longest the tag takes
       {"FNSendTLVOperation", 1222, "\x02", 0},
   };

@@ -76,7 +76,7 @@ const std::vector<TOptionRow>& Rows() {
       {"--state", "FILE", "load the state from FILE and keep it there", [](O& o, S, S v) { o.stateFile = v; }},
       {"--tape", "FILE", "append the paper tape to FILE as text", [](O& o, S, S v) { o.tapeFile = v; }},
       {"--capture", "FILE", "record every frame both ways on every line into FILE (pcapng; see docs/captures.md)", [](O& o, S, S v) { o.captureFile = v; }},
-      {"--tape-png", "FILE", "draw the receipt tape into FILE (PNG) after every cut and at exit", [](O& o, S, S v) { o.tapePng = v; }},
+      {"--tape-png", "FILE", "draw the receipt tape into FILE (PNG) after every cut and at exit; paper FILE already holds stays at its top", [](O& o, S, S v) { o.tapePng = v; }},
       {"--ofd-pace", "N", "documents the OFD confirms per second (default 1, 0 = none)", [](O& o, S n, S v) { o.ofdPace = static_cast<double>(Number(n, v, 0, 1000)); }},
       {"--ofd-hold", nullptr, "hold the OFD exchange: nothing is sent until SIGUSR2", [](O& o, S, S) { o.ofdHold = true; }},
       {"--ofd-error", "CODE", "the OFD refuses every document with CODE 1..6 (table 20 shows it)", [](O& o, S n, S v) { o.ofdError = static_cast<int>(Number(n, v, 0, 6)); }},

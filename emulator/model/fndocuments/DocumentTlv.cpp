@@ -6,9 +6,12 @@
 
 #include <algorithm>
 
+#include "catalogue/FieldCodec.h"
 #include "catalogue/RegisterFacts.h"
+#include "common/TextCodec.h"
 #include "emulator/model/fndocuments/RequisiteTable.h"
 #include "emulator/model/receipts/ReceiptText.h"
+#include "emulator/model/receipts/TagDictionary.h"
 
 namespace zel::emu {
 namespace {
@@ -49,6 +52,25 @@ Bytes Record(int number, const Bytes& value) {
   return r;
 }
 Bytes Record(int number, const std::string& value) { return Record(number, Bytes(value.begin(), value.end())); }
+
+// A record as it came over the line, its texts in one encoding: the line
+// carries strings in CP1251, the storage gives every string back in UTF-8 as
+// it does the texts of the commands (names, INN); a structure's records alike.
+Bytes SentRecord(int number, const std::string& raw) {
+  const TTagInfo* info = FindTagInfo(number);
+  if (info && info->type == kTagString) return Record(number, Cp1251ToUtf8(raw, ECodecMode::Lenient));
+  if (!info || info->type != kTagStructure) return Record(number, raw);
+  Bytes inner;
+  try {
+    for (const TTlv& r : DecodeTlvList(Bytes(raw.begin(), raw.end()))) {
+      const Bytes child = SentRecord(r.Tag, std::string(r.Value.begin(), r.Value.end()));
+      inner.insert(inner.end(), child.begin(), child.end());
+    }
+  } catch (const ECodecError&) {
+    return Record(number, raw);  // taken before structures were checked: kept as it came
+  }
+  return Record(number, inner);
+}
 Bytes UInt(std::uint64_t v, int bytes) {
   Bytes b;
   PutLe(b, v, bytes);
@@ -128,7 +150,7 @@ std::vector<Bytes> ReceiptRecords(const TReceiptContent& c, const TRegistrationF
     add(Record(tag::kQuantity, p.denominator ? Fvln(p.numerator * 1000 / p.denominator, 3) : Fvln(p.quantityMilli, 3)));
     add(Record(tag::kItemSum, Vln(p.sum)));
     add(Record(tag::kTaxRate, UInt(static_cast<std::uint64_t>(kVatRateTag[RateOf(p) - 1]), 1)));
-    for (const TTagRecord& t : p.tags) add(Record(t.tag, t.value));
+    for (const TTagRecord& t : p.tags) add(SentRecord(t.tag, t.value));
     // a full payment of goods unless the position said otherwise
     if (!Has(p.tags, tag::kPaymentMethod))
       add(Record(tag::kPaymentMethod, UInt(static_cast<std::uint64_t>(p.paymentTypeSign ? p.paymentTypeSign : 4), 1)));
@@ -145,7 +167,7 @@ std::vector<Bytes> ReceiptRecords(const TReceiptContent& c, const TRegistrationF
   for (std::size_t i = 1; i < kPrepaidKind; ++i) cashless += c.payments[i];
   out.push_back(Record(tag::kCash, Vln(c.payments[0] - c.change)));
   out.push_back(Record(tag::kCashless, Vln(cashless)));
-  for (const TTagRecord& t : c.tags) out.push_back(Record(t.tag, t.value));
+  for (const TTagRecord& t : c.tags) out.push_back(SentRecord(t.tag, t.value));
   out.push_back(Record(tag::kInn, reg.inn));
   out.push_back(Record(tag::kRnm, reg.rnm));
   if (!Has(c.tags, tag::kReceiptTaxSystem))
@@ -190,7 +212,7 @@ std::vector<Bytes> DocumentRecords(const TFnDocument& d, const TFiscalStorage& f
     const std::vector<Bytes> records = ReceiptRecords(d.receipt, reg);
     out.insert(out.end(), records.begin(), records.end());
   } else {
-    for (const auto& [number, value] : d.tags) out.push_back(Record(number, value));
+    for (const auto& [number, value] : d.tags) out.push_back(SentRecord(number, value));
   }
   if (registration || receipt) return out;
   // every other document names the user and the register after its own records

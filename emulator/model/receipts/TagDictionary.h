@@ -7,6 +7,9 @@
 
 namespace zel::emu {
 
+// TagType values of texts and structures.
+inline constexpr int kTagString = 7, kTagStructure = 8;
+
 struct TTagInfo {
   int number;
   int type;

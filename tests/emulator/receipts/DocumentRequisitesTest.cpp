@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "catalogue/FieldCodec.h"
+#include "common/TextCodec.h"
 #include "emulator/model/fndocuments/RequisiteTable.h"
 #include "emulator/model/receipts/ReceiptText.h"
 #include "emulator/model/receipts/TagDictionary.h"
@@ -136,6 +137,34 @@ TEST_F(DocumentRequisitesTest, MixedReceiptCarriesTheRegistrationAndTheTapesSums
   for (int tag : {1031, 1081, 1215, 1216, 1217}) parts += static_cast<I>(Number(Find(doc.records, tag)->Value));
   EXPECT_EQ(parts, total);
   EXPECT_EQ(static_cast<I>(Number(Find(doc.records, 1031)->Value)) + closed.Int("Change"), TapeAmount("НАЛИЧНЫМИ"));
+}
+
+// Texts come over the line in CP1251 (as the driver sends them) and as command
+// fields; the document gives all of them back in UTF-8, inside structures too.
+TEST_F(DocumentRequisitesTest, TextsReadBackInOneEncoding) {
+  const auto cp1251 = [](const std::string& utf8) { return Utf8ToCp1251(utf8, ECodecMode::Strict); };
+  ASSERT_EQ(Position(1, 10000, 1, 1, {{"StringForPrinting", std::string("Хлеб")}}), 0);
+  ASSERT_EQ(SendTag("FNSendTLVOperation", 1191, cp1251("весовой")), 0);
+  ASSERT_EQ(SendTag("FNSendTLV", 1227, cp1251("Иванов И.И.")), 0);
+  const Bytes name = Tlv(1085, cp1251("Скидка")), value = Tlv(1086, cp1251("Пять"));
+  std::string extra(name.begin(), name.end());
+  extra.append(value.begin(), value.end());
+  ASSERT_EQ(SendTag("FNSendTLV", 1084, extra), 0);
+  const TReply closed = Close("FNCloseCheckEx", {{"Summ1", I{10000}}, {"TaxType", I{1}}});
+  ASSERT_EQ(closed.error, 0);
+
+  const TReadBack doc = Read(closed.Int("DocumentNumber"));
+  const std::vector<std::vector<zel::TTlv>> positions = Positions(doc.records);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(Text(Find(positions[0], 1030)), "Хлеб");
+  EXPECT_EQ(Text(Find(positions[0], 1191)), "весовой");
+  EXPECT_EQ(Text(Find(doc.records, 1227)), "Иванов И.И.");
+  const zel::TTlv* structure = Find(doc.records, 1084);
+  ASSERT_NE(structure, nullptr);
+  const std::vector<zel::TTlv> inner = zel::DecodeTlvList(structure->Value);
+  EXPECT_EQ(Text(Find(inner, 1085)), "Скидка");
+  EXPECT_EQ(Text(Find(inner, 1086)), "Пять");
+  EXPECT_NE(TapeText().find("ПОКУПАТЕЛЬ Иванов И.И."), std::string::npos) << "the tape reads them as before";
 }
 
 // Each document of a fiscal life, registered in each format version, against the table.

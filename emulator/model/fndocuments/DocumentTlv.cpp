@@ -11,7 +11,7 @@
 #include "common/TextCodec.h"
 #include "emulator/model/fndocuments/RequisiteTable.h"
 #include "emulator/model/receipts/ReceiptText.h"
-#include "emulator/model/receipts/TagDictionary.h"
+#include "fiscal/TagDictionary.h"
 
 namespace zel::emu {
 namespace {

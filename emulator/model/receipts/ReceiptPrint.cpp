@@ -4,7 +4,7 @@
 #include "emulator/model/OpContext.h"
 #include "emulator/model/receipts/ReceiptClose.h"
 #include "emulator/model/receipts/ReceiptText.h"
-#include "emulator/model/receipts/TagDictionary.h"
+#include "fiscal/TagDictionary.h"
 
 namespace zel::emu {
 namespace {

@@ -8,7 +8,7 @@
 #include "common/TextCodec.h"
 #include "emulator/model/fndocuments/RequisiteTable.h"
 #include "emulator/model/receipts/ReceiptText.h"
-#include "emulator/model/receipts/TagDictionary.h"
+#include "fiscal/TagDictionary.h"
 #include "tests/emulator/receipts/ReceiptFixture.h"
 
 namespace zel::emu::test {

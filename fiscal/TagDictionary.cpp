@@ -1,11 +1,10 @@
-#include "emulator/model/receipts/TagDictionary.h"
+#include "fiscal/TagDictionary.h"
 
-#include "catalogue/FieldCodec.h"
-
-namespace zel::emu {
+namespace zel {
 namespace {
 
-constexpr int kByte = 0, kU32 = 2, kVln = 3, kFvln = 4, kBits = 5, kUnixTime = 6, kString = 7, kStlv = 8, kBytes = 9;
+constexpr int kByte = 0, kU32 = 2, kVln = 3, kFvln = 4, kBits = 5, kUnixTime = 6, kString = kTagString, kStlv = kTagStructure,
+              kBytes = 9;
 
 const TTagInfo kTags[] = {
     {1005, kString, 256, "адрес оператора перевода"},
@@ -147,12 +146,14 @@ bool TagRecordAccepted(int number, const std::string& value) {
   const TTagInfo* info = FindTagInfo(number);
   if (!info || !TagRecordAccepted(number, value.size())) return false;
   if (info->type != kStlv) return true;
-  // a structure is whole records, each one the storage takes
-  try {
-    for (const TTlv& r : DecodeTlvList(Bytes(value.begin(), value.end())))
-      if (!TagRecordAccepted(r.Tag, std::string(r.Value.begin(), r.Value.end()))) return false;
-  } catch (const ECodecError&) {
-    return false;
+  // a structure is whole records (tag and length, two bytes each, little-endian), each one the storage takes
+  const auto byte = [&value](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(value[i])); };
+  for (std::size_t at = 0; at < value.size();) {
+    if (at + 4 > value.size()) return false;
+    const std::size_t length = byte(at + 2) | byte(at + 3) << 8;
+    if (at + 4 + length > value.size()) return false;
+    if (!TagRecordAccepted(static_cast<int>(byte(at) | byte(at + 1) << 8), value.substr(at + 4, length))) return false;
+    at += 4 + length;
   }
   return true;
 }
@@ -171,4 +172,4 @@ bool TagRecordAccepted(int number, std::size_t length) {
   }
 }
 
-}  // namespace zel::emu
+}  // namespace zel

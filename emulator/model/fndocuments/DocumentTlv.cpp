@@ -193,6 +193,10 @@ std::vector<Bytes> DocumentRecords(const TFnDocument& d, const TFiscalStorage& f
   for (int i = 3; i >= 0; --i) sign.push_back(static_cast<std::uint8_t>(d.fiscalSign >> (8 * i)));
   out.push_back(Record(tag::kFiscalSign, sign));
   const bool registration = d.type == fndoc::kRegistration || d.type == fndoc::kReregistration;
+  // the register's serial number and format version head a registration's own records
+  const std::vector<int> headed = registration ? std::vector<int>{kTagRegisterSerial, kTagFfdVersion} : std::vector<int>{};
+  for (int number : headed)
+    if (const auto it = d.tags.find(number); it != d.tags.end()) out.push_back(SentRecord(number, it->second));
   switch (d.type) {
     case fndoc::kRegistration:
     case fndoc::kReregistration:
@@ -212,12 +216,17 @@ std::vector<Bytes> DocumentRecords(const TFnDocument& d, const TFiscalStorage& f
     const std::vector<Bytes> records = ReceiptRecords(d.receipt, reg);
     out.insert(out.end(), records.begin(), records.end());
   } else {
-    for (const auto& [number, value] : d.tags) out.push_back(SentRecord(number, value));
+    for (const auto& [number, value] : d.tags)
+      if (std::find(headed.begin(), headed.end(), number) == headed.end()) out.push_back(SentRecord(number, value));
   }
   if (registration || receipt) return out;
   // every other document names the user and the register after its own records
   out.push_back(Record(tag::kInn, reg.inn));
   out.push_back(Record(tag::kRnm, reg.rnm));
+  if (d.type == fndoc::kCloseShift || d.type == fndoc::kCalculationState) {
+    out.push_back(Record(tag::kUnsentCount, UInt(d.unsentCount, 4)));
+    out.push_back(Record(tag::kUnsentSince, UInt(static_cast<std::uint64_t>(d.unsentSince), 4)));
+  }
   if (d.type == fndoc::kCloseShift) {
     std::uint32_t documents = 0, receipts = 0;
     for (const TFnDocument& o : fn.documents) {
@@ -228,10 +237,6 @@ std::vector<Bytes> DocumentRecords(const TFnDocument& d, const TFiscalStorage& f
     }
     out.push_back(Record(tag::kShiftDocuments, UInt(documents, 4)));
     out.push_back(Record(tag::kShiftReceipts, UInt(receipts, 4)));
-  }
-  if (d.type == fndoc::kCloseShift || d.type == fndoc::kCalculationState) {
-    out.push_back(Record(tag::kUnsentCount, UInt(d.unsentCount, 4)));
-    out.push_back(Record(tag::kUnsentSince, UInt(static_cast<std::uint64_t>(d.unsentSince), 4)));
   }
   return out;
 }

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
+#include <optional>
 
 #include "common/Hex.h"
 #include "common/Translate.h"
+#include "fiscal/TagDictionary.h"
 
 namespace zel {
 namespace {
 
-enum EKind { kInt, kTime, kAmount, kQuantity, kText, kSign, kStruct };
+enum EKind { kInt, kTime, kAmount, kQuantity, kText, kSign, kStruct, kHex };
 
 struct TTagName {
   int Tag;
@@ -30,10 +33,27 @@ constexpr TTagName kTags[] = {
     {1008, kText, "Телефон или эл. адрес покупателя"},
 };
 
-const TTagName* Find(int tag) {
+// A tag of the table above, else as the tag dictionary names and types it (its
+// sums in roubles and kopecks, its structures opened); nothing for an unknown tag.
+std::optional<TTagName> Find(int tag) {
   for (const TTagName& t : kTags)
-    if (t.Tag == tag) return &t;
-  return nullptr;
+    if (t.Tag == tag) return t;
+  const TTagInfo* info = FindTagInfo(tag);
+  if (!info) return std::nullopt;
+  constexpr int kVln = 3, kFvln = 4, kUnixTime = 6, kBytes = 9;
+  constexpr int kCounts[] = {1293, 1294};  // numbers of a fraction, not sums
+  const bool count = std::find(std::begin(kCounts), std::end(kCounts), tag) != std::end(kCounts);
+  EKind kind = kInt;
+  switch (info->type) {
+    case kVln: kind = count ? kInt : kAmount; break;
+    case kFvln: kind = kQuantity; break;
+    case kUnixTime: kind = kTime; break;
+    case kTagString: kind = kText; break;
+    case kTagStructure: kind = kStruct; break;
+    case kBytes: kind = kHex; break;
+    default: break;
+  }
+  return TTagName{tag, kind, info->name};
 }
 
 std::uint64_t Le(const Bytes& v, std::size_t from = 0) {
@@ -73,6 +93,8 @@ std::string Value(EKind kind, const Bytes& v) {
       for (std::size_t i = v.size() > 4 ? v.size() - 4 : 0; i < v.size(); ++i) sign = (sign << 8) | v[i];
       return std::to_string(sign);
     }
+    case kHex:
+      return BytesToHex(v);
     case kStruct:
       break;
   }
@@ -91,7 +113,7 @@ void AddRecords(std::string& out, const Bytes& data, bool showTagNumbers, const 
     const Bytes value(data.begin() + static_cast<std::ptrdiff_t>(at + 4),
                       data.begin() + static_cast<std::ptrdiff_t>(at + 4 + length));
     at += 4 + length;
-    const TTagName* known = Find(tag);
+    const std::optional<TTagName> known = Find(tag);
     out += indent;
     if (showTagNumbers) out += "(" + std::to_string(tag) + ") ";
     if (known && known->Kind == kStruct) {

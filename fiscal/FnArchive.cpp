@@ -57,7 +57,10 @@ std::string FnArchiveDefaultName(const std::string& fnSerial, std::int64_t first
 bool IsMarkingReceipt(const TFnArchiveItem& item) {
   if (std::find(std::begin(kReceiptTypes), std::end(kReceiptTypes), item.Type) == std::end(kReceiptTypes)) return false;
   return std::any_of(item.Records.begin(), item.Records.end(),
-                     [](const Bytes& r) { return HasTag(r.data(), r.size(), fnarc::kProductCodeTag, 0); });
+                     [](const Bytes& r) {
+                       return HasTag(r.data(), r.size(), fnarc::kProductCodeTag, 0) ||
+                              HasTag(r.data(), r.size(), fnarc::kProductCodeSetTag, 0);
+                     });
 }
 
 std::vector<TFnArchiveItem> TFnArchive::Selected(bool markingOnly) const {

@@ -18,7 +18,8 @@ inline constexpr std::size_t kHeaderSize = 44;
 inline constexpr std::uint16_t kFlagMarkingOnly = 1;
 // An item: number (4), type (2), OFD ticket received (1), reserved (1), TLV length (4), the TLV records.
 inline constexpr std::size_t kItemHeaderSize = 12;
-inline constexpr int kProductCodeTag = 1162;
+inline constexpr int kProductCodeTag = 1162;     // up to FFD 1.1
+inline constexpr int kProductCodeSetTag = 1163;  // FFD 1.2
 }  // namespace fnarc
 
 // The proposed file name "Arc_<FN number, 16 digits>_<first, 2 digits at least>_<last>".
@@ -35,7 +36,7 @@ struct TFnArchiveItem {
 };
 
 // True for receipts and correction receipts (types 3, 4, 31, 41) that carry
-// the product code tag 1162 at their top level or inside a structure.
+// a product code (tag 1162, or 1163 in FFD 1.2) at their top level or inside a structure.
 bool IsMarkingReceipt(const TFnArchiveItem& item);
 
 class TFnArchive {

@@ -17,6 +17,22 @@ std::int64_t Number(const std::string& option, const std::string& text, std::int
   return *v;
 }
 
+// A dotted IPv4 address: four numbers 0..255.
+std::string Address(const std::string& option, const std::string& text) {
+  std::vector<std::string> parts{""};
+  for (char c : text) {
+    if (c == '.') parts.emplace_back();
+    else parts.back() += c;
+  }
+  bool good = parts.size() == 4;
+  for (const std::string& p : parts) {
+    const std::optional<std::int64_t> v = ParseInt(p);
+    good = good && !p.empty() && p.size() <= 3 && p.find_first_not_of("0123456789") == std::string::npos && v && *v <= 255;
+  }
+  if (!good) throw std::invalid_argument(option + " takes an IPv4 address, not \"" + text + "\"");
+  return text;
+}
+
 struct TOptionRow {
   const char* name;
   const char* arg;   // nullptr: a switch
@@ -60,11 +76,12 @@ const std::vector<TOptionRow>& Rows() {
       {"--state", "FILE", "load the state from FILE and keep it there", [](O& o, S, S v) { o.stateFile = v; }},
       {"--tape", "FILE", "append the paper tape to FILE as text", [](O& o, S, S v) { o.tapeFile = v; }},
       {"--capture", "FILE", "record every frame both ways on every line into FILE (pcapng; see docs/captures.md)", [](O& o, S, S v) { o.captureFile = v; }},
-      {"--tape-png", "FILE", "draw the receipt tape into FILE (PNG) after every cut and at exit", [](O& o, S, S v) { o.tapePng = v; }},
+      {"--tape-png", "FILE", "draw the receipt tape into FILE (PNG) after every cut and at exit; paper FILE already holds stays at its top", [](O& o, S, S v) { o.tapePng = v; }},
       {"--ofd-pace", "N", "documents the OFD confirms per second (default 1, 0 = none)", [](O& o, S n, S v) { o.ofdPace = static_cast<double>(Number(n, v, 0, 1000)); }},
       {"--ofd-hold", nullptr, "hold the OFD exchange: nothing is sent until SIGUSR2", [](O& o, S, S) { o.ofdHold = true; }},
       {"--ofd-error", "CODE", "the OFD refuses every document with CODE 1..6 (table 20 shows it)", [](O& o, S n, S v) { o.ofdError = static_cast<int>(Number(n, v, 0, 6)); }},
       {"--dhcp-state", "N", "DHCP state table 16 reports (default 10 = address obtained)", [](O& o, S n, S v) { o.dhcpState = static_cast<int>(Number(n, v, 0, 255)); }},
+      {"--wifi-lease", "A.B.C.D", "address the Wi-Fi interface gets by DHCP, e.g. 127.0.0.1 (same state and delay as table 16; default: none, table 22 shows what was written)", [](O& o, S n, S v) { o.wifiLease = Address(n, v); }},
       {"--dhcp-delay", "MS", "time after a restart until the DHCP state is reached (default 0)", [](O& o, S n, S v) { o.dhcpDelayMs = static_cast<int>(Number(n, v, 0, 3600000)); }},
       {"--restart-required", nullptr, "network settings written take effect only at a restart (SIGUSR1 restarts)", [](O& o, S, S) { o.restartRequired = true; }},
       {"--drop-byte", "N", "lose the host's byte N (0 = the first; repeatable)", [](O& o, S n, S v) { o.dropBytes.push_back(static_cast<std::uint64_t>(Number(n, v, 0, INT64_MAX))); }},

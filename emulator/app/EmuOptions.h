@@ -40,6 +40,7 @@ struct TEmuOptions {
   int ofdError = 0;
   int dhcpState = 10;
   int dhcpDelayMs = 0;
+  std::string wifiLease;  // empty: the model's own
   bool restartRequired = false;
   // faults
   std::vector<std::uint64_t> dropBytes;     // host bytes lost (0 = the first)

@@ -126,6 +126,7 @@ void TEmuServer::Start() {
   model_.SetOfdError(options_.ofdError);
   model_.SetDhcpState(options_.dhcpState);
   model_.SetDhcpDelay(options_.dhcpDelayMs);
+  if (!options_.wifiLease.empty()) model_.SetWiFiLease(options_.wifiLease);
   model_.SetRestartRequired(options_.restartRequired);
   if (!options_.tapeFile.empty()) model_.SetTapeFile(options_.tapeFile);
   if (!options_.tapePng.empty()) model_.SetTapePicture(options_.tapePng);

@@ -94,6 +94,11 @@ void TDeviceModel::Restart() {
   c_->Restart();
 }
 
+void TDeviceModel::SetWiFiLease(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  c_->network.wifiLease = address;
+}
+
 void TDeviceModel::SetDhcpDelay(int ms) {
   std::lock_guard lock(mutex_);
   c_->network.dhcpDelayMs = ms > 0 ? ms : 0;

@@ -54,6 +54,8 @@ class TDeviceModel {
   void Restart();
   // Time after a restart until the DHCP state of SetDhcpState is reached (0 before).
   void SetDhcpDelay(int ms);
+  // The address the Wi-Fi interface gets by DHCP (reported in table 22 field 2).
+  void SetWiFiLease(const std::string& address);
   // With on, DHCP reports 0 (no address) while written network settings wait for a restart.
   void SetRestartRequired(bool on);
   bool NetworkRestartPending();

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -49,6 +50,32 @@ void WritePng(const TBitmap& bitmap, const std::string& path) {
     std::remove(temp.c_str());
     throw std::runtime_error("cannot write the tape picture " + path);
   }
+}
+
+std::optional<TBitmap> ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> gray(PNG_IMAGE_SIZE(image));
+  if (image.width == 0 || image.height == 0 || !png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  TBitmap b(static_cast<int>(image.width), static_cast<int>(image.height));
+  for (int y = 0; y < b.Height; ++y)
+    for (int x = 0; x < b.Width; ++x)
+      if (gray[static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)] < 128) b.Set(x, y);
+  return b;
+}
+
+TBitmap Stacked(const TBitmap& top, const TBitmap& bottom) {
+  TBitmap out(std::max(top.Width, bottom.Width), top.Height + bottom.Height);
+  for (const auto& [part, from] : {std::pair{&top, 0}, std::pair{&bottom, top.Height}})
+    for (int y = 0; y < part->Height; ++y)
+      for (int x = 0; x < part->Width; ++x)
+        if (part->Pixel(x, y)) out.Set(x, from + y);
+  return out;
 }
 
 }  // namespace zel::emu

@@ -6,13 +6,14 @@
 #include "emulator/model/OpTable.h"
 #include "emulator/model/Registers.h"
 #include "emulator/model/fn/FnModel.h"
+#include "emulator/model/fndocuments/RequisiteTable.h"
 
 namespace zel::emu {
 namespace {
 
 using enum EPassword;
 
-constexpr int kTagOfdInn = 1017;
+constexpr int kTagOfdInn = 1017, kTagWorkModeEx = 1290, kTagReasonCodesEx = 1205;
 constexpr std::int64_t kFiveYearCapacity = 250000;  // documents the archive holds
 constexpr std::int64_t kThirtyDayCapacity = 1000;   // unsent documents before the storage blocks
 
@@ -25,6 +26,13 @@ int RegistrationDocumentCode(int reportType) { return reportType == 0 ? 1 : repo
 
 // Table of the extended work modes and change reasons (fields 21, 22).
 int ExtendedModesTable(const TOpContext& c) { return c.state.identity.cashCore ? table::kCashCore : c.FsTable(); }
+
+// The format version set in the register's tables (a cash-core model reports it
+// in its own cell), as tag 1209 numbers it.
+int TablesFfd(const TOpContext& c) {
+  return KnownFfd(static_cast<int>(c.state.identity.cashCore ? c.CellInt(cell::kCashCoreFfd.Table, 1, cell::kCashCoreFfd.Field)
+                                                             : c.CellInt(cell::kFfd.Table, 1, cell::kFfd.Field)));
+}
 
 // A fresh storage in a register that was registered before: a replacement report may be built.
 bool FreshFnAfterRegistration(const TOpContext& c) {
@@ -154,12 +162,22 @@ std::uint8_t BuildRegistration(TOpContext& c, const TFieldValues& in, TFieldValu
   if (fn.registrationsLeft <= 0) return kFnResourceExhausted;
   const std::string inn = in.Str("INN"), rnm = in.Str("KKTRegistrationNumber");
   const std::int64_t tax = in.Int("TaxType", -1), work = in.Int("WorkMode", 0);
-  // Extended work modes and change reasons come from fields 21 and 22 of the register's
-  // table for them unless the command carries them.
+  // Extended work modes and change reasons: what the command carries, else the
+  // records sent for the report (tags 1290, 1205), else fields 21 and 22 of the
+  // register's table for them.
   const int extTable = ExtendedModesTable(c);
-  const std::int64_t workEx = in.Int("WorkModeEx", c.CellInt(extTable, 1, cell::kWorkModeEx.Field));
+  const auto sentOr = [&fn](int tag, std::int64_t otherwise) {
+    const auto it = fn.pendingTags.find(tag);
+    if (it == fn.pendingTags.end()) return otherwise;
+    std::int64_t v = 0;
+    for (std::size_t i = it->second.size(); i > 0; --i) v = (v << 8) | static_cast<unsigned char>(it->second[i - 1]);
+    return v;
+  };
+  const std::int64_t workEx =
+      in.Int("WorkModeEx", sentOr(kTagWorkModeEx, c.CellInt(extTable, 1, cell::kWorkModeEx.Field)));
   const std::int64_t reason = in.Int("RegistrationReasonCode", !rereg && reportType == 1 ? 1 : 0);
-  const std::int64_t reasonEx = in.Int("RegistrationReasonCodeEx", c.CellInt(extTable, 1, cell::kReasonCodesEx.Field));
+  const std::int64_t reasonEx =
+      in.Int("RegistrationReasonCodeEx", sentOr(kTagReasonCodesEx, c.CellInt(extTable, 1, cell::kReasonCodesEx.Field)));
   if (!(Digits(inn, 10, 10) || Digits(inn, 12, 12)) || !Digits(rnm, 1, 20)) return kFnBadParameter;
   if (tax < 1 || tax > 63 || work < 0 || work > 255 || workEx < 0 || workEx > 255) return kFnBadParameter;
   if (reasonEx < 0 || reasonEx > 0xFFFFFFFFLL) return kFnBadParameter;
@@ -174,6 +192,10 @@ std::uint8_t BuildRegistration(TOpContext& c, const TFieldValues& in, TFieldValu
   doc.reason = static_cast<int>(reason);
   doc.reasonEx = static_cast<std::uint32_t>(reasonEx);
   doc.tags = fn.pendingTags;
+  for (int own : {kTagWorkModeEx, kTagReasonCodesEx}) doc.tags.erase(own);  // the report states them once, as taken
+  // the storage records the register's serial number and the format version it works in
+  doc.tags[kTagRegisterSerial] = c.state.identity.serial;
+  if (!doc.tags.count(kTagFfdVersion)) doc.tags[kTagFfdVersion] = std::string(1, static_cast<char>(TablesFfd(c)));
   doc.ofdInn = fn.pendingTags.count(kTagOfdInn) ? fn.pendingTags[kTagOfdInn] : c.Cell(cell::kOfdInn);
   doc.fiscalSign = FiscalSignOf(fn.serial, doc);
   fn.phase = kFnFiscal;

@@ -9,8 +9,9 @@
 
 namespace zel::emu {
 
-// Every top-level record of a document of storage fnSerial, in order.
-std::vector<Bytes> DocumentRecords(const TFnDocument& d, const std::string& fnSerial);
+// Every top-level record of a document of storage fn, in order: the records of
+// its kind, then what the registration in force adds (user, register, format).
+std::vector<Bytes> DocumentRecords(const TFnDocument& d, const TFiscalStorage& fn);
 // The OFD's fiscal sign of a ticket: bytes that follow from the storage, the
 // document and the ticket's time (FNV-1a, one round per byte).
 Bytes OfdSignOf(const std::string& fnSerial, const TFnDocument& d, std::int64_t ticketTime);

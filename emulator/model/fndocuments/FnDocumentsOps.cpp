@@ -34,7 +34,7 @@ const TFnDocument* StartTlvRead(TOpContext& c, const TFieldValues& in, TFieldVal
     read = {};
     return nullptr;
   }
-  read = {DocumentRecords(*d, c.state.fn.serial), 0, true};
+  read = {DocumentRecords(*d, c.state.fn), 0, true};
   std::size_t length = 0;
   for (const Bytes& r : read.records) length += r.size();
   out.Set("DataLength", static_cast<std::int64_t>(length));

@@ -3,6 +3,7 @@
 // (the wired one, 21, 22) take effect at the next restart, and an address by DHCP
 // arrives some time after that restart.
 #include <cstdint>
+#include <string>
 
 #include "emulator/model/TableDefs.h"
 
@@ -15,6 +16,10 @@ struct TNetworkRuntime {
   int restarts = 0;
   bool restartRequired = false;  // no DHCP address while written settings wait for a restart
   int dhcpState = netcell::kDhcpObtained;  // what DHCP reaches while table 16 asks for it
+  // The address the Wi-Fi interface leases while table 22 asks for DHCP: it
+  // reports it once DHCP reaches "address obtained", as the wired interface
+  // does. Empty: no lease is simulated and table 22 shows what was written.
+  std::string wifiLease;
 
   // The DHCP state table 16 reports at host time nowMs.
   int DhcpState(std::int64_t nowMs) const;

@@ -15,6 +15,21 @@ namespace {
 constexpr std::uint16_t kTagMarkingCode = 2000;
 constexpr std::uint16_t kTagItemStatus = 2110;
 constexpr std::uint16_t kTagCheckResult = 2106;
+constexpr int kTagProductCode = 1162, kTagProductCodeSet = 1163, kTagProcessingMode = 2102;
+constexpr std::size_t kProductCodeSize = 32;
+constexpr int kFfd12 = 4;
+
+// The 1163 record that holds a code of each kind; the rest are "not recognised" (1300).
+struct TKindTag {
+  int kind, tag;
+};
+constexpr TKindTag kCodeSetTags[] = {{kMarkingEan8, 1301},   {kMarkingEan13, 1302},   {kMarkingItf14, 1303},
+                                     {kMarkingDataMatrix, 1305}, {kMarkingFur, 1307}, {kMarkingEgais20, 1308},
+                                     {kMarkingEgais30, 1309}};
+constexpr int kUnrecognisedCode = 1300;
+
+// CheckItemLocalError of a code whose structure the storage does not recognise.
+constexpr int kLocalBadStructure = 3;
 
 // Server answer bits (KMServerCheckingStatus).
 constexpr int kSrvChecked = 1, kSrvPositive = 2, kSrvStatusChecked = 4, kSrvStatusCorrect = 8, kSrvAutonomous = 16;
@@ -33,6 +48,24 @@ void PutInt(Bytes& out, std::uint64_t value, int count) {
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// GTIN and serial number of a GS1 code (01 then 21, up to the first GS), or of
+// an FFD 1.05 product code (14 digits, then the serial); empty GTIN otherwise.
+std::pair<std::string, std::string> GtinAndSerial(std::string_view code) {
+  if (code.size() > 16 && code.substr(0, 2) == "01" && AllDigits(code.substr(2, 14)) && code.substr(16, 2) == "21") {
+    const std::string_view serial = code.substr(18);
+    return {std::string(code.substr(2, 14)), std::string(serial.substr(0, serial.find('\x1D')))};
+  }
+  if (code.size() >= 14 && AllDigits(code.substr(0, 14))) return {std::string(code.substr(0, 14)), std::string(code.substr(14))};
+  return {};
+}
+
+// A GTIN's last digit checks the others (weights 3 and 1 from the right).
+bool GtinCheckDigitHolds(std::string_view gtin) {
+  int sum = 0;
+  for (std::size_t i = 0; i + 1 < gtin.size(); ++i) sum += (gtin[gtin.size() - 2 - i] - '0') * (i % 2 ? 1 : 3);
+  return (10 - sum % 10) % 10 == gtin.back() - '0';
 }
 
 }  // namespace
@@ -74,7 +107,9 @@ TLocalCheck TMarkingModel::CheckLocally(std::string_view code) {
   }
   const std::size_t checkAt = desc.PosAI92 + 2u;
   const std::size_t checkLength = desc.PosAI92 ? code.size() - std::min(code.size(), checkAt) : 0;
-  if (!desc.HasAI91 || (checkLength != 88 && checkLength != 44)) {
+  const auto [gtin, serial] = GtinAndSerial(code);
+  const bool wellFormed = gtin.size() == 14 && GtinCheckDigitHolds(gtin) && !serial.empty();
+  if (!desc.HasAI91 || (checkLength != 88 && checkLength != 44) || !wellFormed) {
     c.Error = 3;
     c.Type2 = 0;
     return c;
@@ -91,6 +126,11 @@ TCheckAnswer TMarkingModel::ServerAnswer(const TLocalCheck& local) const {
   TCheckAnswer a;
   a.Local = local;
   const bool localNegative = local.Result == 1;
+  if (local.Error == kLocalBadStructure) {  // nothing to ask about: the storage's own result stands
+    a.ServerError = 255;
+    a.ServerStatus = 0;
+    return a;
+  }
   switch (s_.serverFault) {
     case 255:
       a.ServerError = 255;
@@ -112,7 +152,7 @@ TCheckAnswer TMarkingModel::ServerAnswer(const TLocalCheck& local) const {
 std::uint8_t TMarkingModel::Check(const std::string& code, int itemStatus, TCheckAnswer& out) {
   if (code.empty() || code.size() > 255 || itemStatus < 1 || itemStatus > 6) return kFnBadParameter;
   out = ServerAnswer(CheckLocally(code));
-  s_.underCheck = {code, itemStatus, out.ServerError == 0 ? out.ServerStatus : (out.Local.Result & 3)};
+  s_.underCheck = {code, itemStatus, out.ServerError == 0 ? out.ServerStatus : (out.Local.Result & 3), out.Local.Type};
   s_.checkState = kMarkingAnswered;
   return kOk;
 }
@@ -147,7 +187,7 @@ std::uint8_t TMarkingModel::SendItemBarcode(const std::string& code, TCheckAnswe
   out.Local = CheckLocally(code);
   out.ServerError = 255;  // no online check for a product code alone
   out.ServerStatus = (out.Local.Result & 3) | kSrvAutonomous;
-  s_.accepted.push_back({code, 1, out.ServerStatus});
+  s_.accepted.push_back({code, 1, out.ServerStatus, out.Local.Type});
   return kOk;
 }
 
@@ -165,7 +205,7 @@ std::uint8_t TMarkingModel::SendItemCodeData(int kind, const std::string& data) 
     default: return kFnBadParameter;
   }
   if (!fits) return kFnBadParameter;
-  s_.accepted.push_back({data, 1, 0});
+  s_.accepted.push_back({data, 1, 0, kind});
   return kOk;
 }
 
@@ -242,6 +282,36 @@ std::uint8_t TMarkingModel::Confirm(std::uint32_t number, std::uint16_t checksum
   if (s_.readIndex == index) s_.readOffset = 0;
   s_.messageState = 0;
   return kOk;
+}
+
+std::vector<TTagRecord> TMarkingModel::PositionRequisites(const TSoldCode& c, int ffd) {
+  const auto [gtin, serial] = GtinAndSerial(c.code);
+  if (ffd != kFfd12) {
+    // the kind (two bytes), then the GTIN as a 6-byte number and the serial, or the code as it came
+    Bytes value;
+    PutInt(value, static_cast<std::uint64_t>(c.kind) >> 8, 1);
+    PutInt(value, static_cast<std::uint64_t>(c.kind) & 0xFF, 1);
+    if (!gtin.empty()) {
+      const std::uint64_t number = std::stoull(gtin);
+      for (int i = 5; i >= 0; --i) value.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+      value.insert(value.end(), serial.begin(), serial.end());
+    } else {
+      value.insert(value.end(), c.code.begin(), c.code.end());
+    }
+    value.resize(std::min(value.size(), kProductCodeSize));
+    return {{kTagProductCode, std::string(value.begin(), value.end())}};
+  }
+  int tag = kUnrecognisedCode;
+  for (const TKindTag& k : kCodeSetTags)
+    if (k.kind == c.kind) tag = k.tag;
+  // a GS1 code without its check part: the GTIN and the serial
+  const std::string product = tag == 1305 && !gtin.empty() ? "01" + gtin + "21" + serial : c.code.substr(0, 32);
+  Bytes set;
+  PutTlv(set, static_cast<std::uint16_t>(tag), Bytes(product.begin(), product.end()));
+  return {{kTagProductCodeSet, std::string(set.begin(), set.end())},
+          {kTagProcessingMode, std::string(1, '\0')},
+          {kTagCheckResult, std::string(1, static_cast<char>(c.checkStatus))},
+          {kTagItemStatus, std::string(1, static_cast<char>(c.itemStatus))}};
 }
 
 std::optional<TSoldCode> TMarkingModel::TakeCodeForPosition() {

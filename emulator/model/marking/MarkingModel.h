@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emulator/model/marking/MarkingState.h"
+#include "emulator/model/receipts/ReceiptData.h"
 
 namespace zel::emu {
 
@@ -80,6 +81,12 @@ class TMarkingModel {
   std::uint8_t BeginRead(int& count, std::uint32_t& first, std::size_t& firstSize);
   std::uint8_t ReadBlock(TNotificationBlock& out);
   std::uint8_t Confirm(std::uint32_t number, std::uint16_t checksum);
+
+  // The requisites a position sold with `code` carries in a document of format
+  // version `ffd` (as tag 1209 numbers it): the product code 1162 up to 1.1;
+  // from 1.2 the product code structure 1163 with the check's requisites
+  // (processing mode 2102, check result 2106, assigned status 2110).
+  static std::vector<TTagRecord> PositionRequisites(const TSoldCode& code, int ffd);
 
   // The receipt side. A position takes the oldest accepted code (if any); a
   // closed receipt makes one sale notification of the codes its positions

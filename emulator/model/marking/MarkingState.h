@@ -15,6 +15,7 @@ struct TSoldCode {
   std::string code;     // the marking code (product code for FFD 1.05)
   int itemStatus = 1;   // planned status, 1..6
   int checkStatus = 0;  // the goods-tracking answer kept with the code
+  int kind = 0;         // MarkingType: the kind the storage found (or was told, for FFD 1.05)
 };
 
 struct TMarkingNotification {

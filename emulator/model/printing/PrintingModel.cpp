@@ -26,6 +26,12 @@ bool TakeBlock(std::string& data, int& next, std::int64_t number, const std::str
   return true;
 }
 
+std::string JournalPicture(const std::string& picture) {
+  std::string journal = picture;
+  if (journal.size() > 4 && journal.ends_with(".png")) journal.resize(journal.size() - 4);
+  return journal + "-journal.png";
+}
+
 }  // namespace
 
 int TPrintingModel::FontCount() { return static_cast<int>(BuiltInFonts().size()); }
@@ -40,15 +46,21 @@ TFontLookup TPrintingModel::Fonts() const {
   return [this](int number) { return Font(number); };
 }
 
+void TPrintingModel::SetPicture(const std::string& path) {
+  picture_ = path;
+  earlier_ = path.empty() ? std::nullopt : ReadPng(path);
+  earlierJournal_ = path.empty() ? std::nullopt : ReadPng(JournalPicture(path));
+}
+
 void TPrintingModel::WritePicture() const {
   if (picture_.empty()) return;
+  const auto withEarlier = [](const std::optional<TBitmap>& earlier, TBitmap now) {
+    return earlier ? Stacked(*earlier, now) : now;
+  };
   try {
-    WritePng(tape_.Render(kPrintWidth, Fonts()), picture_);
-    if (!journal_.Empty()) {
-      std::string journal = picture_;
-      if (journal.size() > 4 && journal.ends_with(".png")) journal.resize(journal.size() - 4);
-      WritePng(journal_.Render(kPrintWidth, Fonts()), journal + "-journal.png");
-    }
+    WritePng(withEarlier(earlier_, tape_.Render(kPrintWidth, Fonts())), picture_);
+    if (!journal_.Empty() || earlierJournal_)
+      WritePng(withEarlier(earlierJournal_, journal_.Render(kPrintWidth, Fonts())), JournalPicture(picture_));
   } catch (const std::exception& e) {
     std::cerr << "zelvox-emu: " << e.what() << "\n";
   }

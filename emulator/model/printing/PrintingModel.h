@@ -59,8 +59,10 @@ class TPrintingModel {
 
   // The receipt tape's picture (PNG) is written to path after every cut and by
   // WritePicture; the journal's, once printed on, beside it as
-  // <path without .png>-journal.png. Failures are reported on stderr.
-  void SetPicture(const std::string& path) { picture_ = path; }
+  // <path without .png>-journal.png. Failures are reported on stderr. The
+  // paper already in those files (an earlier run's) stays at their top: the
+  // tapes of this run are added under it.
+  void SetPicture(const std::string& path);
   void WritePicture() const;
 
   // What a restart drops: the delayed lines print, the non-fiscal document,
@@ -76,6 +78,7 @@ class TPrintingModel {
   std::string fontLoad_;               // a user font file being received
   int fontNextBlock_ = -1;             // -1: no load running
   std::string picture_;                // "" for none
+  std::optional<TBitmap> earlier_, earlierJournal_;  // the paper the pictures held before this run
 };
 
 }  // namespace zel::emu

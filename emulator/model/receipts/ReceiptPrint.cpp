@@ -4,7 +4,7 @@
 #include "emulator/model/OpContext.h"
 #include "emulator/model/receipts/ReceiptClose.h"
 #include "emulator/model/receipts/ReceiptText.h"
-#include "emulator/model/receipts/TagDictionary.h"
+#include "fiscal/TagDictionary.h"
 
 namespace zel::emu {
 namespace {
@@ -95,6 +95,9 @@ void PrintReceipt(TOpContext& ctx, const TFnDocument& doc, bool copy) {
   if (c.change) ctx.PrintLine("СДАЧА " + Money(c.change));
   for (std::size_t i = 0; i < c.taxes.size(); ++i)
     if (c.taxes[i]) ctx.PrintLine(std::string(kTaxes[i]) + " " + Money(c.taxes[i]));
+  // the sums sold at 0 % and without VAT, as the document states them
+  if (RateUsed(c, kZeroVatRate)) ctx.PrintLine("СУММА С НДС 0% " + Money(PositionsSumAt(c, kZeroVatRate)));
+  if (RateUsed(c, kNoVatRate)) ctx.PrintLine("СУММА БЕЗ НДС " + Money(PositionsSumAt(c, kNoVatRate)));
   if (c.correction) ctx.PrintLine(c.correctionType ? "КОРРЕКЦИЯ ПО ПРЕДПИСАНИЮ" : "КОРРЕКЦИЯ САМОСТОЯТЕЛЬНО");
   printTags(c.tags, kDocumentTags);
   if ((mask >> 16) & 1) ctx.PrintLine("СНО " + std::to_string(c.taxType));

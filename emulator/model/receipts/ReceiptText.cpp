@@ -5,6 +5,20 @@ namespace zel::emu {
 int ReceiptTypeOfSign(int sign) { return sign == 1 ? 0 : sign == 2 ? 2 : sign == 3 ? 1 : 3; }
 int SignOfReceiptType(int type) { return type == 0 ? 1 : type == 2 ? 2 : type == 1 ? 3 : 4; }
 
+int RateOf(const TPosition& p) { return p.tax >= 1 && p.tax <= kTaxRates ? p.tax : kNoVatRate; }
+
+bool RateUsed(const TReceiptContent& c, int rate) {
+  for (const TPosition& p : c.positions)
+    if (RateOf(p) == rate) return true;
+  return false;
+}
+
+std::int64_t PositionsSumAt(const TReceiptContent& c, int rate) {
+  std::int64_t sum = 0;
+  for (const TPosition& p : c.positions) sum += RateOf(p) == rate ? p.sum : 0;
+  return sum;
+}
+
 std::string Money(std::int64_t kopecks) {
   const char* sign = kopecks < 0 ? "-" : "";
   if (kopecks < 0) kopecks = -kopecks;

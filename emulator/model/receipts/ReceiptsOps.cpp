@@ -9,11 +9,12 @@
 #include "emulator/model/OpContext.h"
 #include "emulator/model/OpTable.h"
 #include "emulator/model/Registers.h"
+#include "emulator/model/fndocuments/RequisiteTable.h"
 #include "emulator/model/marking/MarkingModel.h"
 #include "emulator/model/receipts/ReceiptClose.h"
 #include "emulator/model/receipts/ReceiptMath.h"
 #include "emulator/model/receipts/ReceiptText.h"
-#include "emulator/model/receipts/TagDictionary.h"
+#include "fiscal/TagDictionary.h"
 
 namespace zel::emu {
 namespace {
@@ -137,11 +138,16 @@ std::uint8_t FNOperation(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   receipt.content.total = receipt.total;
   for (const std::string& line : PositionLines(p)) c.PrintLine(line);
   receipt.content.positions.push_back(std::move(p));
-  TMarkingModel(c.state.fn.marking).TakeCodeForPosition();  // an accepted code goes with this position
+  // an accepted code goes with this position, with the requisites of the format registered
+  if (const std::optional<TSoldCode> code = TMarkingModel(c.state.fn.marking).TakeCodeForPosition()) {
+    std::vector<TTagRecord>& tags = receipt.content.positions.back().tags;
+    for (TTagRecord& t : TMarkingModel::PositionRequisites(*code, FfdInForce(c.state.fn))) tags.push_back(std::move(t));
+  }
   return kOk;
 }
 
-// Tag records for the open document: a receipt (or a correction in
+// Tag records for the open document, each of a tag the storage takes (nothing
+// is kept when one is refused): a receipt (or a correction in
 // preparation) keeps every record in order, repeats included; the
 // registration reports keep the last value of each tag.
 std::uint8_t FNSendTLV(TOpContext& c, const TFieldValues& in, TFieldValues&) {
@@ -152,6 +158,7 @@ std::uint8_t FNSendTLV(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   if (!records) return kFnBadParameter;
   for (const auto& r : *records) {
     if (r.Value.size() > 1024) return kFnTlvTooLarge;
+    if (!TagRecordAccepted(r.Tag, std::string(r.Value.begin(), r.Value.end()))) return kFnBadRequisite;
     if (r.Tag == kInternetSign && !c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
   }
   const bool toReceipt = receipt.open || fn.openDocument == kCorrectionDocument;
@@ -172,8 +179,10 @@ std::uint8_t FNSendTLVOperation(TOpContext& c, const TFieldValues& in, TFieldVal
   if (receipt.content.positions.empty()) return kNotInThisMode;  // no position to attach them to
   const std::optional<std::vector<zel::TTlv>> records = TlvRecords(in);
   if (!records) return kFnBadParameter;
-  for (const auto& r : *records)
+  for (const auto& r : *records) {
     if (r.Value.size() > 1024 || r.Tag == kInternetSign) return r.Tag == kInternetSign ? kFnBadParameter : kFnTlvTooLarge;
+    if (!TagRecordAccepted(r.Tag, std::string(r.Value.begin(), r.Value.end()))) return kFnBadRequisite;
+  }
   auto& tags = receipt.content.positions.back().tags;
   for (const auto& r : *records) tags.push_back({r.Tag, std::string(r.Value.begin(), r.Value.end())});
   return kOk;

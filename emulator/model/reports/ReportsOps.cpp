@@ -64,6 +64,8 @@ void CloseShift(TOpContext& c, TFieldValues& out) {
   fn.sessionOpen = false;
   c.state.operationRegisters[reg::kOpShiftCloses]++;
   TFnDocument& doc = c.AddDocument(fndoc::kCloseShift);
+  for (const TFnDocument& d : fn.documents)  // the documents not yet sent before this report
+    if (&d != &doc && !d.acknowledged && doc.unsentCount++ == 0) doc.unsentSince = d.time;
   doc.fiscalSign = FiscalSignOf(fn.serial, doc);
   c.PrintDocumentHeader("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ");
   c.PrintLine("СМЕНА " + std::to_string(fn.sessionNumber));

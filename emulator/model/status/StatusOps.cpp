@@ -25,8 +25,11 @@ void SetParamValue(const TModelParam& p, TFieldValues& out) {
     out.Set("ModelParamValue", p.value);
 }
 
+// Bit 4 says prices carry two decimals: the register counts in kopecks unless
+// SetPointPosition turned that off.
 int EcrFlags(const TOpContext& c) {
   return 1 << 1    // receipt roll present
+         | (c.state.service.pointPosition ? 1 << 4 : 0)
          | 1 << 7  // receipt roll optical sensor sees paper
          | 1 << 9  // receipt roll lever closed
          | (c.peripherals.DrawerOpen(c.HostMs()) ? 1 << 11 : 0)

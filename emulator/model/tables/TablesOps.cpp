@@ -54,6 +54,10 @@ std::uint8_t ReadTable(TOpContext& c, const TFieldValues& in, TFieldValues& out)
   if (table == table::kExchange) RefreshExchangeTable(c);
   if (table == WiredTable(c.state.identity.cashCore) && field == netcell::kWiredDhcpState)  // DHCP state follows the address mode
     c.SetCell(table, row, field, c.Cell(table, row, 1) == "0" ? std::to_string(c.network.DhcpState(c.HostMs())) : "0");
+  // the Wi-Fi address under DHCP is the lease once DHCP has one, none before
+  if (table == table::kWiFi && field == netcell::kWiFiIP && !c.network.wifiLease.empty() &&
+      c.Cell(table, row, netcell::kWiFiMode) == "0")
+    c.SetCell(table, row, field, c.network.DhcpState(c.HostMs()) == netcell::kDhcpObtained ? c.network.wifiLease : "");
   const std::string v = c.Cell(table, row, field);
   FieldStructOut(*f, out);
   if (f->text) {

@@ -50,6 +50,55 @@ TEST_F(FiscalTest, RegistrationReadsBackWhatWasWritten) {
   EXPECT_EQ(Call("FNBeginRegistrationReport", {{"ReportTypeInt", std::int64_t{0}}}).error, 5);
 }
 
+// The extended work modes and change reasons reach the report whichever way they
+// come: in the report's own records (as a program that writes no table sends
+// them) or in the register's table; the records win over the table.
+TEST_F(FiscalTest, ExtendedModesAndReasonsSentAsRecordsReachTheReport) {
+  const struct {
+    Bytes workModeEx, reasonsEx;  // records sent; empty: none
+    std::int64_t tableModeEx;     // written to table 18 field 21 first (-1: nothing)
+    std::int64_t wantModeEx, wantReasonsEx;
+  } cases[] = {
+      {{0x05}, {0x01, 0x00, 0x00, 0x80}, -1, 5, 0x80000001},
+      {{0x12}, {}, 0x05, 0x12, 0},
+      {{}, {}, 0x05, 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wantModeEx));
+    model_ = std::make_unique<TDeviceModel>();
+    model_->SetHostClock([this] { return hostMs_; });
+    handler_ = std::make_unique<TCommandHandler>(*model_);
+    ASSERT_EQ(Call("FNBeginRegistrationReport", {{"ReportTypeInt", std::int64_t{0}}}).error, 0);
+    if (c.tableModeEx >= 0) {
+      ASSERT_EQ(Call("WriteTable", {{"TableNumber", std::int64_t{18}}, {"RowNumber", std::int64_t{1}},
+                                    {"FieldNumber", std::int64_t{21}},
+                                    {"FieldValue", Bytes{static_cast<std::uint8_t>(c.tableModeEx)}}}).error, 0);
+    }
+    for (const auto& [tag, value] : {std::pair<std::uint16_t, Bytes>{1290, c.workModeEx}, {1205, c.reasonsEx}}) {
+      if (!value.empty()) {
+        ASSERT_EQ(Call("FNSendTLV", {{"TLVData", zel::EncodeTlv({tag, value})}}).error, 0);
+      }
+    }
+    const TReply built = Call("FNBuildRegistrationReport", {{"INN", std::string("7701234567")},
+                                                            {"KKTRegistrationNumber", std::string("0000000001012345")},
+                                                            {"TaxType", std::int64_t{1}}, {"WorkMode", std::int64_t{0}}});
+    ASSERT_EQ(built.error, 0);
+    const TReply r = Call("FNGetFiscalizationResult");
+    EXPECT_EQ(r.Int("WorkModeEx"), c.wantModeEx);
+    EXPECT_EQ(r.Int("RegistrationReasonCodeEx"), c.wantReasonsEx);
+    // read back as the storage keeps it: each once
+    ASSERT_EQ(Call("FNRequestFiscalDocumentTLV", {{"DocumentNumber", built.Int("DocumentNumber")}}).error, 0);
+    int modeRecords = 0;
+    for (TReply t = Call("FNReadFiscalDocumentTLV"); t.error == 0; t = Call("FNReadFiscalDocumentTLV")) {
+      const zel::TTlv record = zel::DecodeTlvList(std::get<Bytes>(t.fields.at("TLVData"))).at(0);
+      if (record.Tag != 1290) continue;
+      ++modeRecords;
+      EXPECT_EQ(record.Value.at(0), c.wantModeEx);
+    }
+    EXPECT_EQ(modeRecords, 1);
+  }
+}
+
 TEST_F(FiscalTest, ReregistrationKeepsHistoryAndNeedsAClosedShift) {
   Register();
   ASSERT_EQ(Call("OpenSession").error, 0);

@@ -1,9 +1,13 @@
 // The virtual storage's marking work: which codes it checks and how, the
 // goods-tracking answer and its fault switch, accepted codes sold in a receipt,
 // and the sale notifications read in blocks and confirmed.
+#include <algorithm>
+
+#include "catalogue/FieldCodec.h"
 #include "common/Crc.h"
 #include "emulator/model/StateFile.h"
 #include "emulator/model/marking/MarkingModel.h"
+#include "fiscal/FnArchive.h"
 #include "fiscal/Notifications.h"
 #include "tests/emulator/model/DeviceFixture.h"
 
@@ -36,6 +40,9 @@ TEST(MarkingLocalCheck, WhatTheStorageChecksAndFinds) {
       {"0104601234567893215Ab!Cd+efgh", 0, 1, 1, 17485, 2},   // short form
       {"4601234567893", 0, 1, 255, 17677, 255},               // EAN-13
       {"X104601234567893" "21abc", 0, 3, 0, 0, 255},          // not a GS1 string
+      {"hello world", 0, 3, 0, 0, 255},
+      // signed, but the GTIN's check digit is wrong: the structure fails before the check part
+      {[] { std::string c = Code("abc"); c[15] = '4'; return c; }(), 0, 3, 0, 17485, 255},
   };
   for (const auto& c : cases) {
     const TLocalCheck got = TMarkingModel::CheckLocally(c.code);
@@ -108,6 +115,72 @@ TEST_F(MarkingTest, ServerAnswerAndItsFaultSwitch) {
                                         {"CodeAndTLV", cutTlv}})
                 .error,
             9);
+}
+
+TEST_F(MarkingTest, NonsenseGetsTheStoragesOwnResultAndNoServerAnswer) {
+  for (const std::string& code : {std::string("hello world"), Code("abc", 40)}) {
+    SCOPED_TRACE(code);
+    const TReply r = Check(code);
+    ASSERT_EQ(r.error, 0);
+    EXPECT_EQ(r.Int("CheckItemLocalResult"), 0);
+    EXPECT_EQ(r.Int("CheckItemLocalError"), 3);
+    EXPECT_EQ(r.Int("KMServerErrorCode"), 255) << "the server is not asked";
+    EXPECT_EQ(r.Int("KMServerCheckingStatus"), 0) << "nothing checked, nothing found correct";
+    EXPECT_TRUE(std::get<Bytes>(r.fields.at("TLVData")).empty());
+  }
+}
+
+// A marked sale's receipt carries the marking requisites of the format registered,
+// and the archive export of marking receipts only finds it.
+TEST_F(MarkingTest, MarkedSaleCarriesItsRequisitesAndTheMarkingArchiveFindsIt) {
+  struct TCase {
+    int ffd;
+    std::vector<int> requisites;  // in the marked position
+  };
+  for (const TCase& c : {TCase{2, {1162}}, TCase{4, {1163, 2102, 2106, 2110}}}) {
+    SCOPED_TRACE("format " + std::to_string(c.ffd));
+    model_ = std::make_unique<TDeviceModel>();
+    model_->SetHostClock([this] { return hostMs_; });
+    handler_ = std::make_unique<TCommandHandler>(*model_);
+    ASSERT_EQ(Call("WriteTable", {{"TableNumber", std::int64_t{17}}, {"RowNumber", std::int64_t{1}},
+                                  {"FieldNumber", std::int64_t{17}}, {"FieldValue", Bytes{static_cast<std::uint8_t>(c.ffd)}}})
+                  .error,
+              0);
+    OpenShift();
+    ASSERT_EQ(Sell(), 0);  // a plain receipt first
+    ASSERT_EQ(Close().error, 0);
+    ASSERT_EQ(Check(Code("sold")).error, 0);
+    ASSERT_EQ(Call("FNAcceptMakringCode").error, 0);
+    ASSERT_EQ(Sell(), 0);
+    ASSERT_EQ(Sell(), 0);
+    const TReply closed = Close();
+    ASSERT_EQ(closed.error, 0);
+
+    TFnArchive archive;
+    for (std::int64_t n = 1; n <= closed.Int("DocumentNumber"); ++n) {
+      const TReply head = Call("FNRequestFiscalDocumentTLV", {{"DocumentNumber", n}});
+      ASSERT_EQ(head.error, 0);
+      TFnArchiveItem item{static_cast<std::uint32_t>(n), static_cast<int>(head.Int("DocumentType")), false, {}};
+      for (TReply r = Call("FNReadFiscalDocumentTLV"); r.error == 0; r = Call("FNReadFiscalDocumentTLV"))
+        item.Records.push_back(std::get<Bytes>(r.fields.at("TLVData")));
+      archive.Add(std::move(item));
+    }
+    const std::vector<TFnArchiveItem> marked = archive.Selected(true);
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].Number, static_cast<std::uint32_t>(closed.Int("DocumentNumber")));
+    std::vector<std::vector<zel::TTlv>> positions;
+    for (const Bytes& r : marked[0].Records)
+      for (const zel::TTlv& t : zel::DecodeTlvList(r))
+        if (t.Tag == 1059) positions.push_back(zel::DecodeTlvList(t.Value));
+    ASSERT_EQ(positions.size(), 2u);
+    auto has = [](const std::vector<zel::TTlv>& p, int tag) {
+      return std::any_of(p.begin(), p.end(), [tag](const zel::TTlv& t) { return t.Tag == tag; });
+    };
+    for (int tag : c.requisites) {
+      EXPECT_TRUE(has(positions[0], tag)) << "tag " << tag;
+      EXPECT_FALSE(has(positions[1], tag)) << "tag " << tag << " on the unmarked position";
+    }
+  }
 }
 
 TEST_F(MarkingTest, AcceptedCodeIsSoldDeclinedIsNotAndTheNotificationIsConfirmed) {

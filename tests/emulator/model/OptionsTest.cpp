@@ -9,7 +9,8 @@ namespace {
 TEST(EmuOptions, ParsesLinesRegisterAndFaults) {
   const TEmuOptions o = ParseEmuOptions({"--com", "5", "--tcp=0", "--protocol", "2", "--baud", "115200", "--announce", "lo",
                                          "--state", "s.txt", "--tape", "t.txt", "--drop-byte", "3", "--drop-byte", "9",
-                                         "--busy", "2", "--busy-code", "75", "--unplug-after", "4", "--ofd-hold"});
+                                         "--busy", "2", "--busy-code", "75", "--unplug-after", "4", "--ofd-hold",
+                                         "--wifi-lease", "10.0.0.7"});
   EXPECT_EQ(o.comNumber, 5);
   EXPECT_EQ(o.tcpPort, 0);
   EXPECT_EQ(o.protocolType, 2);
@@ -22,6 +23,7 @@ TEST(EmuOptions, ParsesLinesRegisterAndFaults) {
   EXPECT_EQ(o.busyCode, 75);
   EXPECT_EQ(o.unplugAfter, 4);
   EXPECT_TRUE(o.ofdHold);
+  EXPECT_EQ(o.wifiLease, "10.0.0.7");
   EXPECT_TRUE(ParseEmuOptions({"--help"}).help);
 }
 
@@ -35,6 +37,8 @@ TEST(EmuOptions, RefusesWhatItCannotServe) {
       {{"--pty", "--announce", "lo"}, "--tcp"},
       {{"--pty=1"}, "takes no value"},
       {{"--pty", "--protocol", "x"}, "--protocol"},
+      {{"--pty", "--wifi-lease", "10.0.7"}, "IPv4"},
+      {{"--pty", "--wifi-lease", "10.0.0.256"}, "IPv4"},
   };
   for (const auto& [args, message] : cases) {
     try {

@@ -1,4 +1,6 @@
 // Status and modes, receipts and their cancellation, shifts, busy answers.
+#include <utility>
+
 #include "emulator/model/DeviceResult.h"
 #include "tests/emulator/model/DeviceFixture.h"
 
@@ -17,6 +19,21 @@ TEST_F(StatusReceiptTest, StatusCarriesModeAndIdentity) {
   EXPECT_GT(soft.Year * 10000 + soft.Month * 100 + soft.Day, 20181024);
   const auto& today = std::get<zel::TDate>(r.fields.at("Date"));
   EXPECT_EQ(today, (zel::TDate{14, 11, 2023}));  // the fake host clock
+}
+
+// ECRFlags bit 4: prices in kopecks, two decimals. Both status answers carry
+// it, and it follows the point position the register keeps.
+TEST_F(StatusReceiptTest, TwoDecimalsFlagFollowsPointPosition) {
+  constexpr std::int64_t kTwoDecimals = 1 << 4;
+  const auto flags = [&] {
+    return std::pair{Call("GetECRStatus").Int("ECRFlags") & kTwoDecimals,
+                     Call("GetShortECRStatus").Int("ECRFlags") & kTwoDecimals};
+  };
+  EXPECT_EQ(flags(), std::pair(kTwoDecimals, kTwoDecimals)) << "a fresh register counts in kopecks";
+  ASSERT_EQ(Call("SetPointPosition", {{"PointPosition", std::int64_t{0}}}).error, 0);
+  EXPECT_EQ(flags(), std::pair(std::int64_t{0}, std::int64_t{0}));
+  ASSERT_EQ(Call("SetPointPosition", {{"PointPosition", std::int64_t{1}}}).error, 0);
+  EXPECT_EQ(flags(), std::pair(kTwoDecimals, kTwoDecimals));
 }
 
 TEST_F(StatusReceiptTest, SerialNumberIsWrittenOnceByTheAdministrator) {

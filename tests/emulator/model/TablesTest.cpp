@@ -91,6 +91,25 @@ TEST_F(TablesTest, DhcpStateFollowsTheAddressMode) {
   EXPECT_EQ(Read(16, 1, 2), Bytes{0});
 }
 
+// With a lease to give, the Wi-Fi interface under DHCP reports it once DHCP has
+// one, as the wired interface reports its state; a static address stays as written.
+TEST_F(TablesTest, WiFiAddressComesByDhcpLikeTheWiredOne) {
+  const auto address = [this] {
+    const Bytes b = Read(22, 1, 2);
+    return std::string(b.begin(), std::find(b.begin(), b.end(), 0));
+  };
+  ASSERT_EQ(Write(22, 1, 2, {'1', '.', '2', '.', '3', '.', '4'}).error, 0);
+  EXPECT_EQ(address(), "1.2.3.4") << "no lease simulated: what was written";
+  model_->SetWiFiLease("10.0.0.7");
+  EXPECT_EQ(address(), "10.0.0.7");
+  model_->SetDhcpState(3);
+  EXPECT_EQ(address(), "") << "no address while DHCP has none";
+  model_->SetDhcpState(10);
+  ASSERT_EQ(Write(22, 1, 1, {1}).error, 0);
+  ASSERT_EQ(Write(22, 1, 2, {'1', '9', '2', '.', '1', '6', '8', '.', '1', '.', '5'}).error, 0);
+  EXPECT_EQ(address(), "192.168.1.5");
+}
+
 // A cash-core model keeps the vending-machine number in table 16 field 1 and its
 // wired settings in table 24: neither write touches the other, and the state file
 // keeps the layout.

@@ -167,5 +167,29 @@ TEST(FontFile, ReadsBackWhatItWritesAndRefusesAnythingElse) {
   }
 }
 
+// A register restarted with the same picture keeps the earlier paper at the
+// top and adds its own under it, on both stations.
+TEST_F(DeviceTest, ThePictureKeepsTheEarlierPaperAcrossARestart) {
+  const std::string path = ::testing::TempDir() + "/tape-restart-" + std::to_string(::getpid()) + ".png";
+  const std::string journal = path.substr(0, path.size() - 4) + "-journal.png";
+  std::remove(path.c_str());
+  std::remove(journal.c_str());
+  std::uint32_t heights[2] = {}, journals[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    model_ = std::make_unique<TDeviceModel>();
+    handler_ = std::make_unique<TCommandHandler>(*model_);
+    model_->SetTapePicture(path);
+    ASSERT_EQ(Call("PrintString", {{"StringForPrinting", run ? "второй запуск" : "первый"}}).error, 0);
+    ASSERT_EQ(Call("PrintString", {{"PrintFlags", std::int64_t{2}}, {"StringForPrinting", "журнал"}}).error, 0);
+    ASSERT_EQ(Call("CutCheck", {{"CutType", std::int64_t{0}}}).error, 0);
+    heights[run] = static_cast<std::uint32_t>(model_->RenderTape().Height);
+    journals[run] = static_cast<std::uint32_t>(model_->RenderTape(TDeviceModel::EStation::Journal).Height);
+  }
+  EXPECT_EQ(Be32(ReadBytes(path), 20), heights[0] + heights[1]);
+  EXPECT_EQ(Be32(ReadBytes(journal), 20), journals[0] + journals[1]);
+  std::remove(path.c_str());
+  std::remove(journal.c_str());
+}
+
 }  // namespace
 }  // namespace zel::emu::test

@@ -1,4 +1,6 @@
 // The register's receipt: positions, taxes, payments, tags and the FN document a closed receipt becomes.
+#include <algorithm>
+
 #include "emulator/model/StateFile.h"
 #include "emulator/model/receipts/ReceiptData.h"
 #include "tests/emulator/receipts/ReceiptFixture.h"
@@ -139,7 +141,7 @@ TEST_F(ReceiptTest, CancelDropsTheReceiptAndLeavesNoSums) {
 
 TEST_F(ReceiptTest, OpenReceiptAndClosedDocumentsSurviveTheStateFile) {
   ASSERT_EQ(Position(1, 10000, 1, 1, {{"StringForPrinting", std::string("Товар с пробелом\nи строкой")}}), 0);
-  ASSERT_EQ(SendTag("FNSendTLVOperation", 1222, std::string("\x00\x01", 2)), 0);
+  ASSERT_EQ(SendTag("FNSendTLVOperation", 1162, std::string("\x00\x01", 2)), 0);
   ASSERT_EQ(Close("FNCloseCheckEx", {{"Summ1", I{10000}}}).error, 0);
   ASSERT_EQ(Position(1, 700, 1), 0);
   ASSERT_EQ(SendTag("FNSendTLV", 1008, ""), 0);
@@ -176,6 +178,61 @@ TEST_F(ReceiptTest, TheTapeShowsWhatTheMaskSelectsAndTheCopyRepeatsTheReceipt) {
   EXPECT_NE(copy.find("КОПИЯ"), std::string::npos);
   EXPECT_NE(copy.find("1.000 X 100.00 = 100.00"), std::string::npos);
   EXPECT_NE(copy.find("ИТОГ 100.00"), std::string::npos);
+}
+
+// The storage takes only the tags it knows, each at a length its type allows;
+// a refused record leaves the receipt and its positions as they were.
+TEST_F(ReceiptTest, TagsTheStorageDoesNotTakeAreRefusedAndNothingIsKept) {
+  ASSERT_EQ(Position(1, 10000, 1), 0);
+  ASSERT_EQ(SendTag("FNSendTLV", 1008, "a@b.ru"), 0);
+  ASSERT_EQ(SendTag("FNSendTLVOperation", 1226, "7701234567"), 0);
+  const TReceiptContent before = model_->Snapshot().receipt.content;
+  struct TCase {
+    const char* method;
+    int tag;
+    std::string value;
+    int error;
+  };
+  auto record = [](int tag, const std::string& value) {
+    const Bytes b = Tlv(tag, value);
+    return std::string(b.begin(), b.end());
+  };
+  const TCase cases[] = {
+      {"FNSendTLV", 9999, "x", 24},                        // no such tag
+      {"FNSendTLVOperation", 9999, "x", 24},
+      {"FNSendTLV", 1008, std::string(65, 'a'), 24},       // string longer than the tag takes
+      {"FNSendTLVOperation", 1226, "7701234567890", 24},
+      {"FNSendTLV", 1057, std::string("\x01\x00", 2), 24},  // a byte tag of two bytes
+      {"FNSendTLV", 1178, "\x01\x02\x03", 24},            // a time of three bytes
+      // a structure is checked record by record
+      {"FNSendTLV", 1084, record(1085, "имя") + record(9999, "x"), 24},
+      {"FNSendTLV", 1084, record(1085, std::string(65, 'a')), 24},
+      {"FNSendTLVOperation", 1224, record(1225, "ООО").substr(0, 5), 24},  // a record cut short
+      {"FNSendTLVOperation", 1224, record(1225, "ООО") + record(1171, "+79990000000"), 0},
+      {"FNSendTLV", 1008, std::string(64, 'a'), 0},        // the longest the tag takes
+      {"FNSendTLVOperation", 1222, "\x02", 0},
+  };
+  std::size_t taken = 0, takenByPosition = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(SendTag(c.method, c.tag, c.value), c.error) << c.method << " " << c.tag << " of " << c.value.size();
+    if (c.error == 0) ++(std::string(c.method) == "FNSendTLV" ? taken : takenByPosition);
+  }
+  // A known record followed by an unknown one: the whole message is refused.
+  Bytes both = Tlv(1008, "b@c.ru");
+  const Bytes unknown = Tlv(9999, "x");
+  both.insert(both.end(), unknown.begin(), unknown.end());
+  EXPECT_EQ(Call("FNSendTLV", {{"TLVData", both}, {"Password", kCashier}}).error, 24);
+  EXPECT_EQ(Call("FNSendTLVOperation", {{"TLVData", both}, {"Password", kCashier}}).error, 24);
+
+  const TReceiptContent after = model_->Snapshot().receipt.content;
+  ASSERT_EQ(after.tags.size(), before.tags.size() + taken);
+  EXPECT_TRUE(std::equal(before.tags.begin(), before.tags.end(), after.tags.begin()));
+  ASSERT_EQ(after.positions.back().tags.size(), before.positions.back().tags.size() + takenByPosition);
+  ASSERT_EQ(Close("FNCloseCheckEx", {{"Summ1", I{10000}}}).error, 0);
+  const TReceiptContent& closed = LastDocument().receipt;
+  for (const auto& tags : {closed.tags, closed.positions.back().tags})
+    for (const TTagRecord& t : tags) EXPECT_NE(t.tag, 9999);
+  EXPECT_EQ(closed.tags.back(), (TTagRecord{1008, std::string(64, 'a')}));
 }
 
 TEST_F(ReceiptTest, TagDictionaryDescribesTheTagsThePagesSend) {

@@ -11,7 +11,12 @@ const TSteps kServiceSteps = {
     {"ReadTable", {{"ValueOfFieldString", ""}}, 0, {{"ValueOfFieldString", "7707083893"}}},
     {"ResetSummary", {{"Password", "30"}}, 0, {}},
     {"InitEEPROM", {}, 0, {}},
+    // Prices in kopecks until the point position is set to none; the status shows which.
+    {"GetShortECRStatus", {}, 0, {{"PointPosition", "1"}}},
     {"SetPointPosition", {{"PointPosition", "0"}}, 0, {}},
+    {"GetECRStatus", {}, 0, {{"PointPosition", "0"}}},
+    {"SetPointPosition", {{"PointPosition", "1"}}, 0, {}},
+    {"GetShortECRStatus", {}, 0, {{"PointPosition", "1"}}},
     {"SetSCPassword", {{"SCPassword", "0"}, {"NewSCPassword", "12345678"}}, 0, {}},
     {"SetSCPassword", {{"SCPassword", "0"}, {"NewSCPassword", "1"}}, 79, {}},
     // SD card blocks go as bytes; the register answers the number it took.

@@ -16,12 +16,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "driver/dialogs/DriverDialogsQt.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/ReasonCodes.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Caption.h"
 #include "testbench/core/ControlValues.h"
 #include "testbench/core/Driver.h"
+#include "testbench/core/DriverLink.h"
 #include "testbench/core/Language.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/PasswordEdit.h"
@@ -49,6 +51,8 @@ QString TfmMain::ParamsFile() {
 }
 
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
+  // "Настройка свойств" and the pages' table editor buttons open these.
+  InstallDriverDialogs();
   ApplyLanguage();
   setObjectName("fmMain");
   BuildWindow();
@@ -346,8 +350,10 @@ void TfmMain::ShowProperties(bool refresh) {
   RunGuarded(this, [&] {
     // Through the result line, so a driver without its settings dialog says so.
     PagesChanged(false);
-    Driver().ShowProperties();
+    TDriver& d = Driver();
+    const bool shown = d.ShowProperties() == 0;
     PagesChanged(true);
+    if (shown) SaveDriverLink(d);
     if (!refresh) return;
     ShowPassword();
     if (FPage) FPage->UpdatePage();

@@ -14,6 +14,7 @@
 #include "testbench/fn/Amount.h"
 #include "common/BinUtils.h"
 #include "driver/BusyRetry.h"
+#include "testbench/core/DriverLink.h"
 #include "testbench/core/util/PrintText.h"
 
 namespace zel::tb {
@@ -172,8 +173,13 @@ namespace {
 // holder above was set up before main, so left to itself it would be
 // destroyed after the driver's own tables, made on first use later. An exit
 // handler registered once the first instance exists runs before their
-// destruction and frees it while everything it uses is still there.
-void FreeDriverAtExit() { FreeDriver(); }
+// destruction and frees it while everything it uses is still there (the
+// window has kept the link before, if there was a window).
+void FreeDriverAtExit() {
+  std::shared_ptr<TDriver> old;
+  std::lock_guard lock(gMutex);
+  old = std::move(gDriver);
+}
 }  // namespace
 
 std::shared_ptr<TDriver> DriverShared() {
@@ -185,6 +191,7 @@ std::shared_ptr<TDriver> DriverShared() {
     } catch (const std::exception& e) {
       throw std::runtime_error(Tr("Ошибка создания объекта драйвера: ") + e.what());
     }
+    LoadDriverLink(*gDriver);
     std::call_once(exitHandler, [] { std::atexit(&FreeDriverAtExit); });
   }
   return gDriver;
@@ -203,6 +210,7 @@ void FreeDriver() {
     std::lock_guard lock(gMutex);
     old = std::move(gDriver);
   }
+  if (old) SaveDriverLink(*old);
 }
 
 }  // namespace zel::tb

@@ -73,15 +73,16 @@ class TDriver : public TZelvox {
   int SendCommand(const Bytes& command, Bytes& response);
 };
 
-// The instance, created on first use. A failed creation raises
+// The instance, created on first use on the link the last one kept
+// (DriverLink.h). A failed creation raises
 // std::runtime_error with "Ошибка создания объекта драйвера: " in front of the
 // cause; the next call tries again.
 TDriver& Driver();
 // The same instance as a shared owner: a worker holds it for its whole run.
 std::shared_ptr<TDriver> DriverShared();
 bool DriverExists();
-// Forgets the instance; it is destroyed once no worker holds it any more,
-// and the next Driver() makes a new one.
+// Keeps the instance's link and forgets the instance; it is destroyed once no
+// worker holds it any more, and the next Driver() makes a new one.
 void FreeDriver();
 
 }  // namespace zel::tb

@@ -33,8 +33,8 @@ class TGuiLoop {
 };
 
 // True while the driver instance is in use beyond the page asking: a loop of
-// the GUI thread, or a worker (test loop, dump download, document list) or a
-// handler holding the instance.
+// the GUI thread, a worker (test loop, dump download, document list) or a
+// handler holding the instance, or the driver's own firmware transfer.
 bool DriverInUse();
 
 }  // namespace zel::tb

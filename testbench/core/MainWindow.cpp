@@ -3,11 +3,14 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -16,12 +19,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "driver/dialogs/DriverDialogsQt.h"
 #include "qtkit/Dialogs.h"
 #include "qtkit/ReasonCodes.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Caption.h"
 #include "testbench/core/ControlValues.h"
 #include "testbench/core/Driver.h"
+#include "testbench/core/DriverLink.h"
 #include "testbench/core/Language.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/PasswordEdit.h"
@@ -32,6 +37,19 @@ namespace zel::tb {
 namespace {
 constexpr int kListMinWidth = 14;
 constexpr int kListMaxWidth = 200;
+
+// A saved position from a screen no longer there (or a smaller desktop)
+// would open the window out of reach: its top left corner must lie on a
+// screen with room for a bit of the title bar, else it opens at the top left
+// of the primary screen.
+QPoint OnAScreen(QPoint pos, QSize size) {
+  constexpr int kGrip = 40;
+  const QRect grip(pos, QSize(std::min(kGrip, size.width()), std::min(kGrip, size.height())));
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().contains(grip)) return pos;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  return primary ? primary->availableGeometry().topLeft() : QPoint(0, 0);
+}
 
 QLineEdit* ResultField(const char* name) {
   auto* e = new QLineEdit;
@@ -49,6 +67,8 @@ QString TfmMain::ParamsFile() {
 }
 
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
+  // "Настройка свойств" and the pages' table editor buttons open these.
+  InstallDriverDialogs();
   ApplyLanguage();
   setObjectName("fmMain");
   BuildWindow();
@@ -240,8 +260,13 @@ void TfmMain::ShowPage(TfmTabbedPage* group) {
 }
 
 void TfmMain::UpdateListWidth() {
+  // However wide the shown group, the list keeps its captions readable.
+  const int readable = std::min(kListMaxWidth, std::max(kListMinWidth, FList->sizeHintForColumn(0) +
+                                                                           2 * FList->frameWidth() +
+                                                                           FList->verticalScrollBar()->sizeHint().width()));
+  FList->setMinimumWidth(readable);
   const int groupWidth = FPage ? FPage->minimumSizeHint().width() : 0;
-  const int width = std::max(kListMinWidth, this->width() - groupWidth - 20);
+  const int width = std::max(readable, this->width() - groupWidth - 20);
   FList->setMaximumWidth(std::min(width, kListMaxWidth));
 }
 
@@ -269,7 +294,7 @@ void TfmMain::LoadParams() {
     QPoint pos = this->pos();
     if (settings.contains("MPTop")) pos.setY(settings.value("MPTop").toInt());
     if (settings.contains("MPLeft")) pos.setX(settings.value("MPLeft").toInt());
-    move(pos);
+    move(OnAScreen(pos, this->size()));
   }
   FList->setCurrentRow(pageIndex);
   ShowPage(Group(pageIndex));
@@ -346,8 +371,10 @@ void TfmMain::ShowProperties(bool refresh) {
   RunGuarded(this, [&] {
     // Through the result line, so a driver without its settings dialog says so.
     PagesChanged(false);
-    Driver().ShowProperties();
+    TDriver& d = Driver();
+    const bool shown = d.ShowProperties() == 0;
     PagesChanged(true);
+    if (shown) SaveDriverLink(d);
     if (!refresh) return;
     ShowPassword();
     if (FPage) FPage->UpdatePage();

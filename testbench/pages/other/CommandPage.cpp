@@ -6,6 +6,7 @@
 
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
+#include "testbench/core/GuiLoop.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
 
@@ -54,6 +55,8 @@ void TfmCommand::Send() {
 void TfmCommand::ScanUnsupported() {
   FMemo->clear();
   FMemo->appendPlainText(QTr("Неподдерживаемые команды"));
+  // The events let through between commands reach no other page.
+  TGuiLoop loop(this, nullptr);
   TDriver& d = Driver();
   for (int code = 0; code <= 255; ++code) {
     if (code == kSkippedCode) continue;
@@ -66,7 +69,7 @@ void TfmCommand::ScanUnsupported() {
       FMemo->appendPlainText("Error: " + QString::number(rc));
       break;
     }
-    QApplication::processEvents();
+    loop.ProcessEvents();
   }
 }
 

@@ -113,6 +113,11 @@ void TfmConnection::Connect() {
   d.put_Timeout(IntField("edtTimeout", kInt32Min, kInt32Max));
   ApplyTCPPort(d);
   Check(d.Connect());
+  // An open port is not yet a register: one must answer. A line that stays
+  // silent fails with the driver's error and closes the port again; a
+  // register that answers with an error of its own is there.
+  const int answer = d.GetDeviceMetrics();
+  if (answer < 0) Check(answer);
 }
 
 void TfmConnection::GetParams() {

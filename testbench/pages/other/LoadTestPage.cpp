@@ -21,12 +21,17 @@ constexpr int kStringsPerRepetition = 10;
 constexpr int kFirstRegister = 193;
 constexpr int kLastRegister = 208;
 
-// 0 to 39 characters from U+00C0 to U+00D3.
+// 0 to 39 characters of the register's code page 192 to 211, the letters
+// "А" to "У" (the same numbers as Unicode would be Latin letters the register
+// has not got, printed as "?").
 std::string RandomLine() {
+  constexpr int kFirstCode = 192, kLastCode = 211;
+  constexpr char16_t kCyrillicA = u'А';
   thread_local std::mt19937 random{std::random_device{}()};
   const int length = std::uniform_int_distribution<int>(0, 39)(random);
   QString line;
-  for (int i = 0; i < length; ++i) line += QChar(std::uniform_int_distribution<int>(192, 211)(random));
+  for (int i = 0; i < length; ++i)
+    line += QChar(kCyrillicA + std::uniform_int_distribution<int>(kFirstCode, kLastCode)(random) - kFirstCode);
   return line.toStdString();
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
+#include "testbench/core/Fields.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
 
@@ -146,6 +147,8 @@ void TfmTable::Export() {
 
 void TfmTable::Import() {
   FMemo->clear();
+  // A folder opens as an empty file, which would read as "nothing to change".
+  if (QFileInfo(FFileName->text()).isDir()) RefuseField(FFileName, kFieldInvalid);
   TDriver& d = Driver();
   d.put_FileName(FFileName->text().toStdString());
   Check(d.ImportTables());

@@ -122,13 +122,17 @@ void TfmReadDump::StartDownload() {
   if (FWorker.joinable()) return;
   EnableButtons(false);
   FStop->setEnabled(true);
-  TDriver& d = Driver();
-  d.put_DeviceCode(SelectedCode());
-  if (d.DampRequest() != 0) {
-    EnableButtons(true);
-    return;
+  std::shared_ptr<TDriver> driver = DriverShared();
+  int blocks = 0;
+  {
+    const TDriver::TLock lock = driver->Lock();
+    driver->put_DeviceCode(SelectedCode());
+    if (driver->DampRequest() != 0) {
+      EnableButtons(true);
+      return;
+    }
+    blocks = static_cast<int>(driver->get_DataBlockNumber());
   }
-  const int blocks = static_cast<int>(d.get_DataBlockNumber());
   FData.clear();
   FResultCode = 0;
   FResultText.clear();
@@ -140,13 +144,16 @@ void TfmReadDump::StartDownload() {
   FCounter->show();
   ShowProgress();
   FTimer->start();
-  FWorker = std::thread([this, blocks] { Download(blocks); });
+  FDriver = std::move(driver);
+  FWorker = std::thread([this, &d = *FDriver, blocks] { Download(d, blocks); });
 }
 
-void TfmReadDump::Download(int blocks) {
-  TDriver& d = Driver();
+// Each block is one call sequence under the driver's lock, so the window's
+// own calls may come in between.
+void TfmReadDump::Download(TDriver& d, int blocks) {
   bool failed = false;
   for (int block = 1; block <= blocks && !FStopFlag; ++block) {
+    const TDriver::TLock lock = d.Lock();
     if (d.GetData() != 0) {
       FResultCode = static_cast<int>(d.get_ResultCode());
       FResultText = d.get_ResultCodeDescription();
@@ -158,12 +165,16 @@ void TfmReadDump::Download(int blocks) {
     FReceived = static_cast<int>(d.get_DataBlockNumber());
   }
   // A stopped download also leaves the device's data stream.
-  if (!failed) d.InterruptDataStream();
+  if (!failed) {
+    const TDriver::TLock lock = d.Lock();
+    d.InterruptDataStream();
+  }
   QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
 }
 
 void TfmReadDump::Finished() {
   if (FWorker.joinable()) FWorker.join();
+  FDriver.reset();
   FTimer->stop();
   ShowProgress();
   EnableButtons(true);

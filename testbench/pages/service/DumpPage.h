@@ -2,6 +2,7 @@
 // "Дамп": a memory area of the device, block by block on a worker thread,
 // with progress, the viewer and saving.
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +19,8 @@ class QPushButton;
 class QTimer;
 
 namespace zel::tb {
+
+class TDriver;
 
 class TfmReadDump : public TPage {
  public:
@@ -36,7 +39,7 @@ class TfmReadDump : public TPage {
   void Stop();
   void View();
   void Save();
-  void Download(int blocks);  // the worker
+  void Download(TDriver& d, int blocks);  // the worker
   void Finished();             // on the GUI thread once the worker ended
   void ShowProgress();
   int SelectedCode() const;
@@ -52,6 +55,9 @@ class TfmReadDump : public TPage {
   QTimer* FTimer;
 
   Bytes FData;  // written by the worker, read by the page only after it ended
+  // The driver the download uses, held from its start until its end has been
+  // handled here: the instance counts as in use all that time.
+  std::shared_ptr<TDriver> FDriver;
   std::thread FWorker;
   std::atomic<bool> FStopFlag{false};
   std::atomic<int> FReceived{0};

@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
+#include "testbench/core/GuiLoop.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/shared/StatusValues.h"
@@ -62,7 +63,8 @@ void TfmFullStatus::Section(const char* header) {
 
 void TfmFullStatus::Build() {
   FStopFlag = false;
-  FStop->setEnabled(true);
+  // The events the report lets run can only stop it: the rest of the window is off.
+  TGuiLoop loop(this, FStop);
   TReportMemo::TScope scope(FOut);
   TReportBuilder& r = FOut.Report();
   r.AddEmptyLine();

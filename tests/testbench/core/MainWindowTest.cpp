@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QtTest/QTest>
@@ -155,14 +156,14 @@ TEST_F(MainWindowTest, ValuesSurviveARestartUnderTheirChainNames) {
   InPrintText<QLineEdit>("edtStringForPrinting")->setText("Строка печати");
   InPrintText<QComboBox>("cbFont")->setCurrentIndex(1);
   window->PasswordField()->setText("1234");
-  window->resize(900, 650);
+  window->resize(1100, 650);  // wider than the window's minimum (the group list stays readable)
   Restart();  // also drops the driver: the password must come back from the saved text
 
   EXPECT_EQ(Stored(kPrintStringName).toString(), "Строка печати");
   EXPECT_EQ(Stored(kFontName).toInt(), 1);
   EXPECT_EQ(Stored(kPasswordName).toString(), "1234");
   EXPECT_EQ(Stored("PageIndex").toInt(), 4);
-  EXPECT_EQ(Stored("MPWidth").toInt(), 900);
+  EXPECT_EQ(Stored("MPWidth").toInt(), 1100);
   EXPECT_EQ(Stored("MPHeigth").toInt(), 650);
   EXPECT_FALSE(Stored("fmMain..pnlResult.edtResult").isValid());  // read-only fields are not saved
 
@@ -170,7 +171,25 @@ TEST_F(MainWindowTest, ValuesSurviveARestartUnderTheirChainNames) {
   EXPECT_EQ(InPrintText<QLineEdit>("edtStringForPrinting")->text(), "Строка печати");
   EXPECT_EQ(InPrintText<QComboBox>("cbFont")->currentIndex(), 1);
   EXPECT_EQ(Driver().get_Password(), 1234);
-  EXPECT_EQ(window->width(), 900);
+  EXPECT_EQ(window->width(), 1100);
+}
+
+// Whatever a group and the saved values ask, the window stays usable: the
+// group list keeps its captions readable beside the widest group, and a
+// position off every screen is brought back onto one.
+TEST_F(MainWindowTest, TheGroupListStaysReadableAndAnOffScreenPositionComesBack) {
+  Store({{"MPLeft", -20000}, {"MPTop", -20000}});
+  Start();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window->pos())) << window->pos().x() << "," << window->pos().y();
+  window->resize(600, 500);
+  QListWidget* list = window->GroupList();
+  for (int g = 0; g < window->GroupCount(); ++g) {
+    SCOPED_TRACE(g);
+    list->setCurrentRow(g);
+    EXPECT_GE(list->maximumWidth(), list->sizeHintForColumn(0));
+    EXPECT_GE(list->minimumWidth(), list->sizeHintForColumn(0));
+  }
 }
 
 // The change-reason dialog is made with the window and keeps its boxes under

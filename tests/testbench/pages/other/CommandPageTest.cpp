@@ -1,5 +1,6 @@
 // "Команда" against the virtual register.
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <set>
 
 #include "testbench/pages/other/CommandPage.h"
@@ -35,6 +36,27 @@ TEST_F(CommandPageTest, LinkFailureEndsTheScanWithTheSignedCode) {
   EXPECT_TRUE(lines.last().startsWith("Error: -")) << lines.last().toStdString();
   EXPECT_FALSE(MemoText().contains("FFFF"));
   EXPECT_EQ(sent.back()[0], 0x05);
+}
+
+// The scan lets events through between its commands; none of them may start
+// another page's calls in the middle of it.
+TEST_F(CommandPageTest, TheOtherPagesAreOffWhileTheScanRuns) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* scan = new TfmCommand;
+  auto* other = new TPage;
+  layout->addWidget(scan);
+  layout->addWidget(other);
+  window.show();
+  int sentWhileOtherOn = 0;
+  hook = [&](const Bytes&) {
+    if (other->isEnabled()) ++sentWhileOtherOn;
+    return Bytes{};
+  };
+  scan->findChild<QPushButton*>("btnUnsupported")->click();
+  EXPECT_GT(sent.size(), 200u);
+  EXPECT_EQ(sentWhileOtherOn, 0);
+  EXPECT_TRUE(other->isEnabled());
 }
 
 TEST_F(CommandPageTest, RawCommandShowsTheAnswer) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -127,6 +128,12 @@ TEST_F(LinkPagesTest, LoadTestRunsItsCountOrUntilStopped) {
   EXPECT_EQ(page->RepCount(), 2);
   EXPECT_EQ(Text(page, "edtRepCount"), "2");
   EXPECT_GE(model.Tape().size(), 2u);  // cut at least, whatever the random lines were
+  // The random lines are letters the register prints, not "?".
+  QString printed;
+  for (const emu::TTapeItem& item : model.Tape())
+    if (item.kind == emu::TTapeItem::kText) printed += QString::fromStdString(item.text);
+  EXPECT_FALSE(printed.contains('?')) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QRegularExpression("[А-У]"))) << printed.toStdString();
 
   // 0 is never reached: the test goes on until "Прервать".
   count->setText("0");

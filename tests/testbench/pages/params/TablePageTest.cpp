@@ -4,6 +4,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "qtkit/Dialogs.h"
 #include "testbench/pages/params/TablePage.h"
 #include "tests/testbench/core/PageFixture.h"
 
@@ -50,6 +51,15 @@ TEST_F(TablePageTest, ExportThenImportRestoresEveryChangedField) {
   Click("btnImportTables");
   EXPECT_EQ(Driver().get_ResultCode(), 0) << Driver().get_ResultCodeDescription();
   EXPECT_EQ(Export(dir.filePath("restored.csv")), saved);
+
+  // A folder is no table file: refused before the driver reads it.
+  const std::size_t sentBefore = sent.size();
+  dialogs::ClearShown();
+  page->findChild<QLineEdit*>("edtFileName")->setText(dir.path());
+  Click("btnImportTables");
+  ASSERT_EQ(dialogs::Shown().size(), 1u);
+  EXPECT_TRUE(dialogs::Shown()[0].Text.startsWith("Поле «Файл")) << dialogs::Shown()[0].Text.toStdString();
+  EXPECT_EQ(sent.size(), sentBefore);
 }
 
 TEST_F(TablePageTest, LineBreaksAndQuotesInTextsRoundTrip) {

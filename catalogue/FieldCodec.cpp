@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/TextCodec.h"
+#include "common/Translate.h"
 
 namespace zel {
 
@@ -12,6 +13,15 @@ namespace {
 void Need(const Bytes& in, std::size_t pos, std::size_t count, const char* name) {
   if (pos > in.size() || in.size() - pos < count)
     throw ECodecError(std::string("answer too short for field ") + name);
+}
+
+// A property value the request cannot carry, told in the user's language:
+// the text reaches the program's result line.
+ECodecError DoesNotFit(const std::string& value, const char* field) {
+  std::string text = LibTr("значение %1 не помещается в поле %2");
+  for (const auto& [mark, part] : {std::pair<const char*, std::string>{"%1", value}, {"%2", field}})
+    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, 2, part);
+  return ECodecError(text);
 }
 
 void PutUInt(Bytes& out, std::uint64_t v, std::size_t size) {
@@ -40,7 +50,7 @@ std::int64_t AsInt(const TFieldDef& f, const TFieldValue& v) {
 void CheckRange(const TFieldDef& f, std::int64_t v, std::size_t size) {
   if (size >= 8) return;
   if (v < 0 || static_cast<std::uint64_t>(v) >> (8 * size) != 0)
-    throw ECodecError(std::string("value ") + std::to_string(v) + " does not fit field " + f.Name);
+    throw DoesNotFit(std::to_string(v), f.Name);
 }
 
 std::string TrimZeros(std::string s) {
@@ -156,7 +166,7 @@ void EncodeField(const TFieldDef& f, const TFieldValue& v, Bytes& out) {
     case TCodec::Variant: {
       const bool isBool = std::holds_alternative<bool>(v);
       const std::int64_t x = AsInt(f, v);
-      if (x < INT32_MIN || x > INT32_MAX) throw ECodecError(std::string("value does not fit field ") + f.Name);
+      if (x < INT32_MIN || x > INT32_MAX) throw DoesNotFit(std::to_string(x), f.Name);
       out.push_back(isBool ? 1 : 0);
       PutUInt(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(x)), 4);
       return;

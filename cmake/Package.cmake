@@ -66,6 +66,11 @@ set(CPACK_COMPONENT_TAMAREX_DEPENDS libzelvox)
 set(CPACK_COMPONENT_ZELVOX-TOOLS_DEPENDS libzelvox)
 set(CPACK_DEBIAN_LIBZELVOX-DEV_PACKAGE_DEPENDS pkgconf)
 set(CPACK_DEBIAN_ZELSERV_PACKAGE_DEPENDS adduser)
+# Qt's own texts (standard buttons, file dialogs) in the user's language; the
+# device server mostly runs without its window, so there it is a suggestion.
+set(CPACK_DEBIAN_ZELVOXTST_PACKAGE_DEPENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_TAMAREX_PACKAGE_DEPENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_ZELSERV_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_ZELSERV_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/dist/deb/zelserv/postinst
   ${CMAKE_SOURCE_DIR}/dist/deb/zelserv/prerm

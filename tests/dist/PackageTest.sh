@@ -53,6 +53,7 @@ done
 depends zelserv 'libc6' && depends zelserv 'libqt6core6' && depends zelserv 'adduser'
 depends zelvoxtst 'libqt6widgets6' && depends zelvoxtst "libzelvox \(= $version\)"
 depends tamarex 'libqt6widgets6'
+depends zelvoxtst 'qt6-translations-l10n' && depends tamarex 'qt6-translations-l10n'
 # The libraries' texts (zelvox.mo) come with libzelvox, for every program.
 depends zelserv "libzelvox \(= $version\)" && depends tamarex "libzelvox \(= $version\)"
 depends zelvox-tools 'libudev1' && depends zelvox-tools "libzelvox \(= $version\)"

@@ -1,0 +1,15 @@
+#pragma once
+// The window's result line shows the driver's last result when a handler
+// ends. A worker's outcome needs saying by its page once it has ended: the
+// worker's last call (its disconnect) speaks of none of it.
+#include <cstdint>
+#include <string>
+
+namespace zel::tb {
+
+// Puts code and text on the result line, as the driver's last result.
+void ShowLoopResult(int code, const std::string& text);
+// "Прервано: прочитано <done> из <total>", in the user's language.
+std::string StoppedText(std::int64_t done, std::int64_t total);
+
+}  // namespace zel::tb

@@ -7,7 +7,6 @@
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
-#include <QWheelEvent>
 #include <cstdlib>
 
 namespace zel {

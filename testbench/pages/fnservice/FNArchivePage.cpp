@@ -22,7 +22,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
-#include "testbench/pages/fnservice/ResultLine.h"
+#include "testbench/core/shared/ResultLine.h"
 
 namespace zel::tb {
 

@@ -25,7 +25,7 @@
 #include "testbench/core/shared/ReportMemo.h"
 #include "testbench/pages/fnservice/DocumentRangeDialog.h"
 #include "testbench/pages/fnservice/EventBus.h"
-#include "testbench/pages/fnservice/ResultLine.h"
+#include "testbench/core/shared/ResultLine.h"
 
 namespace zel::tb {
 

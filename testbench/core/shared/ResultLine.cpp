@@ -1,5 +1,7 @@
-#include "testbench/pages/fnservice/ResultLine.h"
+#include "testbench/core/shared/ResultLine.h"
 
+#include "catalogue/ErrorCodes.h"
+#include "common/Translate.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/Pages.h"
@@ -16,8 +18,14 @@ void ShowLoopResult(int code, const std::string& text) {
   PageNotifier().DoChange(true);  // the window reads it back onto the line
 }
 
+void ShowLoopSuccess() { ShowLoopResult(0, LibTr(ErrorText(0))); }
+
 std::string StoppedText(std::int64_t done, std::int64_t total) {
   return QTr("Прервано: прочитано %1 из %2").arg(done).arg(total).toStdString();
+}
+
+std::string StoppedDoneText(std::int64_t done, std::int64_t total) {
+  return QTr("Прервано: выполнено %1 из %2").arg(done).arg(total).toStdString();
 }
 
 }  // namespace zel::tb

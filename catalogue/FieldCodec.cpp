@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/TextCodec.h"
+#include "common/Translate.h"
 
 namespace zel {
 
@@ -12,6 +13,20 @@ namespace {
 void Need(const Bytes& in, std::size_t pos, std::size_t count, const char* name) {
   if (pos > in.size() || in.size() - pos < count)
     throw ECodecError(std::string("answer too short for field ") + name);
+}
+
+// A property value the request cannot carry, told in the user's language:
+// the text reaches the program's result line. %1 and %2 in the message take
+// the two details.
+ECodecError Refused(const char* msgid, const std::string& first, const std::string& second = {}) {
+  std::string text = LibTr(msgid);
+  for (const auto& [mark, part] : {std::pair<const char*, const std::string&>{"%1", first}, {"%2", second}})
+    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, 2, part);
+  return ECodecError(text);
+}
+
+ECodecError DoesNotFit(const std::string& value, const char* field) {
+  return Refused("значение %1 не помещается в поле %2", value, field);
 }
 
 void PutUInt(Bytes& out, std::uint64_t v, std::size_t size) {
@@ -29,7 +44,7 @@ std::uint64_t GetUInt(const Bytes& in, std::size_t pos, std::size_t size) {
 template <class T>
 const T& As(const TFieldDef& f, const TFieldValue& v) {
   if (const T* p = std::get_if<T>(&v)) return *p;
-  throw ECodecError(std::string("wrong value kind for field ") + f.Name);
+  throw Refused("значение не того вида для поля %1", f.Name);
 }
 
 std::int64_t AsInt(const TFieldDef& f, const TFieldValue& v) {
@@ -40,7 +55,7 @@ std::int64_t AsInt(const TFieldDef& f, const TFieldValue& v) {
 void CheckRange(const TFieldDef& f, std::int64_t v, std::size_t size) {
   if (size >= 8) return;
   if (v < 0 || static_cast<std::uint64_t>(v) >> (8 * size) != 0)
-    throw ECodecError(std::string("value ") + std::to_string(v) + " does not fit field " + f.Name);
+    throw DoesNotFit(std::to_string(v), f.Name);
 }
 
 std::string TrimZeros(std::string s) {
@@ -104,7 +119,7 @@ void EncodeField(const TFieldDef& f, const TFieldValue& v, Bytes& out) {
     case TCodec::Text: {
       const std::string t = Utf8ToCp1251(As<std::string>(f, v), ECodecMode::Lenient);
       if (t.size() > f.Size)
-        throw ECodecError(std::string("text longer than ") + std::to_string(f.Size) + " bytes for field " + f.Name);
+        throw Refused("текст длиннее %1 байт для поля %2", std::to_string(f.Size), f.Name);
       out.insert(out.end(), t.begin(), t.end());
       out.insert(out.end(), f.Size - t.size(), 0);
       return;
@@ -122,7 +137,7 @@ void EncodeField(const TFieldDef& f, const TFieldValue& v, Bytes& out) {
     case TCodec::Date: {
       const TDate& d = As<TDate>(f, v);
       if (d.Day < 1 || d.Day > 31 || d.Month < 1 || d.Month > 12 || d.Year < 2000 || d.Year > 2255)
-        throw ECodecError(std::string("bad date for field ") + f.Name);
+        throw Refused("недопустимая дата для поля %1", f.Name);
       out.push_back(static_cast<std::uint8_t>(d.Day));
       out.push_back(static_cast<std::uint8_t>(d.Month));
       out.push_back(static_cast<std::uint8_t>(d.Year - 2000));
@@ -131,7 +146,7 @@ void EncodeField(const TFieldDef& f, const TFieldValue& v, Bytes& out) {
     case TCodec::Time: {
       const TTime& t = As<TTime>(f, v);
       if (t.Hour < 0 || t.Hour > 23 || t.Minute < 0 || t.Minute > 59 || t.Second < 0 || t.Second > 59)
-        throw ECodecError(std::string("bad time for field ") + f.Name);
+        throw Refused("недопустимое время для поля %1", f.Name);
       out.push_back(static_cast<std::uint8_t>(t.Hour));
       out.push_back(static_cast<std::uint8_t>(t.Minute));
       out.push_back(static_cast<std::uint8_t>(t.Second));
@@ -145,10 +160,10 @@ void EncodeField(const TFieldDef& f, const TFieldValue& v, Bytes& out) {
         if (!s.empty()) major = std::stoi(s.substr(0, dot));
         if (dot != std::string::npos) minor = std::stoi(s.substr(dot + 1));
       } catch (const std::exception&) {
-        throw ECodecError(std::string("bad version text for field ") + f.Name);
+        throw Refused("недопустимый номер версии для поля %1", f.Name);
       }
       if (major < 0 || major > 255 || minor < 0 || minor > 255)
-        throw ECodecError(std::string("bad version text for field ") + f.Name);
+        throw Refused("недопустимый номер версии для поля %1", f.Name);
       out.push_back(static_cast<std::uint8_t>(major));
       out.push_back(static_cast<std::uint8_t>(minor));
       return;
@@ -156,7 +171,7 @@ void EncodeField(const TFieldDef& f, const TFieldValue& v, Bytes& out) {
     case TCodec::Variant: {
       const bool isBool = std::holds_alternative<bool>(v);
       const std::int64_t x = AsInt(f, v);
-      if (x < INT32_MIN || x > INT32_MAX) throw ECodecError(std::string("value does not fit field ") + f.Name);
+      if (x < INT32_MIN || x > INT32_MAX) throw DoesNotFit(std::to_string(x), f.Name);
       out.push_back(isBool ? 1 : 0);
       PutUInt(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(x)), 4);
       return;
@@ -243,7 +258,7 @@ std::string CodecName(const TFieldDef& f) {
 }
 
 Bytes EncodeTlv(const TTlv& tlv) {
-  if (tlv.Value.size() > 0xFFFF) throw ECodecError("TLV value longer than 65535 bytes");
+  if (tlv.Value.size() > 0xFFFF) throw Refused("значение TLV длиннее %1 байт", "65535");
   Bytes out(4 + tlv.Value.size());
   out[0] = static_cast<std::uint8_t>(tlv.Tag);
   out[1] = static_cast<std::uint8_t>(tlv.Tag >> 8);

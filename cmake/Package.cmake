@@ -68,6 +68,11 @@ set(CPACK_DEBIAN_PYTHON3-ZELVOX_PACKAGE_DEPENDS python3)
 set(CPACK_DEBIAN_PYTHON3-ZELVOX_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_LIBZELVOX-DEV_PACKAGE_DEPENDS pkgconf)
 set(CPACK_DEBIAN_ZELSERV_PACKAGE_DEPENDS adduser)
+# Qt's own texts (standard buttons, file dialogs) in the user's language; the
+# device server mostly runs without its window, so there it is a suggestion.
+set(CPACK_DEBIAN_ZELVOXTST_PACKAGE_DEPENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_TAMAREX_PACKAGE_DEPENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_ZELSERV_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_ZELSERV_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/dist/deb/zelserv/postinst
   ${CMAKE_SOURCE_DIR}/dist/deb/zelserv/prerm

@@ -14,6 +14,8 @@ namespace zel::dialogs {
 namespace {
 bool gScripted = false;
 QString gTitle;
+// An answer queued by PushEnter(): the box's preselected button.
+constexpr int kEnterAnswer = -1;
 std::deque<int> gAnswers;
 std::deque<QString> gFileNames;
 std::vector<TShownMessage> gShown;
@@ -32,6 +34,14 @@ QMessageBox::Icon BoxIcon(TIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The button Enter presses: the one asked for, else the box's refusal.
+int Preselected(int buttons, int defaultButton) {
+  if (defaultButton) return defaultButton;
+  for (const int safe : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort})
+    if (buttons & safe) return safe;
+  return 0;
+}
+
 QString NextFileName() {
   if (gFileNames.empty()) return {};
   QString name = gFileNames.front();
@@ -43,11 +53,13 @@ QString NextFileName() {
 int Message(QWidget* parent, const QString& caption, const QString& text, TIcon icon, int buttons,
             int defaultButton) {
   if (buttons == 0) buttons = QMessageBox::Ok;
+  const int preselected = Preselected(buttons, defaultButton);
   if (gScripted) {
-    gShown.push_back({caption, text, icon});
+    gShown.push_back({caption, text, icon, buttons, preselected});
     if (gAnswers.empty()) return QMessageBox::Ok;
     int answer = gAnswers.front();
     gAnswers.pop_front();
+    if (answer == kEnterAnswer) return preselected ? preselected : QMessageBox::Ok;
     return answer;
   }
   if (icon == TIcon::About) {
@@ -55,7 +67,7 @@ int Message(QWidget* parent, const QString& caption, const QString& text, TIcon 
     return QMessageBox::Ok;
   }
   QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::StandardButtons(buttons), parent);
-  if (defaultButton) box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
+  if (preselected) box.setDefaultButton(QMessageBox::StandardButton(preselected));
   return box.exec();
 }
 
@@ -103,6 +115,7 @@ int ExecDialog(QDialog& dialog) { return gDialogRunner ? gDialogRunner(dialog) :
 
 void SetScripted(bool on) { gScripted = on; }
 void PushAnswer(int button) { gAnswers.push_back(button); }
+void PushEnter() { gAnswers.push_back(kEnterAnswer); }
 void ClearAnswers() { gAnswers.clear(); }
 void PushFileName(const QString& name) { gFileNames.push_back(name); }
 void ClearFileNames() { gFileNames.clear(); }

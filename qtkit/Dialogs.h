@@ -15,8 +15,9 @@ namespace zel::dialogs {
 enum class TIcon { None, Information, Warning, Critical, Question, About };
 
 // Shows a message box; buttons, defaultButton and the result are
-// QMessageBox::StandardButton values (Ok when not given; defaultButton is
-// preselected, Cancel for risky questions).
+// QMessageBox::StandardButton values (Ok when not given). defaultButton is
+// preselected, so Enter answers it; when not given, a box with Cancel or No
+// preselects that one, so Enter never agrees to what a question asks.
 int Message(QWidget* parent, const QString& caption, const QString& text, TIcon icon = TIcon::Information,
             int buttons = 0, int defaultButton = 0);
 // The application's error box, captioned with the title set here (the
@@ -42,9 +43,12 @@ struct TShownMessage {
   QString Caption;
   QString Text;
   TIcon Icon;
+  int Buttons = 0;        // the buttons offered
+  int DefaultButton = 0;  // the one Enter presses
 };
 void SetScripted(bool on);
 void PushAnswer(int button);             // next Message() result (default: Ok)
+void PushEnter();                        // next Message() answered with its preselected button
 void ClearAnswers();                     // drops answers no message has taken
 void PushFileName(const QString& name);  // next file dialog result (default: empty)
 void ClearFileNames();                   // drops names no file dialog has taken

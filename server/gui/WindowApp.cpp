@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 
+#include "qtkit/Application.h"
 #include "server/gui/MainWindow.h"
 #include "server/gui/MessageBoxes.h"
 #include "server/gui/ProgramInfo.h"
@@ -68,6 +69,7 @@ int RunWindow(int& argc, char** argv, const std::vector<std::string>& switches) 
   QApplication::setApplicationDisplayName(ProgramTitle());
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // the window hides into the tray
+  zel::SetUpApplication();
   std::unique_ptr<TfmMain> window;
   try {
     window = std::make_unique<TfmMain>(switches);

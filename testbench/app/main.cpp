@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "qtkit/Application.h"
 #include "testbench/core/Driver.h"
+#include "testbench/core/Language.h"
 #include "testbench/core/MainWindow.h"
 
 namespace {
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("Veltrona");
   QApplication::setApplicationName("ZelvoxTst");
   QApplication::setApplicationVersion(ZEL_VERSION);
+
+  zel::SetUpApplication(zel::tb::ChosenLanguage());
 
   QCommandLineParser parser;
   parser.addHelpOption();

@@ -68,6 +68,7 @@ depends zelserv "$lib \(= $version\)" && depends tamarex "$lib \(= $version\)"
 depends zelvox-tools 'libudev1' && depends zelvox-tools "$lib \(= $version\)"
 depends $lib 'libstdc\+\+6'
 depends libzelvox-dev "$lib \(= $version\)"
+depends zelvoxtst 'qt6-translations-l10n' && depends tamarex 'qt6-translations-l10n'
 field libzelvox-dev Depends | grep -q libqt && fail "libzelvox-dev pulls in Qt"
 field $lib Depends | grep -q libqt && fail "$lib pulls in Qt"
 [ "$(field $lib Multi-Arch)" = same ] || fail "$lib is not Multi-Arch: same"

@@ -5,6 +5,7 @@
 
 #include "common/Translate.h"
 #include "driver/dialogs/DriverDialogsQt.h"
+#include "qtkit/Application.h"
 #include "qtkit/ReasonCodes.h"
 #include "wizard/flow/ui/MainWindow.h"
 #include "wizard/flow/ui/Title.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(zel::wiz::ProgramTitle());
   QApplication::setApplicationVersion(ZEL_VERSION);
   zel::SetTextDomain("Tamarex");
+  zel::SetUpApplication();
   zel::InstallDriverDialogs();
   zel::wiz::TfmMain window;
   zel::CreateReasonCodesDialog(&window);  // made at start, reused by the pages

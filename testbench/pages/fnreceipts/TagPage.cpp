@@ -104,6 +104,11 @@ void TfmFNTag::UpdateDrvObject() {
 void TfmFNTag::Describe() {
   TDriver& d = Driver();
   d.put_TagNumber(IntField("edtTagNumber", 0, kUInt16Max));
+  // What the lookup fills shows nothing until it succeeds: a failed one
+  // leaves no other tag's type, length or text beside the new number.
+  FType->setCurrentIndex(-1);
+  FLength->clear();
+  FDescription->clear();
   Check(d.FNGetTagDescription());
   FType->setCurrentIndex(TagTypeIndex(static_cast<int>(d.get_TagType())));
   UpdateInputs();

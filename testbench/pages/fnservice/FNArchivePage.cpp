@@ -22,6 +22,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 
 namespace zel::tb {
 
@@ -282,10 +283,17 @@ void TfmFNArchive::LoopEnded() {
     FArchive.reset();
     dialogs::ShowError(this, QString::fromStdString(text));
   };
+  // How far a stopped phase got: documents read, or notifications read or confirmed.
+  const std::int64_t total = phase == EPhase::Archive ? FArcTo - FArcFrom + 1 : FToExport.load();
+  // The result line tells how the worker ended: the failed call, or the stop.
+  if (FLastResult != 0)
+    ShowLoopResult(FLastResult, FError);
+  else if (FStopFlag && FRepCount < total)
+    ShowLoopResult(0, StoppedText(FRepCount, total));
   if (!FError.empty()) return fail(FLastResult != 0 ? Tr("Ошибка") + " " + std::to_string(FLastResult) + ": " + FError
                                                      : FError);
   if (phase == EPhase::Archive) {
-    if (FRepCount == FArcTo - FArcFrom + 1) SaveArchive();  // stopped: nothing is saved
+    if (FRepCount == total) SaveArchive();  // stopped: nothing is saved
     return;
   }
   if (phase == EPhase::Reading) {

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
+#include <algorithm>
 #include <optional>
 
+#include "catalogue/ErrorCodes.h"
 #include "catalogue/RegisterFacts.h"
 #include "common/Hex.h"
 #include "common/Translate.h"
@@ -23,6 +25,7 @@
 #include "testbench/core/shared/ReportMemo.h"
 #include "testbench/pages/fnservice/DocumentRangeDialog.h"
 #include "testbench/pages/fnservice/EventBus.h"
+#include "testbench/core/shared/ResultLine.h"
 
 namespace zel::tb {
 
@@ -112,7 +115,9 @@ void TfmFNData::UpdateList() {
   if (!start) return;
   FList->clear();
   FRecords.clear();
+  FError.clear();
   FLast = last;
+  FWanted = std::max(0, last - first + 1);
   FListLabel->setText(ReadingText(QString(), last));
   StartLoop([this, first, last](TDriver& d) { ReadList(d, first, last); });
   ShowLoopState(true);
@@ -126,7 +131,10 @@ void TfmFNData::ReadList(TDriver& d, int first, int last) {
       d.put_DocumentNumber(n);
       const int rc = d.FNFindDocument();
       FLastResult = rc;
-      if (rc != 0) return;
+      if (rc != 0) {
+        FError = d.get_ResultCodeDescription();
+        return;
+      }
       r.DocNumber = d.get_DocumentNumber();
       r.DocDate = d.get_Date() + d.get_Time();
       r.DocType = d.get_DocumentType();
@@ -154,6 +162,14 @@ void TfmFNData::LoopEnded() {
   }
   ShowLoopState(false);
   if (FList->topLevelItemCount() > 0) FList->setCurrentItem(FList->topLevelItem(0));
+  // A list that ended early says so, on the page and on the result line
+  // (after the first document's read, whose result would hide it).
+  const int read = static_cast<int>(FRecords.size());
+  if (read < FWanted) {
+    const std::string stopped = StoppedText(read, FWanted);
+    FListLabel->setText(QTr("Документы ФН:") + " " + QString::fromStdString(stopped));
+    ShowLoopResult(FLastResult, FLastResult != 0 ? FError : stopped);
+  }
 }
 
 void TfmFNData::SendTLV(bool operation) {
@@ -181,15 +197,22 @@ void TfmFNData::ReadDocumentTLV() {
   QString text = FMemo->toPlainText();
   // the blocks start on a line of their own, not glued to the length line
   if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
+  bool any = false;
   for (;;) {
     const int rc = static_cast<int>(d.FNReadFiscalDocumentTLV());
     if (rc == result::kFnNoData) break;
     Check(rc);
     const std::string block = d.get_TLVData();
     if (block.empty()) break;
+    any = true;
     text += QString::fromStdString(BytesToHex(Bytes(block.begin(), block.end()))) + " ";
   }
   FMemo->setPlainText(text);
+  // "no more data" after the last record is the read's normal end
+  if (any && d.get_ResultCode() == result::kFnNoData) {
+    d.put_ResultCode(0);
+    d.put_ResultCodeDescription(LibTr(ErrorText(0)));
+  }
 }
 
 // The document as text; nothing is shown when the driver could not read it.

@@ -60,6 +60,8 @@ class TfmFNData : public TLoopPage {
   QPushButton* FUpdate;
   std::vector<TDocumentRec> FRecords;  // the worker's until it has ended
   int FLast = 0;
+  int FWanted = 0;      // documents in the chosen range
+  std::string FError;   // the failed call's text, set by the worker
 };
 
 }  // namespace zel::tb

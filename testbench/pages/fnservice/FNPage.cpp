@@ -165,7 +165,7 @@ void TfmFN::CloseFiscalMode() {
   const int answer = dialogs::Message(
       this, QTr("Закрытие фискального режима?"),
       QTr("Вы уверены, что хотите произвести закрытие фискального режима?") + "\n" + QTr("Данное действие необратимо."),
-      dialogs::TIcon::Warning, QMessageBox::Ok | QMessageBox::Cancel);
+      dialogs::TIcon::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
   if (answer != QMessageBox::Ok) return;
   TReportMemo::TScope scope(FOut);
   TDriver& d = Driver();

@@ -9,6 +9,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 
 namespace zel::tb {
 
@@ -58,6 +59,11 @@ void TfmConnectionTest::Start() {
   FCommandsPerSecond = 0;
   FErrorPercent = 0;
   FElapsedMs = 0;
+  {
+    std::lock_guard lock(FErrorLock);
+    FLastError.clear();
+    FLastFailure = 0;
+  }
   FStopOnError = FStopOnErrorBox->isChecked();
   ShowLoopState(true);
   const bool fn = FFNBox->isChecked();
@@ -75,6 +81,11 @@ void TfmConnectionTest::Start() {
       {
         const TDriver::TLock lock = d.Lock();
         result = fn ? d.FNGetStatus() : shortStatus ? d.GetShortECRStatus() : d.GetDeviceMetrics();
+        if (result != 0) {
+          std::lock_guard errorLock(FErrorLock);
+          FLastError = d.get_ResultCodeDescription();
+          FLastFailure = result;
+        }
       }
       FLastResult = result;
       if (result != 0) ++FErrCount;
@@ -87,6 +98,18 @@ void TfmConnectionTest::Start() {
       if (result != 0 && FStopOnError) break;
     }
   });
+}
+
+void TfmConnectionTest::LoopEnded() {
+  ShowLoopState(false);
+  // The loop's disconnect says nothing of the requests: a run with failures
+  // leaves the last one's code on the result line, one without any
+  // replaces an earlier run's.
+  std::lock_guard lock(FErrorLock);
+  if (FErrCount > 0)
+    ShowLoopResult(FLastFailure, FLastError);
+  else
+    ShowLoopSuccess();
 }
 
 void TfmConnectionTest::ShowCounters() {
@@ -105,11 +128,18 @@ void TfmConnectionTest::PrintTest() {
   QElapsedTimer timer;
   timer.start();
   d.put_StringForPrinting(Tr("Строка для печати"));
+  int printed = 0;
   for (int i = 0; i < kPrintTestLines; ++i)
-    if (d.PrintString() != 0) break;
+    if ((printed = d.PrintString()) != 0) break;
+  const std::string printError = d.get_ResultCodeDescription();
   d.put_CutType(true);
   d.CutCheck();
   FPrintTime->setText(QString::number(timer.elapsed()));
+  // A failed print stays on the result line whatever the cut did.
+  if (printed != 0) {
+    d.put_ResultCode(printed);
+    d.put_ResultCodeDescription(printError);
+  }
 }
 
 }  // namespace zel::tb

@@ -1,6 +1,8 @@
 #pragma once
 // "Проверка связи": an endless status loop with statistics, and a timed print test.
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "testbench/core/shared/LoopPage.h"
 
@@ -20,6 +22,7 @@ class TfmConnectionTest : public TLoopPage {
  protected:
   void ShowCounters() override;
   void ShowLoopState(bool running) override;
+  void LoopEnded() override;
 
  private:
   void PrintTest();
@@ -27,6 +30,9 @@ class TfmConnectionTest : public TLoopPage {
   std::atomic<std::int64_t> FCommandsPerSecond{0};
   std::atomic<double> FErrorPercent{0};
   std::atomic<std::int64_t> FElapsedMs{0};
+  std::mutex FErrorLock;
+  std::string FLastError;  // description of the last failing request
+  int FLastFailure = 0;    // and its code
 
   QCheckBox* FStopOnErrorBox;
   QCheckBox* FFNBox;

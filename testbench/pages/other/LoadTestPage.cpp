@@ -11,6 +11,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 
 namespace zel::tb {
 
@@ -70,6 +71,7 @@ void TfmTest::Start() {
   {
     std::lock_guard lock(FErrorLock);
     FLastError.clear();
+    FLastFailure = 0;
   }
   FStopOnError = FStopOnErrorBox->isChecked();
   ShowLoopState(true);
@@ -91,6 +93,7 @@ bool TfmTest::Call(TDriver& d, const std::function<int()>& call) {
     if (result != 0) {
       std::lock_guard errorLock(FErrorLock);
       FLastError = d.get_ResultCodeDescription();
+      FLastFailure = result;
     }
   }
   FLastResult = result;
@@ -137,11 +140,19 @@ void TfmTest::ShowCounters() {
 
 void TfmTest::LoopEnded() {
   ShowLoopState(false);
-  if (FLastResult != 0 && FStopOnError) {
-    std::lock_guard lock(FErrorLock);
+  std::lock_guard lock(FErrorLock);
+  if (FLastResult != 0 && FStopOnError)
     FErrorLabel->setText(QTr("Ошибка: ") + QString::number(FLastResult) + ", " +
                          QString::fromStdString(FLastError));
-  }
+  // The result line tells how the run went, not how its disconnect did: the
+  // last failing call when any failed, else how far a stopped run got, else
+  // that all went well.
+  if (FErrCount > 0)
+    ShowLoopResult(FLastFailure, FLastError);
+  else if (FWanted > 0 && FRepCount < FWanted)
+    ShowLoopResult(0, StoppedDoneText(FRepCount, FWanted));
+  else
+    ShowLoopSuccess();
 }
 
 }  // namespace zel::tb

@@ -32,6 +32,7 @@ class TfmTest : public TLoopPage {
   int FWanted = 0;
   std::mutex FErrorLock;
   std::string FLastError;  // description of the last failing call
+  int FLastFailure = 0;    // and its code
 
   QLineEdit* FCount;
   QCheckBox* FStopOnErrorBox;

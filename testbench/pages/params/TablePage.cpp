@@ -120,7 +120,7 @@ void TfmTable::Write() {
 void TfmTable::InitTables() {
   FMemo->clear();
   if (dialogs::Message(this, QTr("Инициализировать таблицы"), QTr("Вы уверены?"), dialogs::TIcon::Warning,
-                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return;
   Check(Driver().InitTable());
 }

@@ -12,6 +12,7 @@
 #include "testbench/core/GuiLoop.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 #include "testbench/pages/params/RegisterText.h"
 
 namespace zel::tb {
@@ -87,15 +88,20 @@ void TRegisterListPage::Walk(int first, int last, const std::function<int(int)>&
                              const std::function<void(int)>& show, int quietEnd) {
   FStopFlag = false;
   TGuiLoop loop(this, FStop);
+  TDriver& d = Driver();
   for (int n = first; n <= last; ++n) {
     if (FStopFlag) {
       AddLine(QTr("<Прервано пользователем>"));
+      // the result line says so too, not the last read's success
+      d.RestoreResult(0, StoppedText(n - first, last - first + 1));
       return;
     }
     const int rc = read(n);
-    if (rc == quietEnd) return;
+    if (rc == quietEnd) {
+      d.ClearResult();  // the number past the last register is the list's normal end
+      return;
+    }
     if (rc != 0) {
-      const TDriver& d = Driver();
       AddLine(QTr("<Прервано в результате ошибки: %1 %2>")
                   .arg(d.get_ResultCode())
                   .arg(S(d.get_ResultCodeDescription())));

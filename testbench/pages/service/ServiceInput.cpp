@@ -29,7 +29,7 @@ bool ConfirmNI(QWidget* parent, TDriver& d) {
                            "заблокирован до ввода правильного пароля.\r\nПродолжить?")
                            .arg(d.get_Password());
   return dialogs::Message(parent, QTr("Внимание!"), text, dialogs::TIcon::Warning, QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::Yes) == QMessageBox::Yes;
+                          QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool ConfirmFiscalization(QWidget* parent, TDriver& d) {

@@ -112,7 +112,8 @@ TEST_F(ReceiptTlvEmuTest, ASoldReceiptReadsBackWithItsPositionsAndPayments) {
   ASSERT_GT(length, 0) << head[1].toStdString();
 
   Click(data, "btnFNReadFiscalDocumentTLV");
-  EXPECT_EQ(Driver().get_ResultCode(), result::kFnNoData) << "reading ends with the storage's 8";
+  EXPECT_TRUE(Result().startsWith("(0) ")) << "the storage's 8 ends the read and leaves no error: "
+                                           << Result().toStdString();
   const QStringList lines = memo->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 3) << memo->toPlainText().toStdString();
   const std::optional<Bytes> bytes = TryHexToBytes(lines[2].toStdString());

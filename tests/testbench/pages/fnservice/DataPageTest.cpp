@@ -146,7 +146,11 @@ TEST_F(DataPageTest, ReceiptReadsBackAsTlvRecordsUntilTheEnd) {
   page->findChild<QPlainTextEdit*>("Memo")->clear();
   sent.clear();
   Click("btnFNReadFiscalDocumentTLV");
-  EXPECT_EQ(Driver().get_ResultCode(), 8) << "read until the storage has no more";
+  // read until the storage has no more: its last answer, "no more data", is
+  // the read's normal end and leaves no error on the result line
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().size() > 1 ? sent.back()[1] : 0, 0x3C) << "the last command sent is a read";
+  EXPECT_EQ(Driver().get_ResultCode(), 0);
   const QString hex = MemoText();
   EXPECT_EQ(hex.split(' ', Qt::SkipEmptyParts).size(), length) << "every byte of the document";
   EXPECT_TRUE(hex.startsWith("10 04 04 00 03 00 00 00 ")) << "1040: document 3";

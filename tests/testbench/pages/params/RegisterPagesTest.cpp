@@ -35,7 +35,7 @@ TEST_F(RegisterPagesTest, OperationRegistersEndQuietlyAtTheLastOne) {
   EXPECT_FALSE(text.contains(" 100."));
   EXPECT_FALSE(text.contains("<Прервано")) << text.toStdString();
   EXPECT_EQ(Sent(kGetOperationReg), 101) << "the 101st read answers 51 and ends the list";
-  EXPECT_EQ(Driver().get_ResultCode(), 51);
+  EXPECT_EQ(Driver().get_ResultCode(), 0) << "the end of the list is no failure";
   EXPECT_FALSE(Button("btnStop")->isEnabled());
   EXPECT_TRUE(Button("btnReadAll")->isEnabled());
 }
@@ -103,6 +103,8 @@ TEST_F(RegisterPagesTest, StopEndsTheListWithItsLine) {
   Click("btnReadCashRegisters");
   EXPECT_EQ(Lines().last(), "<Прервано пользователем>");
   EXPECT_EQ(Sent(kGetCashReg), 11);
+  EXPECT_EQ(Driver().get_ResultCode(), 0);
+  EXPECT_EQ(Driver().get_ResultCodeDescription(), "Прервано: прочитано 11 из 256") << "the result line says it too";
   EXPECT_FALSE(Button("btnStop")->isEnabled());
 }
 

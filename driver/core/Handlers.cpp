@@ -6,8 +6,8 @@
 
 namespace zel {
 
-void THandlerList::Add(std::initializer_list<TEntry> entries, std::source_location where) {
-  for (const TEntry& e : entries) FRows.push_back({e.Method, e.Handler, FArea, where.file_name()});
+void THandlerList::Add(std::initializer_list<TEntry> entries, const char* file) {
+  for (const TEntry& e : entries) FRows.push_back({e.Method, e.Handler, FArea, file});
 }
 
 const THandlerList& Handlers() {

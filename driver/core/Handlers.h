@@ -4,7 +4,6 @@
 // handlers (file-local functions of the core); the list below is built once
 // from every area in turn. A method without a handler runs its catalogue row.
 #include <initializer_list>
-#include <source_location>
 #include <vector>
 
 #include "catalogue/Areas.h"
@@ -32,7 +31,8 @@ class THandlerList {
     THandler Handler;
   };
   explicit THandlerList(EArea area) : FArea(area) {}
-  void Add(std::initializer_list<TEntry> entries, std::source_location where = std::source_location::current());
+  // file defaults to the caller's file (a builtin both compilers in use know).
+  void Add(std::initializer_list<TEntry> entries, const char* file = __builtin_FILE());
   void AddAfterCall(TAfterCall hook) { FAfterCall.push_back(hook); }
 
   const std::vector<THandlerRow>& Rows() const { return FRows; }

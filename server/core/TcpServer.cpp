@@ -352,7 +352,10 @@ void TTCPServer::Start() {
   if (fd < 0) RaiseSocketError("socket", errno);
   SetOption(fd, SOL_SOCKET, SO_REUSEADDR, 1);
   if (family == AF_INET6 && FBindAddress.empty()) SetOption(fd, IPPROTO_IPV6, IPV6_V6ONLY, 0);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 64) != 0) {
+  // A deep queue of connections not yet accepted: when a flood fills a short
+  // one, the system drops a real client's connection request and it tries
+  // again only a second later.
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, SOMAXCONN) != 0) {
     const int error = errno;
     close(fd);
     RaiseSocketError("TCP port " + std::to_string(FPort), error);
@@ -375,6 +378,7 @@ void TTCPServer::Start() {
   {
     std::lock_guard lock(FCS);
     FListener = std::move(listener);
+    FStopping = false;  // a stop that gave up on busy connections is over
   }
   ref.Thread = std::thread([this, &ref] { AcceptLoop(ref); });
   TLogger("TTCPServer").Info("listening on port " + std::to_string(ref.BoundPort));

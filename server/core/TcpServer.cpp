@@ -607,10 +607,10 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
       // (On loopback, where a plain client is served, it has the connect limit.)
       pollfd p{fd, POLLIN, 0};
       std::uint8_t first = 0;
-      open = poll(&p, 1, MsUntil(secured ? handshakeEnd : started + connectLimit)) > 0 &&
-             recv(fd, &first, 1, MSG_PEEK) == 1;
+      const bool spoke = poll(&p, 1, MsUntil(secured ? handshakeEnd : started + connectLimit)) > 0;
+      open = spoke && recv(fd, &first, 1, MSG_PEEK) == 1;
       connection->Silent = false;
-      if (!open && secured && !dropped())
+      if (!spoke && secured && !dropped())  // (one that closes by itself is not refused)
         FRefusals->Refused(ERefusal::HandshakeTimeout, connection->Group, connection->Address + " sent nothing");
       if (open && first == kTlsHandshakeByte) {
         auto tls = std::make_unique<TTlsChannel>(fd, [keys](const std::string& name) { return keys->Secret(name); });

@@ -581,6 +581,7 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
   const int fd = connection->Fd;
   {
     TZelserv server;
+    server.SetCancelled([this] { return Stopping(); });
     TRpcSession session(server);
     TStream stream(fd);
     std::chrono::milliseconds connectLimit, handshakeLimit;

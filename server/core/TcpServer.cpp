@@ -352,7 +352,10 @@ void TTCPServer::Start() {
   if (fd < 0) RaiseSocketError("socket", errno);
   SetOption(fd, SOL_SOCKET, SO_REUSEADDR, 1);
   if (family == AF_INET6 && FBindAddress.empty()) SetOption(fd, IPPROTO_IPV6, IPV6_V6ONLY, 0);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 64) != 0) {
+  // A deep queue of connections not yet accepted: when a flood fills a short
+  // one, the system drops a real client's connection request and it tries
+  // again only a second later.
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, SOMAXCONN) != 0) {
     const int error = errno;
     close(fd);
     RaiseSocketError("TCP port " + std::to_string(FPort), error);
@@ -375,6 +378,7 @@ void TTCPServer::Start() {
   {
     std::lock_guard lock(FCS);
     FListener = std::move(listener);
+    FStopping = false;  // a stop that gave up on busy connections is over
   }
   ref.Thread = std::thread([this, &ref] { AcceptLoop(ref); });
   TLogger("TTCPServer").Info("listening on port " + std::to_string(ref.BoundPort));
@@ -577,6 +581,7 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
   const int fd = connection->Fd;
   {
     TZelserv server;
+    server.SetCancelled([this] { return Stopping(); });
     TRpcSession session(server);
     TStream stream(fd);
     std::chrono::milliseconds connectLimit, handshakeLimit;
@@ -603,10 +608,10 @@ void TTCPServer::Serve(const std::shared_ptr<TConnection>& connection, bool secu
       // (On loopback, where a plain client is served, it has the connect limit.)
       pollfd p{fd, POLLIN, 0};
       std::uint8_t first = 0;
-      open = poll(&p, 1, MsUntil(secured ? handshakeEnd : started + connectLimit)) > 0 &&
-             recv(fd, &first, 1, MSG_PEEK) == 1;
+      const bool spoke = poll(&p, 1, MsUntil(secured ? handshakeEnd : started + connectLimit)) > 0;
+      open = spoke && recv(fd, &first, 1, MSG_PEEK) == 1;
       connection->Silent = false;
-      if (!open && secured && !dropped())
+      if (!spoke && secured && !dropped())  // (one that closes by itself is not refused)
         FRefusals->Refused(ERefusal::HandshakeTimeout, connection->Group, connection->Address + " sent nothing");
       if (open && first == kTlsHandshakeByte) {
         auto tls = std::make_unique<TTlsChannel>(fd, [keys](const std::string& name) { return keys->Secret(name); });

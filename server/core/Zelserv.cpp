@@ -186,6 +186,9 @@ std::string TZelserv::SendData(int cmdTimeout, const std::string& txData, int& r
       TPrinterPort& Port;
       ~TUnlock() { Port.Unlock(); }
     } unlock{port};  // also when a step raises
+    // An exchange that waited for the port while the service began to stop
+    // is not sent: the stop is bounded, and its client is being dropped.
+    if (FCancelled && FCancelled()) throw std::runtime_error("the server is stopping");
     port.OpenPort(FID);
     port.SendData(static_cast<std::uint32_t>(cmdTimeout), *data);
     std::string answer = BytesToPackedHex(port.GetAnswer(), THexCase::Lower);

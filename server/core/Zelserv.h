@@ -2,6 +2,7 @@
 // TZelserv: the server object one client uses (one per connection), with the
 // members of IZelserv; TClients: the process-wide list of connected clients.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,6 +83,9 @@ class TZelserv {
   std::uint32_t AppPID();
   std::string AppName();
   std::string CompName();
+  // Asked once an exchange has the port: true leaves the exchange unsent (the
+  // service is stopping).
+  void SetCancelled(std::function<bool()> cancelled) { FCancelled = std::move(cancelled); }
   // The access key the client came with (empty: none, a loopback client).
   std::string KeyName();
   void SetKeyName(const std::string& name);
@@ -103,6 +107,7 @@ class TZelserv {
   std::string FAppName;
   std::string FCompName;
   std::string FKeyName;
+  std::function<bool()> FCancelled;
   std::unique_ptr<TPrinterPortLink> FPortLink;
   int FResultCode = 0;
   std::string FResultDescription;

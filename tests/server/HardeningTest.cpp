@@ -140,6 +140,22 @@ TEST_F(HardeningTest, ConnectIsAskedOnlyOfAnIdleClient) {
   EXPECT_TRUE(busy.ClosedByServer(5000)) << "once idle, it goes";
 }
 
+TEST_F(HardeningTest, AnExchangeNotStartedWhenTheStopBeginsIsNotSent) {
+  SetDelay(1, 1500);
+  FServer.SetStopTimeout(10000ms);
+  TRpcClient running(FPort), queued(FPort);
+  ASSERT_EQ(running.Code("OpenPort", "[1,2,100]"), 0);
+  ASSERT_EQ(queued.Code("OpenPort", "[1,2,100]"), 0);
+  const std::string exchange = R"({"jsonrpc":"2.0","id":9,"method":"SendData","params":[1000,"10"]})" "\n";
+  running.SendRaw(exchange);
+  ASSERT_TRUE(WaitFor([&] { return FFakes.Device(1).InFlight == 1; }));
+  // The second waits for the port (or is still being read): either way it
+  // has not started when the stop begins, and it never reaches the device.
+  queued.SendRaw(exchange);
+  FServer.Stop();
+  EXPECT_EQ(Sends(1), 1);
+}
+
 TEST_F(HardeningTest, PerAddressCapAnswersTheNextClientAndClosesIt) {
   FServer.SetMaxPerAddress(2);
   TRpcClient a(FPort), b(FPort);

@@ -86,7 +86,8 @@ void TfmPrintImage::OpenFile() {
   const QString name = dialogs::OpenFileName(this, QTr("Открыть файл"), BitmapFilter(), ProgramFolder());
   if (name.isEmpty()) return;
   QImage picture(name);
-  if (picture.isNull()) throw std::runtime_error(QTr("Не удалось открыть изображение").toStdString());
+  if (picture.isNull())
+    throw std::runtime_error((QTr("Не удалось открыть изображение") + " \"" + name + "\"").toStdString());
   SetPicture(picture);
   TDriver& d = Driver();
   const int first = d.FirstDrawLine();

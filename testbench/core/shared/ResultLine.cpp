@@ -28,4 +28,8 @@ std::string StoppedDoneText(std::int64_t done, std::int64_t total) {
   return QTr("Прервано: выполнено %1 из %2").arg(done).arg(total).toStdString();
 }
 
+std::string StoppedDoneText(std::int64_t done) {
+  return QTr("Прервано: выполнено %1").arg(done).toStdString();
+}
+
 }  // namespace zel::tb

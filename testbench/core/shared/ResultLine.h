@@ -15,5 +15,7 @@ void ShowLoopSuccess();
 std::string StoppedText(std::int64_t done, std::int64_t total);
 // "Прервано: выполнено <done> из <total>", for loops that do rather than read.
 std::string StoppedDoneText(std::int64_t done, std::int64_t total);
+// "Прервано: выполнено <done>", for loops whose end is not known beforehand.
+std::string StoppedDoneText(std::int64_t done);
 
 }  // namespace zel::tb

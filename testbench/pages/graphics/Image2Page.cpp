@@ -49,7 +49,11 @@ TfmPrintImage2::TfmPrintImage2() {
 void TfmPrintImage2::OpenFile() {
   const QString name = dialogs::OpenFileName(this, QTr("Открыть"), BitmapFilter(), ProgramFolder());
   if (name.isEmpty()) return;
-  FPreview->setPixmap(QPixmap::fromImage(QImage(name)));
+  const QImage picture(name);
+  // a file that is no picture is refused here, not at the register
+  if (picture.isNull())
+    throw std::runtime_error((QTr("Не удалось открыть изображение") + " \"" + name + "\"").toStdString());
+  FPreview->setPixmap(QPixmap::fromImage(picture));
   FFile->setText(name);
 }
 

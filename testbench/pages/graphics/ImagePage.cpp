@@ -15,6 +15,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 #include "testbench/pages/graphics/Picture.h"
 
 namespace zel::tb {
@@ -85,7 +86,8 @@ void TfmPrintImage::OpenFile() {
   const QString name = dialogs::OpenFileName(this, QTr("Открыть файл"), BitmapFilter(), ProgramFolder());
   if (name.isEmpty()) return;
   QImage picture(name);
-  if (picture.isNull()) throw std::runtime_error(QTr("Не удалось открыть изображение").toStdString());
+  if (picture.isNull())
+    throw std::runtime_error((QTr("Не удалось открыть изображение") + " \"" + name + "\"").toStdString());
   SetPicture(picture);
   TDriver& d = Driver();
   const int first = d.FirstDrawLine();
@@ -114,7 +116,8 @@ void TfmPrintImage::LoadImage() {
   const int rows = std::min(FPicture.height(), kImageRows);
   FProgress->show();
   FStop.Begin();
-  for (int row = 0; row < rows && !FStop.Stopped();) {
+  int row = 0;
+  while (row < rows && !FStop.Stopped()) {
     d.put_LineNumber(row + 1);
     d.put_LineData(AsText(PackDotLine(FPicture, row, LineBytes(), false)));
     if (d.LoadLineData() != 0 && AskContinue(this, d)) continue;  // Yes: the same line again
@@ -123,6 +126,7 @@ void TfmPrintImage::LoadImage() {
   }
   FStop.End();
   FProgress->hide();
+  SayIfStopped(d, row, rows);
 }
 
 void TfmPrintImage::LoadImageEx() {
@@ -131,7 +135,8 @@ void TfmPrintImage::LoadImageEx() {
   if (d.CapLoadBlockGraphics()) return LoadBlocks();
   FProgress->show();
   FStop.Begin();
-  for (int row = 0; row < FPicture.height() && !FStop.Stopped();) {
+  int row = 0;
+  while (row < FPicture.height() && !FStop.Stopped()) {
     d.put_LineNumber(FFirstLine->value() + row);
     d.put_LineData(AsText(PackDotLine(FPicture, row, kNarrowLine, false)));
     if (d.LoadLineDataEx() != 0 && AskContinue(this, d)) continue;
@@ -140,6 +145,7 @@ void TfmPrintImage::LoadImageEx() {
   }
   FStop.End();
   FProgress->hide();
+  SayIfStopped(d, row, FPicture.height());
 }
 
 // Groups of (MaxCmdLength - 10) / 40 rows, one command each; Yes after a
@@ -155,6 +161,7 @@ void TfmPrintImage::LoadBlocks() {
   const auto plan = PlanRowBlocks(FPicture.height(), perCommand);
   FProgress->show();
   FStop.Begin();
+  int loaded = 0;
   for (const TRowBlock& block : plan) {
     if (FStop.Stopped()) break;
     std::string lines;
@@ -163,10 +170,18 @@ void TfmPrintImage::LoadBlocks() {
     d.put_LineNumber(first + block.First);
     d.put_LineData(lines);
     if (d.LoadLineDataEx() != 0 && !AskContinue(this, d)) break;
-    Progress(block.First + block.Count, FPicture.height());
+    loaded = block.First + block.Count;
+    Progress(loaded, FPicture.height());
   }
   FStop.End();
   FProgress->hide();
+  SayIfStopped(d, loaded, FPicture.height());
+}
+
+// A load that "Прервать" ended says how many rows it loaded on the result
+// line; a failure stays there as it is.
+void TfmPrintImage::SayIfStopped(TDriver& d, int done, int total) {
+  if (done < total && d.get_ResultCode() == 0) d.RestoreResult(0, StoppedDoneText(done, total));
 }
 
 void TfmPrintImage::LoadOneCommand() {
@@ -193,7 +208,8 @@ void TfmPrintImage::Load512() {
   const auto plan = PlanRowBlocks(FPicture.height(), perCommand);
   FProgress->show();
   FStop.Begin();
-  for (std::size_t i = 0; i < plan.size() && !FStop.Stopped();) {
+  std::size_t i = 0;
+  while (i < plan.size() && !FStop.Stopped()) {
     const TRowBlock& block = plan[i];
     std::string lines;
     for (int row = block.First; row < block.First + block.Count; ++row)
@@ -212,6 +228,7 @@ void TfmPrintImage::Load512() {
   }
   FStop.End();
   FProgress->hide();
+  SayIfStopped(d, i < plan.size() ? plan[i].First : FPicture.height(), FPicture.height());
 }
 
 void TfmPrintImage::Print(const char* method, bool options, bool scales) {

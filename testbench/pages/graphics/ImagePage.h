@@ -14,6 +14,8 @@ class QSpinBox;
 
 namespace zel::tb {
 
+class TDriver;
+
 class TfmPrintImage : public TPage {
  public:
   TfmPrintImage();
@@ -29,6 +31,7 @@ class TfmPrintImage : public TPage {
   void LoadBlocks();
   void LoadOneCommand();
   void Load512();
+  void SayIfStopped(TDriver& d, int done, int total);
   void Print(const char* method, bool options, bool scales);
   int LineBytes() const;
   void Progress(int done, int total);

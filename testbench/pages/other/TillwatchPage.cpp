@@ -1,7 +1,6 @@
 #include "testbench/pages/other/TillwatchPage.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +15,7 @@
 #include "testbench/core/Controls.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/FileSave.h"
 #include "testbench/pages/other/MonitorText.h"
 #include "testbench/pages/other/WSockets.h"
 
@@ -90,14 +90,10 @@ void TfmTillwatch::Save() {
   QString name = dialogs::SaveFileName(this, QTr("Сохранить"), QTr("Текстовый файл (*.txt)"), "Tillwatch.txt");
   if (name.isEmpty()) return;
   if (!name.contains('.')) name += ".txt";
-  QFile f(name);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error(Tr("Не удалось записать файл") + " " + name.toStdString());
   // Each line ends with a line break, the last one too.
   QByteArray text = FMemo->toPlainText().toUtf8();
   if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
-  if (f.write(text) != text.size())
-    throw std::runtime_error(Tr("Не удалось записать файл") + " " + name.toStdString());
+  SaveWholeFile(name, text);
 }
 
 void TfmTillwatch::Data(TCustomWSocket& listener, int socket) {

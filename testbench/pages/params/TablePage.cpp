@@ -101,7 +101,10 @@ void TfmTable::FieldStruct() {
 void TfmTable::Read() {
   FMemo->clear();
   SetAddress(true);
-  Check(Driver().ReadTable());
+  if (const int rc = Driver().ReadTable(); rc != 0) {
+    FValue->clear();  // not the value of the field read before
+    Check(rc);
+  }
   AddFieldLines({});
   ShowValue();
 }

@@ -16,6 +16,7 @@
 #include "testbench/core/GuiLoop.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 #include "testbench/pages/receiptdb/DBText.h"
 
 namespace zel::tb {
@@ -145,6 +146,7 @@ void TfmDBSession::PrintTape() {
   if (count > 0) {
     d.FinishDocument();
     if (r != 0 && r != kEndOfDocuments) d.RestoreResult(walkCode, walkText);
+    if (r == 0 && d.get_ResultCode() == 0) d.RestoreResult(0, StoppedDoneText(count));  // "Прервать"
   } else if (r == kEndOfDocuments) {
     dialogs::Message(this, QTr("Контрольная лента"), QTr("Нет найденных документов"));
   }
@@ -171,6 +173,8 @@ void TfmDBSession::SessionSums() {
   if (r == kEndOfDocuments) {
     d.ClearResult();
     if (count == 0) dialogs::Message(this, QTr("Контрольная лента"), QTr("Нет найденных документов"));
+  } else if (r == 0) {
+    d.RestoreResult(0, StoppedDoneText(count));  // "Прервать"
   }
 }
 

@@ -12,6 +12,7 @@
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "testbench/core/Pages.h"
+#include "testbench/core/shared/FileSave.h"
 
 namespace zel::tb {
 
@@ -38,12 +39,7 @@ void FillDumpGrid(QTableWidget* grid, const Bytes& data) {
 }
 
 void WriteDumpFile(const QString& fileName, const Bytes& data) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
-          static_cast<qint64>(data.size()) ||
-      !file.flush())
-    throw std::runtime_error(Tr("Не удалось записать файл") + " \"" + fileName.toStdString() + "\"");
+  SaveWholeFile(fileName, QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
 }
 
 TfmDump::TfmDump(QWidget* owner, Bytes data, TDumpDevice device) : QDialog(owner), FData(std::move(data)) {

@@ -9,6 +9,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 #include "testbench/pages/text/PrintLoop.h"
 
 namespace zel::tb {
@@ -63,7 +64,7 @@ void TfmPrintBuffer::ReadAll() {
   if (count <= 0) return;
   TPrintLoop loop(this, FStop, FStopFlag);
   for (std::int64_t n = 0; n < count; ++n) {
-    if (loop.Stopped()) break;
+    if (loop.Stopped()) return d.RestoreResult(0, StoppedText(n, count));
     d.put_LineNumber(n);
     Check(d.ReadPrintBufferLine());
     FMemo->appendPlainText(QString::asprintf("%.3d: ", static_cast<int>(n)) + QString::fromStdString(d.get_StringForPrinting()));

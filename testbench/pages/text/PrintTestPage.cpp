@@ -11,6 +11,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 #include "testbench/pages/text/PrintLoop.h"
 
 namespace zel::tb {
@@ -92,8 +93,8 @@ void TfmPrintTest::ShowFigures(int repetitions, int errors, long long elapsedMs)
 }
 
 // A ruler, ten numbered lines with this process's id and a cut, all under the
-// port's lock; false when the last print failed.
-bool TfmPrintTest::LockedPrint(TDriver& d) {
+// port's lock; the failing print's code and text, or code 0.
+TPrintFailure TfmPrintTest::LockedPrint(TDriver& d) {
   d.put_StringForPrinting(std::string(31, '-'));
   int result = d.PrintString();
   d.WaitForPrinting();
@@ -103,10 +104,11 @@ bool TfmPrintTest::LockedPrint(TDriver& d) {
     result = d.PrintString();
     if (result == 0) d.WaitForPrinting();
   }
+  TPrintFailure failure{result, result != 0 ? d.get_ResultCodeDescription() : std::string()};
   d.put_CutType(true);
   d.FeedDocument();
   d.CutCheck();
-  return result == 0;
+  return failure;
 }
 
 void TfmPrintTest::LockLoop() {
@@ -115,6 +117,7 @@ void TfmPrintTest::LockLoop() {
   EnableButtons(false);  // every button off before any event runs
   TDriver& d = Driver();
   int repetitions = 0, errors = 0;
+  TPrintFailure last;  // the last failed print of the run
   QElapsedTimer clock;
   clock.start();
   ShowFigures(0, 0, 1);
@@ -132,7 +135,9 @@ void TfmPrintTest::LockLoop() {
       if (!locked) {
         loop.Wait(kLockRetryMs);
       } else {
-        failed = !LockedPrint(d);
+        const TPrintFailure printed = LockedPrint(d);
+        failed = printed.Code != 0;
+        if (failed) last = printed;
         d.UnlockPort();
         loop.Wait(kAfterUnlockMs);
       }
@@ -149,6 +154,11 @@ void TfmPrintTest::LockLoop() {
   d.Disconnect();
   EnableButtons(true);
   FLooping = false;
+  // The result line tells how the run went, not how its disconnect did.
+  if (last.Code != 0)
+    ShowLoopResult(last.Code, last.Text);
+  else
+    ShowLoopSuccess();
 }
 
 void TfmPrintTest::SpeedTest() {
@@ -161,7 +171,7 @@ void TfmPrintTest::SpeedTest() {
   clock.start();
   TPrintLoop loop(this, FStop, FStopFlag);
   for (int i = 1; i <= FSpeedLines->value(); ++i) {
-    if (loop.Stopped()) break;
+    if (loop.Stopped()) return d.RestoreResult(0, StoppedDoneText(i - 1, FSpeedLines->value()));
     d.put_StringForPrinting(Tr("Строка ") + std::to_string(i));
     if (d.PrintString() != 0) break;
     if (const qint64 ms = clock.elapsed(); ms > 0) FLinesPerSecond->setText(QString::asprintf("%.3f", i * 1000.0 / ms));

@@ -2,6 +2,7 @@
 // "Тесты": printing under a port lock in a loop with its statistics, the
 // print speed, and a line of digits in every font.
 #include <QElapsedTimer>
+#include <string>
 
 #include "testbench/core/Pages.h"
 
@@ -27,13 +28,19 @@ struct TLoopFigures {
 };
 TLoopFigures LoopFigures(int repetitions, int errors, long long elapsedMs);
 
+// A print that failed: its code (0 for none) and the driver's text.
+struct TPrintFailure {
+  int Code = 0;
+  std::string Text;
+};
+
 class TfmPrintTest : public TPage {
  public:
   TfmPrintTest();
 
  private:
   void LockLoop();
-  bool LockedPrint(TDriver& d);
+  TPrintFailure LockedPrint(TDriver& d);
   void ShowFigures(int repetitions, int errors, long long elapsedMs);
   void SpeedTest();
   void FontTest();

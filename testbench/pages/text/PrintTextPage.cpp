@@ -10,6 +10,7 @@
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
+#include "testbench/core/shared/ResultLine.h"
 #include "testbench/pages/text/PrintLoop.h"
 #include "testbench/pages/text/TextFiles.h"
 
@@ -82,9 +83,9 @@ void TfmPrintText::PrintText() {
   const QStringList lines = TextLines(FText->toPlainText());
   if (lines.isEmpty()) return;
   TPrintLoop loop(this, FStop, FStopFlag);
-  for (const QString& line : lines) {
-    if (loop.Stopped()) break;
-    d.put_StringForPrinting(line.toStdString());
+  for (int i = 0; i < lines.size(); ++i) {
+    if (loop.Stopped()) return d.RestoreResult(0, StoppedDoneText(i, lines.size()));
+    d.put_StringForPrinting(lines[i].toStdString());
     Check(d.PrintStringWithFont());
   }
 }

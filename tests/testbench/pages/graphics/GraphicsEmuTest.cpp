@@ -138,5 +138,35 @@ TEST_F(GraphicsEmuTest, EveryGraphicsPageOverThePty) {
   EXPECT_TRUE(dialogs::Shown().empty());
 }
 
+// A file that is no picture is refused when it is opened, naming the file,
+// and the page keeps what it had.
+TEST_F(GraphicsEmuTest, AFileThatIsNoPictureIsRefusedNamingIt) {
+  const QString bad = dir.filePath("notes.bmp");
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+  struct TCase {
+    const char* page;
+    const char* button;
+  };
+  for (const TCase& c : {TCase{"fmPrintImage", "btnOpenFile"}, TCase{"fmPrintImage2", "btnOpen"}}) {
+    SCOPED_TRACE(c.page);
+    QWidget* page = Open(c.page);
+    ASSERT_NE(page, nullptr);
+    auto* name = page->findChild<QLineEdit*>("edtFileName");
+    if (name) name->setText("logo.bmp");
+    dialogs::ClearShown();
+    dialogs::PushFileName(bad);
+    Click(page, c.button);
+    ASSERT_EQ(dialogs::Shown().size(), 1u);
+    EXPECT_TRUE(dialogs::Shown()[0].Text.contains("notes.bmp")) << dialogs::Shown()[0].Text.toStdString();
+    if (name) {
+      EXPECT_EQ(name->text(), "logo.bmp") << "the file field keeps its file";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zel::tb

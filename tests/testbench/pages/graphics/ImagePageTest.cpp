@@ -91,6 +91,7 @@ TEST_F(ImagePageTest, OnlyStopIsUsableWhileTheLoopRunsAndItEndsTheLoading) {
   Click("btnLoadImage");
   EXPECT_TRUE(othersOff);
   EXPECT_EQ(Count("LoadLineData"), 5) << "the loop stops after the line that was loading";
+  EXPECT_EQ(Driver().get_ResultCodeDescription(), "Прервано: выполнено 5 из 50") << "on the result line too";
   EXPECT_TRUE(Button("btnDraw")->isEnabled());
   EXPECT_FALSE(Button("btnStop")->isEnabled());
 }

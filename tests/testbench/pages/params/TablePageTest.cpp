@@ -62,6 +62,17 @@ TEST_F(TablePageTest, ExportThenImportRestoresEveryChangedField) {
   EXPECT_EQ(sent.size(), sentBefore);
 }
 
+TEST_F(TablePageTest, AFailedReadLeavesNoEarlierValue) {
+  Open<TfmTable>();
+  SetField(18, 1, 7, "ИП Иванов");
+  Click("btnReadTable");
+  ASSERT_EQ(page->findChild<QLineEdit*>("edtValue")->text(), "ИП Иванов");
+  page->findChild<QSpinBox*>("seFieldNumber")->setValue(250);  // no such field
+  Click("btnReadTable");
+  EXPECT_NE(Driver().get_ResultCode(), 0);
+  EXPECT_EQ(page->findChild<QLineEdit*>("edtValue")->text(), "");
+}
+
 TEST_F(TablePageTest, LineBreaksAndQuotesInTextsRoundTrip) {
   Open<TfmTable>();
   QTemporaryDir dir;

@@ -3,6 +3,7 @@
 // walks print each document with one FinishDocument at the end, say when
 // there is nothing, and keep a failure of their own.
 #include <QLineEdit>
+#include <QTimer>
 
 #include "catalogue/ErrorCodes.h"
 #include "emulator/model/DeviceState.h"
@@ -178,6 +179,13 @@ TEST_F(ReceiptDbPagesTest, StopEndsTheWalkAfterTheCurrentDocument) {
   Click("btnPrintTape");
   EXPECT_EQ(Sent(kFinishDocument), 1);
   EXPECT_EQ(Sent(kPrintString), 3) << "only the first document (the shift opening, three lines) printed";
+  EXPECT_EQ(Driver().get_ResultCodeDescription(), "Прервано: выполнено 1") << "the result line says so";
+
+  // the sums walk reads the file alone: "Прервать" is pressed at its first pause
+  hook = {};
+  QTimer::singleShot(0, Button("btnStop"), &QPushButton::click);
+  Click("btnSessionSums");
+  EXPECT_EQ(Driver().get_ResultCodeDescription(), "Прервано: выполнено 1");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The text printing pages against the in-process virtual register: what
 // reaches the register, the tape and the page.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontDialog>
@@ -7,6 +8,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include <functional>
+#include <string>
 
 #include "emulator/model/TapeRender.h"
 #include "qtkit/Dialogs.h"
@@ -58,22 +61,42 @@ TEST_F(TextPagesTest, AnEmptyTextPrintsNothingAndLeavesTheButtonsEnabled) {
   EXPECT_TRUE(AllButtonsEnabledBut("btnStop"));
 }
 
-TEST_F(TextPagesTest, StopEndsTheTextLoopAfterTheLineInProgress) {
-  Open<TfmPrintText>();
+// Each printing loop ends after the line in progress when "Прервать" is
+// pressed, and the result line says how far it got, not the last line's success.
+TEST_F(TextPagesTest, StopEndsATextLoopAfterTheLineInProgressAndSaysSo) {
   QStringList lines;
   for (int i = 0; i < 50; ++i) lines << QString("строка %1").arg(i);
-  Find<QPlainTextEdit>("memText")->setPlainText(lines.join('\n'));
-  // The third line presses "Прервать" as a user would while the loop runs.
-  int printed = 0;
-  hook = [&](const Bytes& command) {
-    if (command[0] == 0x12 && ++printed == 3) QTimer::singleShot(0, Button("btnStop"), &QPushButton::click);
-    return Bytes{};
+  struct TCase {
+    const char* name;
+    std::function<void()> open;
+    const char* button;
+    std::uint8_t command;
   };
-  Click("btnPrint");
-  EXPECT_GE(printed, 3);
-  EXPECT_LT(printed, 50);
-  EXPECT_FALSE(Button("btnStop")->isEnabled());
-  EXPECT_TRUE(Button("btnPrint")->isEnabled());
+  const TCase cases[] = {
+      {"text", [&] { Open<TfmPrintText>(); Find<QPlainTextEdit>("memText")->setPlainText(lines.join('\n')); },
+       "btnPrint", 0x12},
+      {"encoding", [&] { Open<TfmTestEncoding>(); Find<QPlainTextEdit>("memText")->setPlainText(lines.join('\n')); },
+       "btnPrint", 0x12},
+      {"speed", [&] { Open<TfmPrintTest>(); Find<QSpinBox>("seSpeedLines")->setValue(50); }, "btnSpeedTest", 0x17},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    // The third line presses "Прервать" as a user would while the loop runs.
+    int printed = 0;
+    hook = [&](const Bytes& command) {
+      if (command[0] == c.command && ++printed == 3) QTimer::singleShot(0, Button("btnStop"), &QPushButton::click);
+      return Bytes{};
+    };
+    Click(c.button);
+    hook = {};
+    EXPECT_GE(printed, 3);
+    EXPECT_LT(printed, 50);
+    EXPECT_EQ(Driver().get_ResultCode(), 0);
+    EXPECT_EQ(Driver().get_ResultCodeDescription(), "Прервано: выполнено " + std::to_string(printed) + " из 50");
+    EXPECT_FALSE(Button("btnStop")->isEnabled());
+    EXPECT_TRUE(Button(c.button)->isEnabled());
+  }
 }
 
 TEST_F(TextPagesTest, TheWholeBufferOfAnEmptyBufferIsOneCountRequest) {
@@ -171,6 +194,22 @@ TEST_F(TextPagesTest, TheLockLoopPrintsUnderTheLockUntilStoppedAndShowsItsFigure
   std::size_t numbered = 0;
   for (const auto& t : TapeTexts()) numbered += t.find(pid) != std::string::npos;
   EXPECT_EQ(numbered, 20u);  // ten numbered lines per repetition
+}
+
+// A failed print under the lock stays on the result line: neither the cut
+// after it nor the loop's closing disconnect stands in its place.
+TEST_F(TextPagesTest, TheLockLoopEndedByAFailedPrintLeavesItsCode) {
+  auto* p = Open<TfmPrintTest>();
+  p->findChild<QCheckBox*>("chbStopOnError")->setChecked(true);
+  int prints = 0;
+  hook = [&](const Bytes& command) {
+    if (command[0] == 0x17 && ++prints == 3) return Bytes{0x17, 0x73};
+    return Bytes{};
+  };
+  Click("btnStart");
+  EXPECT_EQ(p->findChild<QLabel*>("lblErrors")->text(), "1");
+  EXPECT_EQ(Driver().get_ResultCode(), 0x73);
+  EXPECT_TRUE(Button("btnStart")->isEnabled());
 }
 
 TEST_F(TextPagesTest, TheFontDialogSetsTheTextBoxFontOnly) {

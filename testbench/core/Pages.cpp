@@ -1,10 +1,12 @@
 #include "testbench/core/Pages.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 
@@ -83,6 +85,12 @@ int TPage::GetIndex() const { return FOwner ? FOwner->IndexOf(this) : -1; }
 void TPage::Run(const std::function<void()>& action) {
   if (FRunning) return;
   FRunning = true;
+  // A call may take seconds: the window says it is busy. (Message boxes the
+  // handler opens are windows of their own and keep their usual cursor.)
+  const QPointer<QWidget> top = window();
+  const bool ownCursor = top->testAttribute(Qt::WA_SetCursor);
+  const QCursor cursor = top->cursor();
+  top->setCursor(Qt::BusyCursor);
   EnableButtons(false);
   QString error = GuardedFailure([&] {
     // The whole call sequence under the driver's lock: a loop worker's calls
@@ -92,6 +100,12 @@ void TPage::Run(const std::function<void()>& action) {
     action();
   });
   EnableButtons(true);
+  if (top) {
+    if (ownCursor)
+      top->setCursor(cursor);
+    else
+      top->unsetCursor();
+  }
   FRunning = false;
   if (!error.isEmpty()) dialogs::ShowError(this, error);
 }

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <fstream>
@@ -64,6 +65,8 @@ TEST_F(EmuDriverTest, TheDriverIsNotRemovedUnderADumpDownload) {
 
   EXPECT_TRUE(DeleteRefused());
   EXPECT_TRUE(dump->Downloading()) << "the download goes on";
+  auto* progress = dump->findChild<QProgressBar*>("pbProgress");
+  ASSERT_TRUE(QtWaitFor([&] { return progress->value() >= 1; }, kWaitMs));
 
   Click(Open("fmReadDump"), "btnStop");
   ASSERT_TRUE(QtWaitFor([&] { return dump->findChild<QPushButton*>("btnDownload")->isEnabled(); }, kWaitMs));
@@ -79,7 +82,7 @@ TEST_F(EmuDriverTest, TheDriverIsNotRemovedUnderADumpDownload) {
 
 TEST_F(EmuDriverTest, TheDriverIsNotRemovedUnderAFirmwareTransfer) {
   const std::string image = dir.path().toStdString() + "/update.bin";
-  const Bytes bytes = FirmwareImageBytes({"5.0", 40000, "2032-01-02", Bytes(3000, 0x5A)});
+  const Bytes bytes = FirmwareImageBytes({"5.0", 40000, "2032-01-02", Bytes(6000, 0x5A)});
   std::ofstream(image, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   auto* page = static_cast<TfmFirmwareUpdate*>(Open("fmFirmwareUpdate"));

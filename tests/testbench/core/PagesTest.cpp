@@ -132,13 +132,20 @@ TEST(PagesTest, HandlerRestoresButtonsAndShowsOnlyRealFailures) {
     SCOPED_TRACE(c.Name);
     dialogs::ClearShown();
     TActionPage* page = nullptr;
-    TActionPage holder([&] { c.Action(*page); });
+    Qt::CursorShape inside = Qt::ArrowCursor;
+    TActionPage holder([&] {
+      inside = page->window()->cursor().shape();
+      c.Action(*page);
+    });
     page = &holder;
+    const Qt::CursorShape before = page->cursor().shape();
     std::vector<bool> notified;
     PageNotifier().OnChange = [&](bool v) { notified.push_back(v); };
     page->FButton->click();
     EXPECT_TRUE(page->FDisabledInside);
     EXPECT_TRUE(page->FButton->isEnabled());
+    EXPECT_EQ(inside, Qt::BusyCursor);  // the window shows the call is running, and after it not
+    EXPECT_EQ(page->cursor().shape(), before);
     EXPECT_EQ(notified, (std::vector<bool>{false, true}));
     if (c.Message) {
       ASSERT_EQ(dialogs::Shown().size(), 1u);

@@ -78,7 +78,10 @@ inline constexpr int kModeTestRun = 10;       // text printing: the technologica
   X(50, CapLastPrintResult, Bool) X(51, CapLoadBlockGraphics, Bool) X(52, CapErrorDescription, Bool)  \
   X(53, MaxCmdLength, Int) X(54, CapPrintFlagsGraphics, Bool) X(55, MaxLineWidth, Int)                \
   X(57, CapSKNO, Bool) X(71, CapFN, Bool) X(72, FSTableNumber, Int) X(73, OFDTableNumber, Int)        \
-  X(75, VendingTableNumber, Int)
+  X(75, VendingTableNumber, Int)                                                                     \
+  /* the real table of the wired interface: 16 on most models; cash-core models keep */               \
+  /* their machine number in table 16 and name another */                                              \
+  X(76, WiredTableNumber, Int)
 
 namespace ModelParam {
 enum : int {

@@ -29,7 +29,7 @@ std::vector<TModelParam> ModelParams(const TIdentity& id) {
       {CapLoadBlockGraphics, 1}, {CapErrorDescription, 1}, {MaxCmdLength, 255}, {CapPrintFlagsGraphics, 1},
       {MaxLineWidth, 72},  // a dot line of the whole 576-dot head
       {CapFN, 1}, {FSTableNumber, TableLayoutOf(id).fsTable}, {OFDTableNumber, table::kOfd},
-      {VendingTableNumber, VendingTable(id.cashCore)},
+      {VendingTableNumber, VendingTable(id.cashCore)}, {WiredTableNumber, WiredTable(id.cashCore)},
       // the receipt presenter and its paper sensors
       {CapPresenter, 1}, {CapPresenterCommands, 1}, {CapPrsPaperInSensor, 1}, {CapPrsPaperOutSensor, 1},
   };

@@ -111,8 +111,8 @@ TEST_F(TablesTest, WiFiAddressComesByDhcpLikeTheWiredOne) {
 }
 
 // A cash-core model keeps the vending-machine number in table 16 field 1 and its
-// wired settings in table 24: neither write touches the other, and the state file
-// keeps the layout.
+// wired settings in table 24, which its model parameters name: neither write
+// touches the other, and the state file keeps the layout.
 TEST_F(TablesTest, CashCoreModelKeepsTheMachineNumberInTable16) {
   TIdentity id;
   id.cashCore = true;
@@ -120,6 +120,7 @@ TEST_F(TablesTest, CashCoreModelKeepsTheMachineNumberInTable16) {
   model_->SetHostClock([this] { return hostMs_; });
   handler_ = std::make_unique<TCommandHandler>(*model_);
   EXPECT_EQ(Call("ReadModelParamValue", {{"ModelParamNumber", std::int64_t{75}}}).Int("ModelParamValue"), 16);
+  EXPECT_EQ(Call("ReadModelParamValue", {{"ModelParamNumber", std::int64_t{76}}}).Int("ModelParamValue"), 24);
   const TReply number = Call("GetFieldStruct", {{"TableNumber", std::int64_t{16}}, {"FieldNumber", std::int64_t{1}}});
   EXPECT_EQ(number.Int("FieldType"), 1);
   EXPECT_EQ(number.Int("FieldSize"), 20);
@@ -140,7 +141,7 @@ TEST_F(TablesTest, CashCoreModelKeepsTheMachineNumberInTable16) {
 }
 
 TEST_F(TablesTest, ModelParametersPointAtTheTablesAndRegistersHaveNames) {
-  const std::pair<int, std::int64_t> params[] = {{28, 0}, {72, 18}, {73, 19}, {75, 24}, {32, 16}, {71, 1}};
+  const std::pair<int, std::int64_t> params[] = {{28, 0}, {72, 18}, {73, 19}, {75, 24}, {76, 16}, {32, 16}, {71, 1}};
   for (auto [n, v] : params) {
     const TReply r = Call("ReadModelParamValue", {{"ModelParamNumber", std::int64_t{n}}});
     ASSERT_EQ(r.error, 0) << n;
@@ -150,7 +151,7 @@ TEST_F(TablesTest, ModelParametersPointAtTheTablesAndRegistersHaveNames) {
       Call("ReadModelParamValue", {{"ModelParamNumber", std::int64_t{71}}}).fields.at("ModelParamValue")));
   EXPECT_EQ(Call("ReadModelParamValue", {{"ModelParamNumber", std::int64_t{31}}}).error, 51);
   const auto count = Call("GetDeviceMetrics").Int("ModelParamCount");
-  EXPECT_EQ(Call("ReadModelParam", {{"ModelParamIndex", count - 1}}).Int("ModelParamNumber"), 75);
+  EXPECT_EQ(Call("ReadModelParam", {{"ModelParamIndex", count - 1}}).Int("ModelParamNumber"), 76);
   EXPECT_EQ(Call("ReadModelParam", {{"ModelParamIndex", count}}).error, 51);
 
   EXPECT_EQ(Call("GetOperationReg", {{"RegisterNumber", std::int64_t{99}}}).error, 0);

@@ -26,6 +26,7 @@
 #include "tests/wizard/support/WizardWindowTest.h"
 #include "wizard/flow/registration/DeviceTables.h"
 #include "wizard/flow/device/LANCheck.h"
+#include "wizard/flow/device/NetworkLink.h"
 #include "wizard/flow/steps/PageList.h"
 #include "wizard/flow/ui/Controller.h"
 #include "wizard/flow/ui/MainWindow.h"
@@ -54,6 +55,14 @@ class TRegisterReader {
   }
   std::string Str(int table, int field) {
     const std::string v = FTables.ReadStr(table, 1, field);
+    FDriver.Disconnect();
+    return v;
+  }
+  // A table as the register numbers it, where Int and Str take the logical
+  // numbers of the mapped tables (24 is the machine number's table 16 on cash-core
+  // registers).
+  std::int64_t RawInt(int table, int field) {
+    const std::int64_t v = TNetCells(FTables).ReadInt(table, field);
     FDriver.Disconnect();
     return v;
   }
@@ -336,41 +345,97 @@ TEST_F(OfdLinkSetUp, TemplatesOnThePageAreOnlyTheOperatorsOwn) {
   EXPECT_EQ(name->text(), "ОФД Пример");
 }
 
-// A cash-core register keeps its machine number in table 16 and names no table
-// for its wired settings: the Ethernet step says so over its own page, "Далее"
-// stays off, and nothing reaches the register.
-TEST_F(OfdLinkSetUp, CashCoreEthernetStepWithoutAWiredTableWritesNothing) {
-  TEmuProcess reg({"--tcp", "0", "--cash-core"});
-  TRegisterReader reader(reg.TcpPort());
-  {
+// A cash-core register with its machine number in table 16 field 1; its state
+// kept in a file, so that a register stopped and started again comes back as it was.
+class CashCoreEthernet : public OfdLinkSetUp {
+ protected:
+  void SetUp() override {
+    OfdLinkSetUp::SetUp();
+    StartRegister(0);
     TZelvox d;
-    test::ConnectOverTcp(d, reg.TcpPort());
-    TDeviceTables(d).WriteStr(16, 1, 1, "A-17");  // the machine number
+    test::ConnectOverTcp(d, port);
+    TDeviceTables(d).WriteStr(16, 1, 1, "A-17");
     d.Disconnect();
+    portBefore = TRegisterReader(port).Int(21, 4);
   }
-  const std::int64_t portBefore = reader.Int(21, 4);
-  ToOFDPage(reg.TcpPort());
+  void StartRegister(int tcpPort) {
+    reg = std::make_unique<TEmuProcess>(std::vector<std::string>{
+        "--tcp", std::to_string(tcpPort), "--cash-core", "--state", dir.filePath("register.state").toStdString()});
+    port = reg->TcpPort();
+  }
+  void ToNetTypeStep() {
+    ToOFDPage(port);
+    if (HasFatalFailure()) return;
+    FillOFD();
+    Next();
+    ASSERT_TRUE(On<TfmSelectNetType>()) << LastMessage().toStdString();
+    dialogs::ClearShown();
+  }
+  // On to the Ethernet step: its title over its own content, whatever its read did.
+  void EnterEthernetStep() {
+    Next();  // Ethernet
+    ASSERT_TRUE(On<TfmEthernetParams>()) << LastMessage().toStdString();
+    EXPECT_EQ(window->findChild<QLabel*>("pnlTop")->text(), "Параметры Ethernet");
+    EXPECT_TRUE(Page<TfmEthernetParams>()->isVisible());
+    EXPECT_FALSE(Page<TfmSelectNetType>()->isVisible()) << "the previous step's content is gone";
+  }
+
+  std::unique_ptr<TEmuProcess> reg;
+  int port = 0;
+  std::int64_t portBefore = 0;
+};
+
+// The wired settings go to the table the register names for them (24); the
+// machine number stays.
+TEST_F(CashCoreEthernet, WiredSettingsGoToTheTableTheRegisterNames) {
+  ToNetTypeStep();
   if (HasFatalFailure()) return;
-  FillOFD();
+  EnterEthernetStep();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(dialogs::Shown().empty()) << LastMessage().toStdString();
+  auto* page = Page<TfmEthernetParams>();
+  EXPECT_TRUE(Button("btnNext")->isEnabled());
+  EXPECT_TRUE(Ctl<QCheckBox>(page, "chbDHCP")->isChecked()) << "read from the register: DHCP";
+  FillNet(page, false, QString::number(port));
+  Shot("ethernet-cashcore");
   Next();
-  ASSERT_TRUE(On<TfmSelectNetType>()) << LastMessage().toStdString();
-  dialogs::ClearShown();
-  Next();  // Ethernet
-  ASSERT_TRUE(On<TfmEthernetParams>());
-  EXPECT_EQ(window->findChild<QLabel*>("pnlTop")->text(), "Параметры Ethernet");
-  EXPECT_TRUE(Page<TfmEthernetParams>()->isVisible());
-  EXPECT_FALSE(Page<TfmSelectNetType>()->isVisible()) << "the previous step's content is gone";
-  ASSERT_EQ(dialogs::Shown().size(), 1u);
-  EXPECT_NE(LastMessage().indexOf("Настройки сети не записаны"), -1) << LastMessage().toStdString();
+  ASSERT_TRUE(On<TfmCheckEthernet>()) << LastMessage().toStdString();
+  EXPECT_TRUE(LastMessage().endsWith("успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\""))
+      << LastMessage().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Button("btnNext")->isEnabled(); }, kCheckWaitMs));
+
+  TRegisterReader reader(port);
+  EXPECT_EQ(reader.Str(16, 1), "A-17");
+  // static address; address, gateway and mask as typed
+  const std::int64_t wired[] = {1, -1, 127, 0, 0, 1, 127, 0, 0, 1, 255, 0, 0, 0};
+  for (int field = 1; field <= 14; ++field) {
+    if (field == 2) continue;  // the lease state
+    EXPECT_EQ(reader.RawInt(24, field), wired[field - 1]) << "24/" << field;
+  }
+  EXPECT_EQ(reader.Int(21, 4), port);
+}
+
+// The register gone before the step: its read fails, the operator stays on the
+// Ethernet step with "Далее" off, and a register back again got nothing.
+TEST_F(CashCoreEthernet, AFailedReadKeepsNextOffAndWritesNothing) {
+  ToNetTypeStep();
+  if (HasFatalFailure()) return;
+  ASSERT_NE(reg->Terminate(), -1);
+  EnterEthernetStep();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(dialogs::Shown().size(), 1u) << "the failure is shown";
   EXPECT_FALSE(Button("btnNext")->isEnabled());
-  Next();  // off: nothing happens
+  EXPECT_TRUE(Button("btnPrev")->isEnabled()) << "the way back stays open";
+
+  StartRegister(port);
+  FillNet(Page<TfmEthernetParams>(), false, QString::number(port));
+  Next();  // off: nothing happens, though the register answers again
   EXPECT_TRUE(On<TfmEthernetParams>());
   EXPECT_EQ(dialogs::Shown().size(), 1u) << "no settings box";
+  TRegisterReader reader(port);
   EXPECT_EQ(reader.Str(16, 1), "A-17");
+  EXPECT_EQ(reader.RawInt(24, 1), 0) << "still on DHCP";
   EXPECT_EQ(reader.Int(21, 4), portBefore);
-  EXPECT_TRUE(Button("btnPrev")->isEnabled()) << "the way back stays open";
-  EXPECT_TRUE(Ctl<QLineEdit>(Page<TfmEthernetParams>(), "edtDNS")->isReadOnly()) << "shown, never written";
-  Shot("ethernet-cashcore");
 }
 
 }  // namespace

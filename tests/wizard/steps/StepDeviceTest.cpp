@@ -367,8 +367,9 @@ TEST_F(StepDevice, ReportPrintingRetriesBusyAnswersAndReportsFailures) {
 }
 
 // A cash-core register keeps its machine number in table 16. Its wired settings
-// go to the table its model parameter names; without that parameter the network
-// steps refuse before any write. wiredTable 0: the register names none.
+// go to the table its model parameter names (the model's own answer, 24); a
+// register that does not answer the parameter (0) or names table 16 itself gets
+// a refusal before any write.
 class CashCoreNetwork : public ::testing::TestWithParam<int> {
  protected:
   static emu::TIdentity CashCore() {
@@ -380,9 +381,10 @@ class CashCoreNetwork : public ::testing::TestWithParam<int> {
     drv.SetInProcessDevice([this](const Bytes& c) {
       const TCommandDef* param = FindCommand("ReadModelParamValue");
       std::size_t pos = 0;
-      if (GetParam() > 0 && ReadCode(c, pos) == param->Code &&
-          std::get<std::int64_t>(DecodeRequest(*param, c).at("ModelParamNumber")) == kWiredTableParam)
-        return EncodeAnswer(*param, 0, {{"ModelParamValue", std::int64_t{GetParam()}}});
+      if (GetParam() != kModelsOwn && ReadCode(c, pos) == param->Code &&
+          std::get<std::int64_t>(DecodeRequest(*param, c).at("ModelParamNumber")) == ModelParam::WiredTableNumber)
+        return GetParam() == 0 ? EncodeAnswer(*param, result::kBadParameter, {})
+                               : EncodeAnswer(*param, 0, {{"ModelParamValue", std::int64_t{GetParam()}}});
       return handler.Handle(c);
     });
   }
@@ -394,6 +396,7 @@ class CashCoreNetwork : public ::testing::TestWithParam<int> {
     return out;
   }
 
+  static constexpr int kModelsOwn = 24;
   emu::TDeviceModel model{CashCore()};
   emu::TCommandHandler handler{model};
   TZelvox drv;
@@ -409,7 +412,7 @@ TEST_P(CashCoreNetwork, WiredSettingsGoWhereTheRegisterSaysOrNowhere) {
   s.Mask = "255.255.255.0";
   s.Gateway = "192.168.0.1";
   s.Port = "7780";
-  if (GetParam() == 0) {
+  if (GetParam() != kModelsOwn) {
     EXPECT_THROW(ReadNetSettings(dev, ENetKind::Ethernet), EWizardError);
     EXPECT_THROW(ApplyNetSettings(dev, s), EWizardError);
     EXPECT_EQ(Cells(), before);
@@ -431,8 +434,9 @@ TEST_P(CashCoreNetwork, WiredSettingsGoWhereTheRegisterSaysOrNowhere) {
   EXPECT_EQ(TNetCells(dev).ReadStr(16, 1), "A-17");
 }
 
-INSTANTIATE_TEST_SUITE_P(WiredTable, CashCoreNetwork, ::testing::Values(0, 24),
-                         [](const auto& info) { return info.param ? "Named" : "NoneNamed"; });
+INSTANTIATE_TEST_SUITE_P(WiredTable, CashCoreNetwork, ::testing::Values(0, 16, 24), [](const auto& info) {
+  return info.param == 0 ? "NoneNamed" : info.param == 16 ? "Table16Named" : "Named";
+});
 
 }  // namespace
 }  // namespace zel::wiz

@@ -12,11 +12,6 @@ namespace zel::wiz {
 
 enum class ENetKind { Ethernet, WiFi, RNDIS };
 
-// Cash-core registers keep their machine number in table 16; the model parameter
-// below names the table of their wired interface instead. A cash-core register
-// that does not answer it has no wired settings the wizard may write.
-inline constexpr int kWiredTableParam = 76;
-
 using TIPv4 = std::array<int, 4>;
 
 // "a.b.c.d" with four decimal octets 0..255; false for anything else.

@@ -46,7 +46,7 @@ void TNetCells::WriteStr(int table, int field, const std::string& value) {
 int WiredTableOf(TDeviceTables& dev) {
   if (!dev.IsCashCore()) return kWired;
   TZelvox& d = dev.Driver();
-  d.put_ModelParamNumber(kWiredTableParam);
+  d.put_ModelParamNumber(ModelParam::WiredTableNumber);
   const int rc = d.ReadModelParamValue();
   const std::int64_t table = rc == 0 ? d.get_ModelParamValue().Int : 0;
   if (table <= 0 || table == table::kCashCoreVending)

@@ -46,6 +46,7 @@ grep -qx "ExecStart=$work/first/bin/zelserv --headless" "$p/lib/systemd/system/z
 # The installed programs.
 version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 [ "$("$p/bin/zelserv" --version)" = "zelserv $version" ] || fail "zelserv --version"
+[ "$("$p/bin/zelvox-emu" --version)" = "zelvox-emu $version" ] || fail "zelvox-emu --version"
 # zelserv links no GUI library; on a desktop it hands its arguments over to
 # the window program beside it (here a stand-in that names what it got).
 ldd "$p/bin/zelserv" | grep -E 'libQt6(Gui|Widgets)' && fail "zelserv links the Qt GUI libraries"

@@ -23,6 +23,7 @@ TEST(EmuOptions, ParsesLinesRegisterAndFaults) {
   EXPECT_EQ(o.unplugAfter, 4);
   EXPECT_TRUE(o.ofdHold);
   EXPECT_TRUE(ParseEmuOptions({"--help"}).help);
+  EXPECT_TRUE(ParseEmuOptions({"--version"}).version);  // with nothing to serve
 }
 
 TEST(EmuOptions, RefusesWhatItCannotServe) {

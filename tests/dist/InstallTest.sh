@@ -52,7 +52,7 @@ version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$source/CMak
 ldd "$p/bin/zelserv" | grep -E 'libQt6(Gui|Widgets)' && fail "zelserv links the Qt GUI libraries"
 mv "$p/bin/zelserv-gui" "$work/zelserv-gui"
 printf '#!/bin/sh\necho "window $*"\n' >"$p/bin/zelserv-gui" && chmod +x "$p/bin/zelserv-gui"
-[ "$(DISPLAY=:9 WAYLAND_DISPLAY= "$p/bin/zelserv" /t0 /p5)" = "window /t0 /p5" ] || fail "zelserv on a desktop does not run zelserv-gui"
+[ "$(DISPLAY=:9 WAYLAND_DISPLAY='' "$p/bin/zelserv" /t0 /p5)" = "window /t0 /p5" ] || fail "zelserv on a desktop does not run zelserv-gui"
 mv "$work/zelserv-gui" "$p/bin/zelserv-gui"
 "$p/bin/zelvox-cli" --list | grep -x "  GetECRStatus  (status)" >/dev/null || fail "zelvox-cli --list"
 "$p/bin/zelvox-emu" --help | grep "^Usage: zelvox-emu" >/dev/null || fail "zelvox-emu --help"

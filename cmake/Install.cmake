@@ -37,9 +37,16 @@ function(zel_install_program target component)
   set(ZEL_MAN_PAGES ${ZEL_MAN_PAGES} PARENT_SCOPE)
 endfunction()
 
-# zelserv: the server, its unit (ExecStart pointed at this prefix) and icons.
+# zelserv: the server and its unit (ExecStart pointed at this prefix); no GUI
+# library. zelserv-gui: the same server with its window, desktop entry and icons.
 zel_install_program(zelserv zelserv)
-install(FILES ${ZEL_DIST}/zelserv.png DESTINATION ${ZEL_ICONS}/64x64/apps COMPONENT zelserv)
+if(ZEL_BUILD_GUI)
+  install(TARGETS zelserv-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT zelserv-gui)
+  zel_man_page(zelserv-gui zelserv-gui)
+  install(FILES ${ZEL_DIST}/zelserv-gui.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT zelserv-gui)
+  install(FILES ${ZEL_DIST}/zelserv.svg DESTINATION ${ZEL_ICONS}/scalable/apps COMPONENT zelserv-gui)
+  install(FILES ${ZEL_DIST}/zelserv.png DESTINATION ${ZEL_ICONS}/64x64/apps COMPONENT zelserv-gui)
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEL_DIST}/zelserv.service)
 file(READ ${ZEL_DIST}/zelserv.service unit)
 string(REPLACE "/usr/local/bin/zelserv" "@ZEL_PREFIX@/${CMAKE_INSTALL_BINDIR}/zelserv" unit "${unit}")

@@ -1,14 +1,17 @@
 # Debian packages, one per install component: `cpack -G DEB` in a Release
 # build configured with CMAKE_INSTALL_PREFIX=/usr (scripts/package does both).
-set(ZEL_PACKAGES zelserv zelvoxtst tamarex zelvox-tools ${ZEL_LIBRARY_PACKAGE} libzelvox-dev python3-zelvox)
+set(ZEL_PACKAGES zelserv zelserv-gui zelvoxtst tamarex zelvox-tools ${ZEL_LIBRARY_PACKAGE} libzelvox-dev python3-zelvox)
 if(NOT ZEL_BUILD_GUI)
-  list(REMOVE_ITEM ZEL_PACKAGES zelvoxtst tamarex)
+  list(REMOVE_ITEM ZEL_PACKAGES zelserv-gui zelvoxtst tamarex)
 endif()
 set(ZEL_MAINTAINER "Veltrona developers <developers@veltrona.invalid>" CACHE STRING "Maintainer of the Debian packages")
 
 set(zelserv_SUMMARY "fiscal register device server")
 set(zelserv_TEXT "Zelserv shares the fiscal registers on this machine's serial ports with\nclients over TCP (JSON-RPC 2.0). It runs as the system service zelserv\nunder its own account in group dialout; the unit is enabled on install\nand started with systemctl.")
 set(zelserv_SECTION net)
+set(zelserv-gui_SUMMARY "fiscal register device server - main window")
+set(zelserv-gui_TEXT "Zelserv's main window and tray icon: the server's ports, clients and\nsettings on a desktop. zelserv started on a desktop opens it; the\nservice itself needs only the zelserv package.")
+set(zelserv-gui_SECTION net)
 set(zelvoxtst_SUMMARY "fiscal register driver test bench")
 set(zelvoxtst_TEXT "ZelvoxTst shows the fiscal register driver page by page: it sets\nproperties, calls a method and shows the result and the bytes exchanged.")
 set(zelvoxtst_SECTION misc)
@@ -64,6 +67,8 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 foreach(p LIBZELVOX-DEV ZELSERV ZELVOXTST TAMAREX ZELVOX-TOOLS PYTHON3-ZELVOX)
   set(CPACK_COMPONENT_${p}_DEPENDS ${ZEL_LIBRARY_PACKAGE})
 endforeach()
+# The window runs the installed server's settings and unit (same version).
+set(CPACK_COMPONENT_ZELSERV-GUI_DEPENDS zelserv)
 set(CPACK_DEBIAN_PYTHON3-ZELVOX_PACKAGE_DEPENDS python3)
 set(CPACK_DEBIAN_PYTHON3-ZELVOX_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_LIBZELVOX-DEV_PACKAGE_DEPENDS pkgconf)

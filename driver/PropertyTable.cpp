@@ -103,6 +103,17 @@ bool IsReadOnly(TPropId id) {
          id == TPropId::DriverBuild || id == TPropId::DriverVersion;
 }
 
+void TPropertyStore::TakeChanges(const TPropertyStore& from, std::uint64_t since) {
+  std::vector<int> changed;
+  for (int i = 0; i < static_cast<int>(from.FStamps.size()); ++i)
+    if (from.FStamps[i] > since) changed.push_back(i);
+  std::sort(changed.begin(), changed.end(), [&](int a, int b) { return from.FStamps[a] < from.FStamps[b]; });
+  for (const int i : changed) {
+    FValues[i] = from.FValues[i];
+    Touch(static_cast<TPropId>(i));
+  }
+}
+
 TPropertyStore::TPropertyStore() : FStamps(static_cast<int>(TPropId::Count), 0) {
   for (const auto& def : PropertyDefs()) {
     TPropValue v;

@@ -60,6 +60,11 @@ class TPropertyStore {
   // Order of the last assignment (0 = never assigned since start): the driver
   // uses it where two properties can carry the same input.
   std::uint64_t Stamp(TPropId id) const { return FStamps[static_cast<int>(id)]; }
+  // The stamp of the latest assignment to any property.
+  std::uint64_t Clock() const { return FClock; }
+  // Takes the values `from` was assigned after its clock stood at `since`, in
+  // the order `from` assigned them.
+  void TakeChanges(const TPropertyStore& from, std::uint64_t since);
 
   // Text forms for the CLI and the GUI binding: numbers in decimal ("." as the
   // separator), Bool as 0/1, TDateTime as "dd.mm.yyyy hh:mm:ss", Bytes as hex.

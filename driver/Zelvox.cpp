@@ -14,45 +14,38 @@ TZelvox::~TZelvox() = default;
 // ---- properties -------------------------------------------------------------
 
 std::int64_t TZelvox::GetI(TPropId id) const {
-  std::lock_guard lock(FCore->Lock());
-  return FCore->Props().GetInt(id);
+  return FCore->Shared([&](const TPropertyStore& p) { return p.GetInt(id); });
 }
 
 double TZelvox::GetR(TPropId id) const {
-  std::lock_guard lock(FCore->Lock());
-  return FCore->Props().GetReal(id);
+  return FCore->Shared([&](const TPropertyStore& p) { return p.GetReal(id); });
 }
 
 std::string TZelvox::GetS(TPropId id) const {
-  std::lock_guard lock(FCore->Lock());
-  return FCore->Props().GetText(id);
+  return FCore->Shared([&](const TPropertyStore& p) { return p.GetText(id); });
 }
 
 TPropValue TZelvox::GetV(TPropId id) const {
-  std::lock_guard lock(FCore->Lock());
-  return FCore->Props().Get(id);
+  return FCore->Shared([&](const TPropertyStore& p) { return p.Get(id); });
 }
 
 void TZelvox::PutI(TPropId id, std::int64_t v) {
-  std::lock_guard lock(FCore->Lock());
   if (IsReadOnly(id)) return;
   if (id == TPropId::Connected) {
     // Connecting or disconnecting is a call of its own, with its result.
     Invoke(v ? TMethodId::Connect : TMethodId::Disconnect);
     return;
   }
-  FCore->Props().SetInt(id, v);
+  FCore->Shared([&](TPropertyStore& p) { p.SetInt(id, v); });
 }
 
 void TZelvox::PutR(TPropId id, double v) {
-  std::lock_guard lock(FCore->Lock());
   if (id == TPropId::Connected) return PutI(id, v != 0);
-  if (!IsReadOnly(id)) FCore->Props().SetReal(id, v);
+  if (!IsReadOnly(id)) FCore->Shared([&](TPropertyStore& p) { p.SetReal(id, v); });
 }
 
 void TZelvox::PutS(TPropId id, const std::string& v) {
-  std::lock_guard lock(FCore->Lock());
-  if (!IsReadOnly(id)) FCore->Props().SetText(id, v);
+  if (!IsReadOnly(id)) FCore->Shared([&](TPropertyStore& p) { p.SetText(id, v); });
 }
 
 bool TZelvox::GetProperty(const std::string& name, TPropValue& value) const {
@@ -65,28 +58,25 @@ bool TZelvox::GetProperty(const std::string& name, TPropValue& value) const {
 bool TZelvox::GetPropertyText(const std::string& name, std::string& text) const {
   TPropId id;
   if (!FindProperty(name, id)) return false;
-  std::lock_guard lock(FCore->Lock());
-  text = FCore->Props().ToText(id);
+  text = FCore->Shared([&](const TPropertyStore& p) { return p.ToText(id); });
   return true;
 }
 
 bool TZelvox::SetPropertyText(const std::string& name, const std::string& text) {
   TPropId id;
   if (!FindProperty(name, id) || IsReadOnly(id)) return false;
-  std::lock_guard lock(FCore->Lock());
   if (id == TPropId::Connected) {
     TPropertyStore probe;
     if (!probe.FromText(id, text)) return false;
     PutI(id, probe.GetInt(id));
     return true;
   }
-  return FCore->Props().FromText(id, text);
+  return FCore->Shared([&](TPropertyStore& p) { return p.FromText(id, text); });
 }
 
 bool TZelvox::SetProperty(const std::string& name, const TPropValue& value) {
   TPropId id;
   if (!FindProperty(name, id) || IsReadOnly(id)) return false;
-  std::lock_guard lock(FCore->Lock());
   const TPropType target = PropertyDef(id).Type;
   switch (value.Kind) {
     case TPropType::Int:
@@ -94,7 +84,7 @@ bool TZelvox::SetProperty(const std::string& name, const TPropValue& value) {
     case TPropType::Variant:
       if (target == TPropType::Bytes) return false;
       if (value.Kind == TPropType::Bool && id != TPropId::Connected)
-        FCore->Props().SetBool(id, value.Int != 0);  // a Variant keeps it as a boolean
+        FCore->Shared([&](TPropertyStore& p) { p.SetBool(id, value.Int != 0); });  // a Variant keeps it as a boolean
       else
         PutI(id, value.Int);
       return true;
@@ -107,7 +97,7 @@ bool TZelvox::SetProperty(const std::string& name, const TPropValue& value) {
     case TPropType::String:
     case TPropType::Bytes:
       if (target == TPropType::String || target == TPropType::Bytes) {
-        FCore->Props().SetText(id, value.Text);
+        FCore->Shared([&](TPropertyStore& p) { p.SetText(id, value.Text); });
         return true;
       }
       return SetPropertyText(name, value.Text);
@@ -120,7 +110,7 @@ bool TZelvox::SetProperty(const std::string& name, const TPropValue& value) {
 int TZelvox::Call(const std::string& method) {
   TMethodId id;
   if (!FindMethod(method, id)) {
-    std::lock_guard lock(FCore->Lock());
+    const TDriverCore::TWork work(*FCore);
     FCore->SetResult(kNoSuchMethod, LibTr(ErrorText(kNoSuchMethod)) + ": " + method);
     return kNoSuchMethod;
   }
@@ -136,7 +126,7 @@ void TZelvox::SetInProcessDevice(TCallbackTransport::TDevice device) { FCore->Se
 std::unique_lock<std::recursive_mutex> TZelvox::ScopedLock() const { return std::unique_lock(FCore->Lock()); }
 
 void TZelvox::RestoreResult(int code, const std::string& text) {
-  std::lock_guard lock(FCore->Lock());
+  const TDriverCore::TWork work(*FCore);
   FCore->SetResult(code, text);
 }
 

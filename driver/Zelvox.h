@@ -4,8 +4,10 @@
 // and leaves it in ResultCode / ResultCodeDescription, with the bytes of the
 // last exchange in ECRInput / ECROutput (hex text). The link opens on the
 // first call that needs the device and stays open until Disconnect (or
-// Connected := false). One instance may be used from several threads: each
-// method call and each property access runs whole under the instance's lock.
+// Connected := false). One instance may be used from several threads: method
+// calls run one at a time, each whole under the instance's call lock; property
+// reads and writes never wait for a call, and see a call's outputs only once
+// it is over. A call works with the inputs as they stood when it started.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -76,8 +78,9 @@ class TZelvox {
   // an empty function restores the normal transports. Closes an open link.
   void SetInProcessDevice(TCallbackTransport::TDevice device);
 
-  // Holds the instance's lock so that a caller's whole sequence of property
-  // writes, calls and reads runs without another thread's calls in between.
+  // Holds the instance's call lock so that a caller's whole sequence of
+  // property writes, calls and reads runs without another thread's calls in
+  // between (another thread's property writes may still come in between).
   std::unique_lock<std::recursive_mutex> ScopedLock() const;
 
   // Puts back the result of an earlier call, for a program whose walk through

@@ -48,12 +48,12 @@ struct TFirmwareJob : TAreaState {
   std::atomic<bool> Cancel{false};
 };
 
-// The transfer thread: one block per turn of the instance's lock, so that
+// The transfer thread: one block per turn of the instance's call lock, so that
 // status reads and other calls go on between blocks.
 void Transfer(TDriverCore& core, TFirmwareJob& job, Bytes image) {
   TPropertyStore& p = core.Props();
   auto finish = [&](EUpdateStatus status, const std::string& message) {
-    std::lock_guard lock(core.Lock());
+    const TDriverCore::TWork work(core);
     p.SetText(TPropId::UpdateFirmwareStatusMessage, message);
     p.SetInt(TPropId::UpdateFirmwareStatus, status);
   };
@@ -61,7 +61,7 @@ void Transfer(TDriverCore& core, TFirmwareJob& job, Bytes image) {
   try {
     for (std::size_t n = 0; n <= blocks; ++n) {
       if (job.Cancel) return finish(kCancelled, LibTr("Обновление прошивки прервано"));
-      std::lock_guard lock(core.Lock());
+      const TDriverCore::TWork work(core);
       int error;
       if (n < blocks) {
         const auto from = image.begin() + static_cast<std::ptrdiff_t>(n * kFirmwareBlock);

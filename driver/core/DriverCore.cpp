@@ -36,13 +36,20 @@ TDriverCore::~TDriverCore() {
   CloseLink();
 }
 
+void TDriverCore::SyncProps() {
+  std::lock_guard lock(FPropsLock);
+  FShared.TakeChanges(FWork, FWorkSince);
+  FWork = FShared;
+  FWorkSince = FWork.Clock();
+}
+
 // ---- calls ------------------------------------------------------------------
 
 int TDriverCore::Invoke(TMethodId id) {
-  std::lock_guard lock(FLock);
+  const TWork work(*this);
   FCallText.clear();
-  FProps.SetText(TPropId::ECRInput, "");
-  FProps.SetText(TPropId::ECROutput, "");
+  FWork.SetText(TPropId::ECRInput, "");
+  FWork.SetText(TPropId::ECROutput, "");
   int code = 0;
   std::string text;
   try {
@@ -74,14 +81,14 @@ int TDriverCore::RunMethod(TMethodId id) {
 }
 
 void TDriverCore::SetResult(int code, const std::string& text) {
-  FProps.SetInt(TPropId::ResultCode, code);
-  FProps.SetText(TPropId::ResultCodeDescription, text);
+  FWork.SetInt(TPropId::ResultCode, code);
+  FWork.SetText(TPropId::ResultCodeDescription, text);
 }
 
 // ---- link -------------------------------------------------------------------
 
 void TDriverCore::SetInProcessDevice(TCallbackTransport::TDevice device) {
-  std::lock_guard lock(FLock);
+  const TWork work(*this);
   CloseLink();
   FInProcess = std::move(device);
 }
@@ -90,18 +97,18 @@ void TDriverCore::OpenLink() {
   if (FTransport && FTransport->IsOpen()) return;
   if (!FTransport) {
     TLinkSettings s;
-    s.ComNumber = static_cast<int>(FProps.GetInt(TPropId::ComNumber));
-    s.BaudRate = static_cast<int>(FProps.GetInt(TPropId::BaudRate));
-    s.Timeout = static_cast<int>(FProps.GetInt(TPropId::Timeout));
-    s.ProtocolType = static_cast<int>(FProps.GetInt(TPropId::ProtocolType));
-    s.MaxCommandSendCount = static_cast<int>(FProps.GetInt(TPropId::MaxCommandSendCount));
-    s.MaxAnswerReadCount = static_cast<int>(FProps.GetInt(TPropId::MaxAnswerReadCount));
-    s.Host = FProps.GetBool(TPropId::UseIPAddress) ? FProps.GetText(TPropId::IPAddress)
-                                                   : FProps.GetText(TPropId::ComputerName);
-    s.TcpPort = static_cast<int>(FProps.GetInt(TPropId::TCPPort));
-    s.TcpConnectTimeout = static_cast<int>(FProps.GetInt(TPropId::TCPConnectionTimeout));
-    s.CaptureFile = FProps.GetText(TPropId::CaptureFile);
-    const std::int64_t type = FProps.GetInt(TPropId::ConnectionType);
+    s.ComNumber = static_cast<int>(FWork.GetInt(TPropId::ComNumber));
+    s.BaudRate = static_cast<int>(FWork.GetInt(TPropId::BaudRate));
+    s.Timeout = static_cast<int>(FWork.GetInt(TPropId::Timeout));
+    s.ProtocolType = static_cast<int>(FWork.GetInt(TPropId::ProtocolType));
+    s.MaxCommandSendCount = static_cast<int>(FWork.GetInt(TPropId::MaxCommandSendCount));
+    s.MaxAnswerReadCount = static_cast<int>(FWork.GetInt(TPropId::MaxAnswerReadCount));
+    s.Host = FWork.GetBool(TPropId::UseIPAddress) ? FWork.GetText(TPropId::IPAddress)
+                                                   : FWork.GetText(TPropId::ComputerName);
+    s.TcpPort = static_cast<int>(FWork.GetInt(TPropId::TCPPort));
+    s.TcpConnectTimeout = static_cast<int>(FWork.GetInt(TPropId::TCPConnectionTimeout));
+    s.CaptureFile = FWork.GetText(TPropId::CaptureFile);
+    const std::int64_t type = FWork.GetInt(TPropId::ConnectionType);
     if (FInProcess) {
       FTransport = std::make_unique<TCallbackTransport>(FInProcess);
     } else if (type == 0) {
@@ -110,7 +117,7 @@ void TDriverCore::OpenLink() {
       FTransport = MakeTcpTransport(s);
     } else if (type == 1 || type == 2) {
       TServerLinkSettings server;
-      server.ComputerName = FProps.GetText(TPropId::ComputerName);
+      server.ComputerName = FWork.GetText(TPropId::ComputerName);
       server.ComNumber = s.ComNumber;
       server.BaudRate = s.BaudRate;
       server.Timeout = s.Timeout;
@@ -127,26 +134,26 @@ void TDriverCore::OpenLink() {
     CloseLink();
     throw;
   }
-  FProps.SetInt(TPropId::Connected, 1);
+  FWork.SetInt(TPropId::Connected, 1);
 }
 
 void TDriverCore::CloseLink() {
   if (FTransport) FTransport->Close();
   FTransport.reset();
-  FProps.SetInt(TPropId::Connected, 0);
+  FWork.SetInt(TPropId::Connected, 0);
 }
 
 Bytes TDriverCore::Exchange(const Bytes& command) {
   OpenLink();
-  FProps.SetText(TPropId::ECRInput, BytesToHex(command));
+  FWork.SetText(TPropId::ECRInput, BytesToHex(command));
   Bytes answer;
   try {
-    answer = FTransport->Send(command, static_cast<int>(FProps.GetInt(TPropId::Timeout)));
+    answer = FTransport->Send(command, static_cast<int>(FWork.GetInt(TPropId::Timeout)));
   } catch (const EDriverError& e) {
     if (e.ErrorCode() < 0 || !FTransport->IsOpen()) CloseLink();  // the next call links afresh
     throw;
   }
-  FProps.SetText(TPropId::ECROutput, BytesToHex(answer));
+  FWork.SetText(TPropId::ECROutput, BytesToHex(answer));
   return answer;
 }
 
@@ -159,7 +166,7 @@ TFieldValue TDriverCore::RequestValue(const TFieldDef& field) const {
     if (std::strcmp(b.Field, field.Name) == 0) {
       isBitField = true;
       TPropId p;
-      if (FindProperty(b.Property, p) && FProps.GetBool(p)) bits |= std::int64_t{1} << b.Bit;
+      if (FindProperty(b.Property, p) && FWork.GetBool(p)) bits |= std::int64_t{1} << b.Bit;
     }
   if (isBitField) return bits;
 
@@ -169,26 +176,26 @@ TFieldValue TDriverCore::RequestValue(const TFieldDef& field) const {
   switch (field.Codec) {
     case TCodec::UInt:
     case TCodec::Amount:
-      if (type == TPropType::Currency) return static_cast<std::int64_t>(std::llround(FProps.GetReal(id) * 100.0));
+      if (type == TPropType::Currency) return static_cast<std::int64_t>(std::llround(FWork.GetReal(id) * 100.0));
       if (type == TPropType::String) {
-        const std::optional<std::int64_t> v = ParseInt(Trim(FProps.GetText(id)));
+        const std::optional<std::int64_t> v = ParseInt(Trim(FWork.GetText(id)));
         if (!v) throw ECodecError(std::string(field.Name) + " is not a number");
         return *v;
       }
-      return FProps.GetInt(id);
+      return FWork.GetInt(id);
     case TCodec::Text:
     case TCodec::TextToEnd:
-    case TCodec::Version: return FProps.ToText(id);
+    case TCodec::Version: return FWork.ToText(id);
     case TCodec::BytesToEnd: {
-      const std::string& s = FProps.GetText(id);
+      const std::string& s = FWork.GetText(id);
       return Bytes(s.begin(), s.end());
     }
-    case TCodec::Date: return DateOf(FProps.GetReal(id));
-    case TCodec::Time: return TimeOf(FProps.GetReal(id));
-    case TCodec::Milli: return FProps.GetReal(id);
+    case TCodec::Date: return DateOf(FWork.GetReal(id));
+    case TCodec::Time: return TimeOf(FWork.GetReal(id));
+    case TCodec::Milli: return FWork.GetReal(id);
     case TCodec::Variant:
-      if (FProps.Get(id).Kind == TPropType::Bool) return FProps.GetBool(id);
-      return FProps.GetInt(id);
+      if (FWork.Get(id).Kind == TPropType::Bool) return FWork.GetBool(id);
+      return FWork.GetInt(id);
     case TCodec::Tlv: break;
   }
   return ZeroValue(field.Codec);
@@ -209,37 +216,37 @@ void TDriverCore::ApplyAnswer(const TCommandDef& cmd, const TFieldMap& answer) {
     for (const auto& b : BitFields()) {
       TPropId p;
       if (std::strcmp(b.Field, f.Name) == 0 && FindProperty(b.Property, p) && std::holds_alternative<std::int64_t>(value))
-        FProps.SetInt(p, (std::get<std::int64_t>(value) >> b.Bit) & 1);
+        FWork.SetInt(p, (std::get<std::int64_t>(value) >> b.Bit) & 1);
     }
     TPropId id;
     if (!FindProperty(f.Name, id)) continue;
     const TPropType type = PropertyDef(id).Type;
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
       if (type == TPropType::Currency)
-        FProps.SetReal(id, static_cast<double>(*i) / 100.0);
+        FWork.SetReal(id, static_cast<double>(*i) / 100.0);
       else
-        FProps.SetInt(id, *i);
+        FWork.SetInt(id, *i);
     } else if (const auto* b = std::get_if<bool>(&value)) {
-      FProps.SetBool(id, *b);
+      FWork.SetBool(id, *b);
     } else if (const auto* d = std::get_if<double>(&value)) {
-      FProps.SetReal(id, *d);
+      FWork.SetReal(id, *d);
     } else if (const auto* s = std::get_if<std::string>(&value)) {
-      FProps.SetText(id, *s);
+      FWork.SetText(id, *s);
     } else if (const auto* raw = std::get_if<Bytes>(&value)) {
-      FProps.SetText(id, std::string(raw->begin(), raw->end()));
+      FWork.SetText(id, std::string(raw->begin(), raw->end()));
     } else if (const auto* date = std::get_if<TDate>(&value)) {
-      FProps.SetReal(id, EncodeDateTime(*date));
+      FWork.SetReal(id, EncodeDateTime(*date));
     } else if (const auto* time = std::get_if<TTime>(&value)) {
-      FProps.SetReal(id, EncodeDateTime({30, 12, 1899}, *time));
+      FWork.SetReal(id, EncodeDateTime({30, 12, 1899}, *time));
     }
     if (id == TPropId::ECRMode)
-      FProps.SetText(TPropId::ECRModeDescription, LibTr(ModeText(ModeTexts(), FProps.GetInt(id))));
+      FWork.SetText(TPropId::ECRModeDescription, LibTr(ModeText(ModeTexts(), FWork.GetInt(id))));
     else if (id == TPropId::ECRAdvancedMode)
-      FProps.SetText(TPropId::ECRAdvancedModeDescription, LibTr(ModeText(AdvancedModeTexts(), FProps.GetInt(id))));
+      FWork.SetText(TPropId::ECRAdvancedModeDescription, LibTr(ModeText(AdvancedModeTexts(), FWork.GetInt(id))));
     else if (id == TPropId::FiscalSign)
-      FProps.SetText(TPropId::FiscalSignAsString, std::to_string(FProps.GetInt(id)));
+      FWork.SetText(TPropId::FiscalSignAsString, std::to_string(FWork.GetInt(id)));
     else if (id == TPropId::UCodePage)
-      FProps.SetText(TPropId::UCodePageText, FProps.GetInt(id) == 0 ? "Windows-1251" : std::to_string(FProps.GetInt(id)));
+      FWork.SetText(TPropId::UCodePageText, FWork.GetInt(id) == 0 ? "Windows-1251" : std::to_string(FWork.GetInt(id)));
   }
 }
 
@@ -275,7 +282,7 @@ int TDriverCore::Run(const TCommandDef& cmd, const TFieldMap& overrides, TFieldM
   if (const char* field = TaxPasswordInForce(cmd.Method))
     if (const auto p = request.find(field); p != request.end())
       if (const auto* password = std::get_if<std::int64_t>(&p->second))
-        FProps.SetInt(TPropId::EnteredTaxPassword, *password);
+        FWork.SetInt(TPropId::EnteredTaxPassword, *password);
   if (answerOut) *answerOut = std::move(fields);
   return 0;
 }

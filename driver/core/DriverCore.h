@@ -33,12 +33,43 @@ class TDriverCore {
   TDriverCore(const TDriverCore&) = delete;
   TDriverCore& operator=(const TDriverCore&) = delete;
 
-  // The instance's lock: every call and every property access runs under it.
+  // Two locks. The call lock runs calls one at a time, each whole, and owns
+  // the link. A call works on its own copy of the properties (Props), taken
+  // when it starts and handed back, the values it assigned only, when it
+  // ends; programs read and write the instance's properties under a lock of
+  // their own that is only ever held for a moment (Shared), so they never
+  // wait for a call on the link, nor see its half-written outputs.
   std::recursive_mutex& Lock() const { return FLock; }
+  // Holds the call lock and works on the call's copy of the properties: on
+  // entry it takes the instance's values, on leaving it hands back what it set.
+  class TWork {
+   public:
+    explicit TWork(TDriverCore& core) : FCore(core), FGuard(core.FLock) { FCore.SyncProps(); }
+    ~TWork() { FCore.SyncProps(); }
+    TWork(const TWork&) = delete;
+    TWork& operator=(const TWork&) = delete;
+
+   private:
+    TDriverCore& FCore;
+    std::lock_guard<std::recursive_mutex> FGuard;
+  };
   // The instance as programs see it (the driver's windows take it).
   TZelvox& Driver() { return FDriver; }
-  TPropertyStore& Props() { return FProps; }
-  const TPropertyStore& Props() const { return FProps; }
+  // The current call's properties: only inside a TWork (a call's handler is).
+  TPropertyStore& Props() { return FWork; }
+  const TPropertyStore& Props() const { return FWork; }
+  // Runs f on the instance's properties under their short lock; f must not
+  // call into the driver.
+  template <class F>
+  decltype(auto) Shared(F&& f) {
+    std::lock_guard lock(FPropsLock);
+    return f(FShared);
+  }
+  template <class F>
+  decltype(auto) Shared(F&& f) const {
+    std::lock_guard lock(FPropsLock);
+    return f(static_cast<const TPropertyStore&>(FShared));
+  }
   // Structured tags being built (FNBeginSTLVTag, FNAddTag).
   TTagTree& Tags() { return FTags; }
 
@@ -79,10 +110,16 @@ class TDriverCore {
   TFieldValue RequestValue(const TFieldDef& field) const;
   TFieldMap RequestFields(const TCommandDef& cmd, const TFieldMap& overrides) const;
   void ApplyAnswer(const TCommandDef& cmd, const TFieldMap& answer);
+  // Hands the call's assignments since the last sync to the instance's
+  // properties and takes them all back into the call's copy.
+  void SyncProps();
 
   TZelvox& FDriver;
   mutable std::recursive_mutex FLock;
-  TPropertyStore FProps;
+  mutable std::mutex FPropsLock;
+  TPropertyStore FShared;       // under FPropsLock
+  TPropertyStore FWork;         // under FLock
+  std::uint64_t FWorkSince = 0;  // FWork's clock at the last sync
   TTagTree FTags;
   std::unique_ptr<ITransport> FTransport;
   TCallbackTransport::TDevice FInProcess;

@@ -102,6 +102,7 @@ const std::vector<TOptionRow>& Rows() {
          o.replaceFn = v;
        }},
       {"--help", nullptr, "show this text", [](O& o, S, S) { o.help = true; }},
+      {"--version", nullptr, "show the version", [](O& o, S, S) { o.version = true; }},
   };
   return rows;
 }
@@ -129,7 +130,7 @@ TEmuOptions ParseEmuOptions(const std::vector<std::string>& args) {
     }
     row->set(o, name, value);
   }
-  if (!o.help && o.comNumber == 0 && !o.pty && !o.tcpPort)
+  if (!o.help && !o.version && o.comNumber == 0 && !o.pty && !o.tcpPort)
     throw std::invalid_argument("nothing to serve: give --com N, --pty or --tcp PORT");
   if (o.strictBaud && o.baudRate <= 0) throw std::invalid_argument("--strict-baud needs --baud RATE");
   if (o.announce && !o.tcpPort) throw std::invalid_argument("--announce names the TCP port: give --tcp PORT too");

@@ -54,6 +54,7 @@ struct TEmuOptions {
   std::vector<std::string> busyCommands;  // --busy answers go only to these (by method name)
   std::string replaceFn;                   // serial of a fresh fiscal storage put in at start
   bool help = false;
+  bool version = false;
 };
 
 // Throws std::invalid_argument with a message naming the option.

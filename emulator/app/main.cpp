@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     std::cout << zel::emu::EmuUsage();
     return 0;
   }
+  if (options.version) {
+    std::cout << "zelvox-emu " << ZEL_VERSION << "\n";
+    return 0;
+  }
   // Signals are taken by this thread only; every thread started later inherits the mask.
   sigset_t stops;
   sigemptyset(&stops);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/Translate.h"
 #include "common/tls/PskKey.h"
 #include "server/app/Headless.h"
@@ -148,10 +150,21 @@ int main(int argc, char** argv) {
 #ifdef ZEL_SERVER_WINDOW
   if (!headless && zel::srv::DisplayAvailable()) return zel::srv::RunWindow(argc, argv, switches);
 #else
+  // The window is a program of its own (zelserv-gui), so that the service
+  // needs no GUI libraries; on a desktop this program hands over to it.
   const bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
                        (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
-  if (!headless && display)
-    std::fputs("zelserv: this build has no main window; serving headless\n", stderr);
+  if (!headless && display) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string window = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+    window = window.substr(0, window.rfind('/') + 1) + "zelserv-gui";
+    if (!window.empty() && window[0] == '/' && access(window.c_str(), X_OK) == 0) {
+      argv[0] = window.data();
+      execv(window.c_str(), argv);
+    }
+    std::fputs("zelserv: the main window is not installed (package zelserv-gui); serving headless\n", stderr);
+  }
 #endif
   return zel::srv::RunHeadless(switches);
 }

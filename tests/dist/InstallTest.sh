@@ -23,14 +23,14 @@ unset ZEL_LOCALE_DIR
 # The layout.
 libdir=$(cd "$p" && echo lib/*/libzelvox.so.* lib/libzelvox.so.* | tr ' ' '\n' | grep -v '\*' | head -1 | xargs dirname)
 [ -n "$libdir" ] || fail "no libzelvox.so.* under lib/"
-for f in bin/zelserv bin/zelvox-cli bin/zelvox-emu bin/zelvoxtst bin/tamarex \
+for f in bin/zelserv bin/zelserv-gui bin/zelvox-cli bin/zelvox-emu bin/zelvoxtst bin/tamarex \
          share/locale/en/LC_MESSAGES/Zelserv.mo share/locale/en/LC_MESSAGES/ZelvoxTst.mo \
          share/locale/en/LC_MESSAGES/Tamarex.mo share/locale/en/LC_MESSAGES/zelvox.mo \
-         share/applications/zelserv.desktop share/applications/zelvoxtst.desktop share/applications/tamarex.desktop \
+         share/applications/zelserv-gui.desktop share/applications/zelvoxtst.desktop share/applications/tamarex.desktop \
          share/icons/hicolor/scalable/apps/zelserv.svg share/icons/hicolor/scalable/apps/zelvoxtst.svg \
          share/icons/hicolor/scalable/apps/tamarex.svg share/icons/hicolor/64x64/apps/zelserv.png \
          lib/systemd/system/zelserv.service \
-         share/man/man1/zelserv.1.gz share/man/man1/zelvox-cli.1.gz share/man/man1/zelvox-emu.1.gz \
+         share/man/man1/zelserv.1.gz share/man/man1/zelserv-gui.1.gz share/man/man1/zelvox-cli.1.gz share/man/man1/zelvox-emu.1.gz \
          share/man/man1/zelvoxtst.1.gz share/man/man1/tamarex.1.gz \
          "$libdir/libzelvox.so" "$libdir/pkgconfig/zelvox.pc" \
          include/zelvox/zelvox.h include/zelvox/Zelvox.hpp include/zelvox/version.h include/zelvox/Properties.def include/zelvox/Methods.def; do
@@ -46,6 +46,14 @@ grep -qx "ExecStart=$work/first/bin/zelserv --headless" "$p/lib/systemd/system/z
 # The installed programs.
 version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 [ "$("$p/bin/zelserv" --version)" = "zelserv $version" ] || fail "zelserv --version"
+[ "$("$p/bin/zelvox-emu" --version)" = "zelvox-emu $version" ] || fail "zelvox-emu --version"
+# zelserv links no GUI library; on a desktop it hands its arguments over to
+# the window program beside it (here a stand-in that names what it got).
+ldd "$p/bin/zelserv" | grep -E 'libQt6(Gui|Widgets)' && fail "zelserv links the Qt GUI libraries"
+mv "$p/bin/zelserv-gui" "$work/zelserv-gui"
+printf '#!/bin/sh\necho "window $*"\n' >"$p/bin/zelserv-gui" && chmod +x "$p/bin/zelserv-gui"
+[ "$(DISPLAY=:9 WAYLAND_DISPLAY='' "$p/bin/zelserv" /t0 /p5)" = "window /t0 /p5" ] || fail "zelserv on a desktop does not run zelserv-gui"
+mv "$work/zelserv-gui" "$p/bin/zelserv-gui"
 "$p/bin/zelvox-cli" --list | grep -x "  GetECRStatus  (status)" >/dev/null || fail "zelvox-cli --list"
 "$p/bin/zelvox-emu" --help | grep "^Usage: zelvox-emu" >/dev/null || fail "zelvox-emu --help"
 

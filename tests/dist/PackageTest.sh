@@ -30,7 +30,7 @@ has() {
 # depends <package> <regex>: its Depends field matches.
 depends() { field "$1" Depends | grep -qE -- "$2" || fail "$1 Depends \"$(field "$1" Depends)\" lacks $2"; }
 
-for p in zelserv zelvoxtst tamarex zelvox-tools $lib libzelvox-dev python3-zelvox; do
+for p in zelserv zelserv-gui zelvoxtst tamarex zelvox-tools $lib libzelvox-dev python3-zelvox; do
   [ -f "$(deb $p)" ] || { fail "no $(deb $p)"; continue; }
   [ "$(field $p Package)" = "$p" ] && [ "$(field $p Version)" = "$version" ] || fail "$p: control fields"
   has "$p" "/usr/share/doc/$p/copyright" "/usr/share/doc/$p/changelog.gz"
@@ -38,8 +38,9 @@ done
 [ "$failed" = 0 ] || exit 1
 
 has zelserv /usr/bin/zelserv /lib/systemd/system/zelserv.service /usr/share/man/man1/zelserv.1.gz \
-  /usr/share/applications/zelserv.desktop /usr/share/icons/hicolor/scalable/apps/zelserv.svg \
   /usr/share/locale/en/LC_MESSAGES/Zelserv.mo
+has zelserv-gui /usr/bin/zelserv-gui /usr/share/man/man1/zelserv-gui.1.gz /usr/share/applications/zelserv-gui.desktop \
+  /usr/share/icons/hicolor/scalable/apps/zelserv.svg /usr/share/icons/hicolor/64x64/apps/zelserv.png
 has zelvoxtst /usr/bin/zelvoxtst /usr/share/man/man1/zelvoxtst.1.gz /usr/share/applications/zelvoxtst.desktop
 has tamarex /usr/bin/tamarex /usr/share/man/man1/tamarex.1.gz /usr/share/applications/tamarex.desktop \
   /usr/share/locale/en/LC_MESSAGES/Tamarex.mo
@@ -55,12 +56,16 @@ has libzelvox-dev "/usr/lib/$multiarch/libzelvox.so" "/usr/lib/$multiarch/pkgcon
   /usr/share/man/man3/zelvox.3.gz
 has python3-zelvox /usr/lib/python3/dist-packages/zelvox/__init__.py /usr/lib/python3/dist-packages/zelvox/_tables.py
 # Nothing of the build tree or the test suite gets in.
-for p in zelserv zelvoxtst tamarex zelvox-tools $lib libzelvox-dev; do
+for p in zelserv zelserv-gui zelvoxtst tamarex zelvox-tools $lib libzelvox-dev; do
   dpkg-deb -c "$(deb $p)" | grep -E '/tests?/|/usr/local|\.a$' && fail "$p carries files it should not"
 done
 
 # Dependencies come from the binaries; our own packages depend on this version.
 depends zelserv 'libc6' && depends zelserv 'libqt6core6' && depends zelserv 'adduser'
+# The service installs on a machine without a desktop: the window is zelserv-gui's.
+field zelserv Depends | grep -qE 'libqt6(gui|widgets)6' && fail "zelserv pulls in the Qt GUI libraries"
+dpkg-deb -c "$(deb zelserv)" | grep -qE 'applications/|icons/' && fail "zelserv carries the window's desktop files"
+depends zelserv-gui 'libqt6widgets6' && depends zelserv-gui "zelserv \(= $version\)"
 depends zelvoxtst 'libqt6widgets6' && depends zelvoxtst "$lib \(= $version\)"
 depends tamarex 'libqt6widgets6'
 # The libraries' texts (zelvox.mo) come with the library package, for every program.
@@ -150,7 +155,7 @@ major=${version%%.*} minor=${version#*.}
 grep -qE "(^|[ ,=])$lib \(>= $major\.${minor%%.*}\)" <<<"$shlibdeps" || fail "a client's dependency: $shlibdeps"
 
 # Nothing of the machine that built the packages: no build or source folder in any file.
-for p in zelserv zelvoxtst tamarex zelvox-tools $lib libzelvox-dev; do
+for p in zelserv zelserv-gui zelvoxtst tamarex zelvox-tools $lib libzelvox-dev; do
   rm -rf "$work/contents" && dpkg-deb -x "$(deb $p)" "$work/contents"
   grep -rlaF -e "$dir" -e "$source/" "$work/contents" && fail "$p carries a folder of the build machine"
 done
@@ -164,5 +169,5 @@ if command -v lintian >/dev/null; then
 else
   fail "lintian is not installed (scripts/deps installs it)"
 fi
-[ "$failed" = 0 ] && echo "packages: 7 checked; files, dependencies, maintainer scripts and lintian as expected"
+[ "$failed" = 0 ] && echo "packages: 8 checked; files, dependencies, maintainer scripts and lintian as expected"
 exit "$failed"

@@ -22,8 +22,9 @@
  *    opens or closes the link) run one at a time, each whole; a second thread's
  *    call waits until the running one is over, up to the running call's link
  *    timeout;
- *  - property reads and writes wait for a running call as well, so they never
- *    see its half-written outputs;
+ *  - a call works with the input properties as they stood when it started;
+ *    property reads and writes never wait for a running call, and see its
+ *    outputs only once it is over, never half of them;
  *  - results belong to the thread that made the call: zelvox_result_code and
  *    zelvox_result_text give the last call of the calling thread, never
  *    another thread's, and do not wait for a call running elsewhere.

@@ -2,7 +2,13 @@
 // its own call, never the other's, whichever way the calls interleave.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -74,6 +80,63 @@ TEST(ApiThreads, AThreadWithoutCallsSeesTheHandlesResult) {
   EXPECT_LT(own, 0);
   EXPECT_NE(own, -13);
   EXPECT_EQ(zelvox_result_code(d), -13);  // this thread's own call, not the other's later one
+  zelvox_free(d);
+}
+
+// A register that takes the connection and never answers: a call on it waits
+// its whole link timeout. Meanwhile another thread's property reads and writes
+// go through at once, and the writes outlive the call: the call hands back
+// only the outputs it set, not the inputs as it found them.
+TEST(ApiThreads, PropertiesDoNotWaitForARunningCall) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t length = sizeof addr;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length), 0);
+
+  zelvox_driver* d = zelvox_new();
+  ASSERT_NE(d, nullptr);
+  zelvox_set_int(d, "ConnectionType", 6);
+  zelvox_set(d, "IPAddress", "127.0.0.1");
+  zelvox_set_int(d, "TCPPort", ntohs(addr.sin_port));
+  zelvox_set_int(d, "Timeout", 1500);
+  zelvox_set_int(d, "MaxCommandSendCount", 1);
+  zelvox_set_int(d, "Password", 30);
+
+  std::atomic<bool> callOver{false};
+  int callCode = 0;
+  std::thread caller([&] {
+    callCode = zelvox_call(d, "GetECRStatus");
+    callOver = true;
+  });
+  const int peer = ::accept(listener, nullptr, nullptr);  // the call is on the link now
+  ASSERT_GE(peer, 0);
+
+  int64_t port = 0, connected = -1;
+  EXPECT_EQ(zelvox_get_int(d, "TCPPort", &port), ZELVOX_OK);
+  EXPECT_EQ(port, ntohs(addr.sin_port));
+  EXPECT_EQ(zelvox_get_int(d, "Connected", &connected), ZELVOX_OK);
+  EXPECT_EQ(connected, 0);  // the running call's outputs are not visible before it ends
+  EXPECT_EQ(zelvox_set_int(d, "Password", 29), ZELVOX_OK);
+  EXPECT_EQ(zelvox_set(d, "IPAddress", "127.0.0.2"), ZELVOX_OK);
+  char text[64];
+  EXPECT_EQ(zelvox_get(d, "IPAddress", text, sizeof text), 9);
+  EXPECT_STREQ(text, "127.0.0.2");
+  EXPECT_FALSE(callOver) << "property access waited for the call";
+
+  caller.join();
+  EXPECT_NE(callCode, 0);
+  int64_t password = 0;
+  EXPECT_EQ(zelvox_get_int(d, "Password", &password), ZELVOX_OK);
+  EXPECT_EQ(password, 29);
+  EXPECT_EQ(zelvox_get(d, "IPAddress", text, sizeof text), 9);
+  EXPECT_STREQ(text, "127.0.0.2");
+  ::close(peer);
+  ::close(listener);
   zelvox_free(d);
 }
 

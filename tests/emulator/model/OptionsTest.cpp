@@ -25,6 +25,7 @@ TEST(EmuOptions, ParsesLinesRegisterAndFaults) {
   EXPECT_TRUE(o.ofdHold);
   EXPECT_EQ(o.wifiLease, "10.0.0.7");
   EXPECT_TRUE(ParseEmuOptions({"--help"}).help);
+  EXPECT_TRUE(ParseEmuOptions({"--version"}).version);  // with nothing to serve
 }
 
 TEST(EmuOptions, RefusesWhatItCannotServe) {

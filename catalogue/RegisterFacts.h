@@ -21,6 +21,7 @@ enum EResult : std::uint8_t {
   kFnTlvTooLarge = 16,
   kFnResourceExhausted = 18,
   kFnShiftOver24h = 22,
+  kFnForbiddenRequisite = 11, // a tag not allowed in the document being built
   kFnBadRequisite = 24,       // a tag the storage does not take, or a value of the wrong length
   kBadParameter = 51,         // bad parameter value / number past the last
   kNotSupported = 55,         // command not supported

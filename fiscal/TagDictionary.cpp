@@ -1,5 +1,8 @@
 #include "fiscal/TagDictionary.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace zel {
 namespace {
 
@@ -134,7 +137,27 @@ const TTagInfo kTags[] = {
     {2110, kByte, 1, "присвоенный статус товара"},
 };
 
+bool In(const std::initializer_list<int>& tags, int number) {
+  return std::find(tags.begin(), tags.end(), number) != tags.end();
+}
+
+// The storage forms these itself.
+constexpr std::initializer_list<int> kFormedByStorage = {1012, 1038, 1040, 1041, 1042, 1077, 1097, 1098, 1111, 1118};
+constexpr std::initializer_list<int> kRegistrationOnly = {1013, 1062, 1101, 1205, 1209, 1290};
+constexpr std::initializer_list<int> kReceiptOnly = {1020, 1031, 1054, 1055, 1059, 1081, 1102, 1103, 1104, 1105,
+                                                     1106, 1107, 1173, 1174, 1215, 1216, 1217};
+constexpr std::initializer_list<int> kPositionOnly = {1023, 1030, 1043, 1079, 1162, 1163, 1199, 1200,
+                                                      1212, 1214, 1291, 2102, 2106, 2108, 2110};
+
 }  // namespace
+
+bool TagAllowedIn(int number, ETagPlace place) {
+  if (In(kFormedByStorage, number)) return false;
+  if (In(kRegistrationOnly, number)) return place == ETagPlace::Registration;
+  if (In(kPositionOnly, number)) return place == ETagPlace::Position;
+  if (In(kReceiptOnly, number)) return place == ETagPlace::Receipt;
+  return true;
+}
 
 const TTagInfo* FindTagInfo(int number) {
   for (const auto& t : kTags)

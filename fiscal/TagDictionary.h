@@ -28,4 +28,15 @@ bool TagRecordAccepted(int number, std::size_t length);
 // The same for a whole value: a structure's records too, each by the same rule.
 bool TagRecordAccepted(int number, const std::string& value);
 
+// Where a record sent by the register goes: a registration report, a receipt
+// (or correction receipt) as a whole, one of its positions, another report.
+enum class ETagPlace { Registration, Receipt, Position, OtherReport };
+
+// Whether the storage takes a record of this tag there: never one it forms
+// itself (document and storage numbers, time, fiscal sign, shift counters);
+// a registration's own records only in a registration report, a receipt's
+// sums and settlement records never there, a position's own records only in
+// a position.
+bool TagAllowedIn(int number, ETagPlace place);
+
 }  // namespace zel

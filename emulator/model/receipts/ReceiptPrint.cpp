@@ -43,7 +43,7 @@ void Flatten(const std::vector<TTagRecord>& records, std::vector<TTagRecord>& ou
   for (const TTagRecord& r : records) {
     out.push_back(r);
     const TTagInfo* info = FindTagInfo(r.tag);
-    if (!info || info->type != 8) continue;
+    if (!info || info->type != kTagStructure) continue;
     try {
       std::vector<TTagRecord> inner;
       for (const zel::TTlv& t : zel::DecodeTlvList(Bytes(r.value.begin(), r.value.end())))
@@ -57,7 +57,7 @@ void Flatten(const std::vector<TTagRecord>& records, std::vector<TTagRecord>& ou
 
 std::string ValueText(const TTagRecord& r) {
   const TTagInfo* info = FindTagInfo(r.tag);
-  if (info && info->type == 7) return Cp1251ToUtf8(r.value, ECodecMode::Lenient);
+  if (info && info->type == kTagString) return Cp1251ToUtf8(r.value, ECodecMode::Lenient);
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < r.value.size() && i < 8; ++i) v |= std::uint64_t{static_cast<unsigned char>(r.value[i])} << (8 * i);
   return std::to_string(v);

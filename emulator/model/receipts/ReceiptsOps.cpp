@@ -3,7 +3,9 @@
 // dictionary, closing with payments, the copy of the last receipt, and
 // correction receipts (opened and built with positions like a receipt, or
 // built in one step from sums).
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "emulator/model/DeviceResult.h"
 #include "emulator/model/OpContext.h"
@@ -156,12 +158,17 @@ std::uint8_t FNSendTLV(TOpContext& c, const TFieldValues& in, TFieldValues&) {
   if (fn.openDocument == 0 && !receipt.open) return kFnWrongState;
   const std::optional<std::vector<zel::TTlv>> records = TlvRecords(in);
   if (!records) return kFnBadParameter;
+  const bool toReceipt = receipt.open || fn.openDocument == kCorrectionDocument;
+  constexpr int kRegistrationReports[] = {1, 18, 19};  // FNCurrentDocument: registration, with and without FN replacement
+  const bool toRegistration = std::find(std::begin(kRegistrationReports), std::end(kRegistrationReports), fn.openDocument) !=
+                              std::end(kRegistrationReports);
+  const ETagPlace place = toReceipt ? ETagPlace::Receipt : toRegistration ? ETagPlace::Registration : ETagPlace::OtherReport;
   for (const auto& r : *records) {
     if (r.Value.size() > 1024) return kFnTlvTooLarge;
     if (!TagRecordAccepted(r.Tag, std::string(r.Value.begin(), r.Value.end()))) return kFnBadRequisite;
+    if (!TagAllowedIn(r.Tag, place)) return kFnForbiddenRequisite;
     if (r.Tag == kInternetSign && !c.IsAdmin(in.Int("Password", -1))) return kWrongPassword;
   }
-  const bool toReceipt = receipt.open || fn.openDocument == kCorrectionDocument;
   for (const auto& r : *records) {
     std::string value(r.Value.begin(), r.Value.end());
     if (toReceipt)
@@ -182,6 +189,7 @@ std::uint8_t FNSendTLVOperation(TOpContext& c, const TFieldValues& in, TFieldVal
   for (const auto& r : *records) {
     if (r.Value.size() > 1024 || r.Tag == kInternetSign) return r.Tag == kInternetSign ? kFnBadParameter : kFnTlvTooLarge;
     if (!TagRecordAccepted(r.Tag, std::string(r.Value.begin(), r.Value.end()))) return kFnBadRequisite;
+    if (!TagAllowedIn(r.Tag, ETagPlace::Position)) return kFnForbiddenRequisite;
   }
   auto& tags = receipt.content.positions.back().tags;
   for (const auto& r : *records) tags.push_back({r.Tag, std::string(r.Value.begin(), r.Value.end())});

@@ -15,6 +15,7 @@ TEST_F(FiscalTest, RegistrationReadsBackWhatWasWritten) {
   // OFD INN as tag 1017 and the extended modes through table 18
   const Bytes tlv = zel::EncodeTlv({1017, Bytes{'7', '7', '0', '9', '3', '6', '4', '3', '4', '6'}});
   ASSERT_EQ(Call("FNSendTLV", {{"TLVData", tlv}}).error, 0);
+  EXPECT_EQ(Call("FNSendTLV", {{"TLVData", zel::EncodeTlv({1020, Bytes{0x10}})}}).error, 11) << "a receipt's sum";
   ASSERT_EQ(Call("WriteTable", {{"TableNumber", std::int64_t{18}}, {"RowNumber", std::int64_t{1}},
                                 {"FieldNumber", std::int64_t{21}}, {"FieldValue", Bytes{0x05}}}).error, 0);
   const zel::TFieldMap bad = {{"INN", std::string("77012")}, {"KKTRegistrationNumber", std::string("1")},

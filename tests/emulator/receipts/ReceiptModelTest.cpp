@@ -209,6 +209,11 @@ TEST_F(ReceiptTest, TagsTheStorageDoesNotTakeAreRefusedAndNothingIsKept) {
       {"FNSendTLV", 1084, record(1085, std::string(65, 'a')), 24},
       {"FNSendTLVOperation", 1224, record(1225, "ООО").substr(0, 5), 24},  // a record cut short
       {"FNSendTLVOperation", 1224, record(1225, "ООО") + record(1171, "+79990000000"), 0},
+      // a tag not allowed here: formed by the storage, a registration's, a position's, a receipt's
+      {"FNSendTLV", 1040, std::string("\x07\x00\x00\x00", 4), 11},
+      {"FNSendTLV", 1209, "\x04", 11},
+      {"FNSendTLV", 1162, "\x44\x4D", 11},
+      {"FNSendTLVOperation", 1020, "\x10", 11},
       {"FNSendTLV", 1008, std::string(64, 'a'), 0},        // the longest the tag takes
       {"FNSendTLVOperation", 1222, "\x02", 0},
   };

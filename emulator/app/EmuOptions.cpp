@@ -81,7 +81,7 @@ const std::vector<TOptionRow>& Rows() {
       {"--ofd-hold", nullptr, "hold the OFD exchange: nothing is sent until SIGUSR2", [](O& o, S, S) { o.ofdHold = true; }},
       {"--ofd-error", "CODE", "the OFD refuses every document with CODE 1..6 (table 20 shows it)", [](O& o, S n, S v) { o.ofdError = static_cast<int>(Number(n, v, 0, 6)); }},
       {"--dhcp-state", "N", "DHCP state table 16 reports (default 10 = address obtained)", [](O& o, S n, S v) { o.dhcpState = static_cast<int>(Number(n, v, 0, 255)); }},
-      {"--wifi-lease", "A.B.C.D", "address the Wi-Fi interface gets by DHCP, e.g. 127.0.0.1 (same state and delay as table 16; default: none, table 22 shows what was written)", [](O& o, S n, S v) { o.wifiLease = Address(n, v); }},
+      {"--wifi-lease", "A.B.C.D", "address the Wi-Fi interface gets by DHCP, e.g. 127.0.0.1 (same state and delay as table 16; default: the listening address, 127.0.0.1 when listening on all)", [](O& o, S n, S v) { o.wifiLease = Address(n, v); }},
       {"--dhcp-delay", "MS", "time after a restart until the DHCP state is reached (default 0)", [](O& o, S n, S v) { o.dhcpDelayMs = static_cast<int>(Number(n, v, 0, 3600000)); }},
       {"--restart-required", nullptr, "network settings written take effect only at a restart (SIGUSR1 restarts)", [](O& o, S, S) { o.restartRequired = true; }},
       {"--drop-byte", "N", "lose the host's byte N (0 = the first; repeatable)", [](O& o, S n, S v) { o.dropBytes.push_back(static_cast<std::uint64_t>(Number(n, v, 0, INT64_MAX))); }},

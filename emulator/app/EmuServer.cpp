@@ -126,7 +126,12 @@ void TEmuServer::Start() {
   model_.SetOfdError(options_.ofdError);
   model_.SetDhcpState(options_.dhcpState);
   model_.SetDhcpDelay(options_.dhcpDelayMs);
-  if (!options_.wifiLease.empty()) model_.SetWiFiLease(options_.wifiLease);
+  // Wi-Fi under DHCP leases an address as the wired interface does: the one
+  // given, else the address the register listens on.
+  const bool anyAddress = options_.listenAddress.empty() || options_.listenAddress == "0.0.0.0";
+  model_.SetWiFiLease(!options_.wifiLease.empty() ? options_.wifiLease
+                      : anyAddress                ? std::string("127.0.0.1")
+                                                  : options_.listenAddress);
   model_.SetRestartRequired(options_.restartRequired);
   if (!options_.tapeFile.empty()) model_.SetTapeFile(options_.tapeFile);
   if (!options_.tapePng.empty()) model_.SetTapePicture(options_.tapePng);

@@ -143,7 +143,10 @@ TEST_F(DriverHelpersTest, LockedSequencesAndSharedInstance) {
   }
   FreeDriver();
   EXPECT_FALSE(DriverExists());
-  held->put_TagNumber(3);  // still alive for the worker
+  {
+    const TDriver::TLock lock = held->Lock();  // a handler's sequence, as above
+    held->put_TagNumber(3);                    // still alive for the worker
+  }
   stop = true;
   worker.join();
   EXPECT_EQ(mixed, 0);

@@ -84,7 +84,7 @@ TEST_F(EmuPagesTest, ReportsAndRegisters) {
   EXPECT_NE(Tape().find("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ"), std::string::npos);
 
   Show<TfmWorkTotalizer>();
-  EXPECT_EQ(Press("btnReadAll"), 51) << "the list ends on the register's 51";
+  EXPECT_EQ(Press("btnReadAll"), 0) << "the list's normal end is no failure";
   EXPECT_TRUE(Memo().contains("   8.")) << Memo().toStdString();
   EXPECT_FALSE(Memo().contains("<Прервано"));
 

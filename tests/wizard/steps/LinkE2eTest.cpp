@@ -119,19 +119,23 @@ TEST_F(LinkE2E, WiFiCheckReadsTheWiFiInterface) {
   EXPECT_FALSE(state.Succeeded());
   EXPECT_EQ(state.Text().rfind("Ошибка подключения к : 127.0.0.2:" + port, 0), 0u) << state.Text();
 
-  // With DHCP the address the register reports for WiFi is waited for.
+  // With DHCP the address the register reports for WiFi is waited for: none
+  // while DHCP has no lease, the address it leased once it has one.
   TNetSettings dhcp;
   dhcp.Kind = ENetKind::WiFi;
   dhcp.WiFiName = "net";
   dhcp.Port = port;
   ApplyNetSettings(dev, dhcp);
-  dev.WriteStr(22, 1, 2, "");
+  emu.Model().SetDhcpState(2);  // the lease never comes
+  emu.Model().Restart();
   Check({"", 0, false, true}, 300);
   EXPECT_FALSE(state.Succeeded());
   EXPECT_EQ(state.Text(), "Не удается получить IP по DHCP для WiFi");
-  dev.WriteStr(22, 1, 2, "127.0.0.1");
+  emu.Model().SetDhcpState(10);  // address obtained, the register's default
+  emu.Model().Restart();
   Check({"", 0, false, true}, 300);
   EXPECT_TRUE(state.Succeeded()) << state.Text();
+  EXPECT_EQ(state.Text(), "Связь успешно установлена: 127.0.0.1:" + port + "\r\nНажмите \"Далее\"");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ const std::vector<TOptionRow>& Rows() {
       {"--announce-interval", "MS", "time between announcements (default 1000)", [](O& o, S n, S v) { o.announceIntervalMs = static_cast<int>(Number(n, v, 10, 3600000)); }},
       {"--announce-port", "PORT", "UDP port the announcements go to (default 16327)", [](O& o, S n, S v) { o.announcePort = static_cast<int>(Number(n, v, 1, 65535)); }},
       {"--serial", "DIGITS", "serial number of a register that has none yet (default 0012345678, \"none\" for none)", [](O& o, S, S v) { o.serial = v; }},
-      {"--model-id", "N", "model id (default 16; a saved state keeps its own)", [](O& o, S n, S v) { o.modelId = static_cast<int>(Number(n, v, 0, 255)); }},
+      {"--model-id", "N", "model id (default 17; a saved state keeps its own)", [](O& o, S n, S v) { o.modelId = static_cast<int>(Number(n, v, 0, 255)); }},
       {"--firmware-date", "YYYY-MM-DD", "date of the register's firmware", [](O& o, S n, S v) {
          const bool shape = v.size() == 10 && v[4] == '-' && v[7] == '-' &&
                             v.find_first_not_of("0123456789-") == std::string::npos;

@@ -16,7 +16,7 @@ namespace zel::emu {
 // What the register is; fixed by the maker except the serial number, which
 // the service step writes once.
 struct TIdentity {
-  int modelId = 16;
+  int modelId = 17;
   std::string description = "ZELVOX-01F";
   int majorType = 0, minorType = 4;          // device type and subtype
   int majorProtocol = 1, minorProtocol = 0;  // protocol version

@@ -5,7 +5,7 @@
 namespace zel::emu {
 namespace {
 const TVariantDef kVariants[] = {
-    {EVariant::Fn, "fn", 16, "ZELVOX-01F", false, false, false, "a register with a fiscal storage (default)", table::kFiscal},
+    {EVariant::Fn, "fn", 17, "ZELVOX-01F", false, false, false, "a register with a fiscal storage (default)", table::kFiscal},
     {EVariant::PreFn, "pre-fn", 6, "ZELVOX-01K", true, true, false,
      "an older register with fiscal memory and EKLZ; a wrong tax inspector's password locks it (mode 5) "
      "until the right one is given", table::kFiscal},

@@ -141,7 +141,7 @@ TEST_F(TablesTest, CashCoreModelKeepsTheMachineNumberInTable16) {
 }
 
 TEST_F(TablesTest, ModelParametersPointAtTheTablesAndRegistersHaveNames) {
-  const std::pair<int, std::int64_t> params[] = {{28, 0}, {72, 18}, {73, 19}, {75, 24}, {76, 16}, {32, 16}, {71, 1}};
+  const std::pair<int, std::int64_t> params[] = {{28, 0}, {72, 18}, {73, 19}, {75, 24}, {76, 16}, {32, 17}, {71, 1}};
   for (auto [n, v] : params) {
     const TReply r = Call("ReadModelParamValue", {{"ModelParamNumber", std::int64_t{n}}});
     ASSERT_EQ(r.error, 0) << n;

@@ -22,7 +22,7 @@ TEST(VariantTest, TheSwitchChoosesTheModel) {
     int modelId;
     const char* description;
   } const cases[] = {
-      {"fn", 16, "ZELVOX-01F"}, {"pre-fn", 6, "ZELVOX-01K"}, {"belarus", 10, "ZELVOX-01BY"}, {"tajikistan", 14, "ZELVOX-01TJ"},
+      {"fn", 17, "ZELVOX-01F"}, {"pre-fn", 6, "ZELVOX-01K"}, {"belarus", 10, "ZELVOX-01BY"}, {"tajikistan", 14, "ZELVOX-01TJ"},
       {"fn-table25", 18, "ZELVOX-02F"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,7 +4,7 @@
 namespace zel::steps {
 
 const TSteps kStatusSteps = {
-    {"GetDeviceMetrics", {}, 0, {{"UModel", "16"}, {"UDescription", "ZELVOX-01F"}, {"UCodePageText", "Windows-1251"}}},
+    {"GetDeviceMetrics", {}, 0, {{"UModel", "17"}, {"UDescription", "ZELVOX-01F"}, {"UCodePageText", "Windows-1251"}}},
     {"GetECRStatus", {}, 0,
      {{"ECRMode", "4"}, {"ECRModeDescription", "Смена закрыта"}, {"ECRSoftVersion", "3.2"}, {"ECRBuild", "25611"},
       {"ECRSoftDate", "13.02.2023 00:00:00"}, {"OperatorNumber", "30"}, {"Connected", "1"}}},

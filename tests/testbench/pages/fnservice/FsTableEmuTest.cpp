@@ -1,7 +1,8 @@
-// "Фискализация ФН" in the main window against zelvox-emu started as a model
-// whose FS table (model parameter 72) is table 25: registration and
+// "Фискализация ФН" in the main window against zelvox-emu: started as a model
+// whose FS table (model parameter 72) is table 25, registration and
 // re-registration write the extended modes and the change reasons there, and
-// table 18 keeps what it had.
+// table 18 keeps what it had; on the register's default model what was ticked
+// reads back from the registration report.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -79,6 +80,38 @@ TEST_F(FsTableEmuTest, ReRegistrationWritesTable25AndLeavesTable18) {
   const emu::TDeviceState s = emu::LoadStateFile(state);
   EXPECT_EQ(s.fn.documents.back().reasonEx, 2147483652u);
   EXPECT_EQ(s.tables.at(kFsTable).at(1).at(cell::kWorkModeEx.Field), "9");
+  EXPECT_TRUE(dialogs::Shown().empty()) << dialogs::Shown()[0].Text.toStdString();
+}
+
+// The register as started without options.
+class DefaultModelEmuTest : public FsTableEmuTest {
+ protected:
+  int Com() const override { return 239; }
+  std::vector<std::string> EmuArgs() const override { return {}; }
+};
+
+TEST_F(DefaultModelEmuTest, ExtendedModesAndReasonsReadBackFromTheReport) {
+  ASSERT_FALSE(Driver().IsModelType2()) << "the page writes the extended modes on this model";
+  Press("btnFNBeginFiscalization");
+  Set("edtINN", "771234567890");
+  Set("edtKKTRegistrationNumber", "0000000001002292");
+  for (const char* box : {"chbTax0", "chkWorkModeEx0", "chkWorkModeEx4"}) Tick(box);  // 17
+  Set("edtReasonCodeEx", "0");
+  Press("btnFNFiscalization");
+  for (const char* box : {"chkWorkModeEx0", "chkWorkModeEx4"}) Tick(box);  // off again: the report sets them
+  ASSERT_FALSE(page->findChild<QCheckBox*>("chkWorkModeEx4")->isChecked());
+  Press("btnFNGetFiscalizationResult");
+  EXPECT_TRUE(page->findChild<QCheckBox*>("chkWorkModeEx0")->isChecked());
+  EXPECT_TRUE(page->findChild<QCheckBox*>("chkWorkModeEx4")->isChecked());
+
+  page->findChild<QComboBox*>("cbReportTypeInt")->setCurrentIndex(2);
+  Press("btnFNBeginFiscalization");
+  Set("edtReasonCodeEx", "2147483652");
+  Press("btnFNBuildReregistrationReport");
+  const emu::TDeviceState s = emu::LoadStateFile(state);
+  ASSERT_FALSE(s.fn.documents.empty());
+  EXPECT_EQ(s.fn.documents.back().workModeEx, 17);
+  EXPECT_EQ(s.fn.documents.back().reasonEx, 2147483652u);
   EXPECT_TRUE(dialogs::Shown().empty()) << dialogs::Shown()[0].Text.toStdString();
 }
 

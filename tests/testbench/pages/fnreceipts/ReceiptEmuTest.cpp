@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,6 +34,30 @@ class ReceiptEmuTest : public test::TEmuWindowTest {
   int Com() const override { return kCom; }
   bool RegisteredFirst() const override { return true; }
 };
+
+// A register of its own for the kopecks case.
+class KopecksEmuTest : public ReceiptEmuTest {
+ protected:
+  int Com() const override { return 235; }
+};
+
+// The register counts in kopecks and says so in its status, so the page shows
+// what it counted: the subtotal and the change with their kopecks.
+TEST_F(KopecksEmuTest, SubtotalAndChangeShowTheirKopecks) {
+  QWidget* receipt = Open("fmFNOperation");
+  ASSERT_NE(receipt, nullptr);
+  Press(receipt, "btnOpenCheck");
+  const QString point = QLocale().decimalPoint();
+  Set(receipt, "edtPrice", "259" + point + "33");
+  Press(receipt, "btnFNOperation");
+  Press(receipt, "btnSubtotal");
+  EXPECT_TRUE(Memo(receipt, "memResult").startsWith("Подытог чека: 259" + point + "33"))
+      << Memo(receipt, "memResult").toStdString();
+  Set(receipt, "edtSumm1", "300");
+  Press(receipt, "FNCloseCheckEx4");
+  EXPECT_TRUE(Memo(receipt, "memResult").startsWith("Сдача: 40" + point + "67"))
+      << Memo(receipt, "memResult").toStdString();
+}
 
 TEST_F(ReceiptEmuTest, EachPagesMainButtonsReachTheRegister) {
   // "Агент" and "Операции ФН": a receipt with an agent position

@@ -84,8 +84,8 @@ void TfmTest::Start() {
   });
 }
 
-bool TfmTest::Call(TDriver& d, const std::function<int()>& call) {
-  if (FStopFlag) return false;
+bool TfmTest::Call(TDriver& d, const std::function<int()>& call, bool evenWhenStopped) {
+  if (FStopFlag && !evenWhenStopped) return false;
   int result = 0;
   {
     const TDriver::TLock lock = d.Lock();
@@ -125,12 +125,16 @@ void TfmTest::Repetition(TDriver& d) {
           return d.GetCashReg();
         }))
       return;
+  int opened = -1;
   if (!Call(d, [&] {
         d.put_CheckType(0);
-        return d.OpenCheck();
-      }))
+        return opened = d.OpenCheck();
+      }) &&
+      opened != 0)
     return;
-  Call(d, [&] { return d.CancelCheck(); });
+  // The receipt it opened is cancelled even when a stop came meanwhile: a
+  // stopped test leaves no receipt open in the register.
+  Call(d, [&] { return d.CancelCheck(); }, true);
 }
 
 void TfmTest::ShowCounters() {

@@ -27,7 +27,7 @@ class TfmTest : public TLoopPage {
  private:
   void Repetition(TDriver& d);
   // One call under the driver's lock; false when the test must end.
-  bool Call(TDriver& d, const std::function<int()>& call);
+  bool Call(TDriver& d, const std::function<int()>& call, bool evenWhenStopped = false);
 
   int FWanted = 0;
   std::mutex FErrorLock;

@@ -17,6 +17,7 @@
 #include "driver/MethodTable.h"
 #include "driver/PropertyTable.h"
 #include "driver/Zelvox.h"
+#include "driver/doc/DocOutput.h"
 
 namespace {
 
@@ -136,15 +137,5 @@ int main(int argc, char** argv) {
     std::cerr << argv[2] << " is stale: cmake --build build --target driver-reference-doc\n";
     return 1;
   }
-  if (argc < 2) {
-    std::cout << text;
-    return 0;
-  }
-  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) {
-    std::cerr << "cannot write " << argv[1] << "\n";
-    return 1;
-  }
-  return 0;
+  return zel::WriteDocument(text, argc, argv);
 }

@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kIdleWaitMs = 50;        // read timeout of the idle loop
 constexpr int kHostAbsentWaitMs = 10;  // pause while nobody holds the pty's other end
 constexpr int kWriteStallMs = 1000;    // a host that reads nothing for this long loses the bytes
+// The last stretch before a burst's last byte is due, waited for awake.
+constexpr auto kExactPace = std::chrono::microseconds(150);
 
 // Whole milliseconds for poll, rounded up: a wait for the last fraction of a
 // millisecond sleeps instead of spinning through zero timeouts.
@@ -124,10 +126,16 @@ bool TDeviceSession::ReadByte(std::uint8_t& b, int timeoutMs) {
     }
   }
   b = FIn[FInPos++];
+  Turn(EDirection::In, FInArrival);
+  FLastIn = std::max(FLastIn, FInArrival);
   if (const auto byteTime = ByteTime(); byteTime.count() > 0) {
     // The byte is there only once its last bit has crossed the wire.
     FInClock = std::max(FInClock, FInArrival) + byteTime;
-    PaceUntil(FInClock);
+    if (FInPos >= FIn.size())
+      PaceListening(FInClock);
+    else
+      PaceUntil(FInClock);
+    FLastIn = FInClock;
   }
   if (FCapture) FCapture->Received(b);
   return true;
@@ -153,7 +161,10 @@ bool TDeviceSession::Fill(int timeoutMs) {
         FIn.clear();
         FInPos = 0;
       }
-      FInArrival = Clock::now();
+      // Bytes that came while the device was pacing the byte before them
+      // arrived then, not when the device got round to reading them.
+      FInArrival = FEarlyArrival != Clock::time_point{} ? FEarlyArrival : Clock::now();
+      FEarlyArrival = {};
       FBytesIn += static_cast<std::uint64_t>(n);
       for (ssize_t i = 0; i < n; ++i) FFaults.ApplyIn(raw[i], FIn);
       return true;
@@ -190,7 +201,17 @@ void TDeviceSession::Write(const Bytes& data) {
   WriteAll(out);
 }
 
+void TDeviceSession::Turn(EDirection now, Clock::time_point at) {
+  if (FDirection != now && FDirection != EDirection::None) ++FDirectionChanges;
+  FDirection = now;
+  const Clock::time_point before = std::max(FLastIn, FLastOut);
+  if (before == Clock::time_point{} || at <= before) return;
+  const auto waited = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(at - before).count());
+  (now == EDirection::In ? FHostWaitNs : FDeviceWaitNs) += waited;
+}
+
 void TDeviceSession::WriteAll(const Bytes& data) {
+  if (!data.empty()) Turn(EDirection::Out, Clock::now());
   const auto byteTime = ByteTime();
   if (byteTime.count() == 0) {
     WriteRaw(data.data(), data.size());
@@ -201,15 +222,35 @@ void TDeviceSession::WriteAll(const Bytes& data) {
   // byte before them on the line (the command's last, an ACK) by the time the
   // device took in between, not by how late this thread woke from pacing it.
   FOutClock = std::max(FOutClock, Clock::now() - FPaceLate);
-  for (std::uint8_t b : data) {
+  for (std::size_t i = 0; i < data.size(); ++i) {
     FOutClock += byteTime;
-    PaceUntil(FOutClock);
-    WriteRaw(&b, 1);
+    PaceUntil(FOutClock, i + 1 == data.size());
+    WriteRaw(&data[i], 1);
   }
+  // The host sees the last byte as late as this thread woke to send it.
+  FDeviceWaitNs += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(FPaceLate).count());
 }
 
-void TDeviceSession::PaceUntil(Clock::time_point due) {
-  std::this_thread::sleep_until(due);
+void TDeviceSession::PaceListening(Clock::time_point due) {
+  const auto left = due - Clock::now();
+  if (left <= Clock::duration::zero()) return PaceUntil(due);
+  const timespec wait{0, static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count())};
+  pollfd fd{FFd, POLLIN, 0};
+  if (ppoll(&fd, 1, &wait, nullptr) == 1 && (fd.revents & POLLIN)) FEarlyArrival = Clock::now();
+  PaceUntil(due);
+}
+
+void TDeviceSession::PaceUntil(Clock::time_point due, bool exact) {
+  if (!exact) {
+    std::this_thread::sleep_until(due);
+  } else {
+    // A thread woken from a sleep runs some tens of microseconds late on a
+    // machine whose idle cores halt; a UART's last byte is not late. The bytes
+    // before it catch up on their own (their times are absolute).
+    std::this_thread::sleep_until(due - kExactPace);
+    while (Clock::now() < due) {
+    }
+  }
   FPaceLate = std::max(Clock::duration::zero(), Clock::now() - due);
 }
 
@@ -220,6 +261,7 @@ void TDeviceSession::WriteRaw(const std::uint8_t* data, std::size_t size) {
     const ssize_t n = FIsSocket ? send(FFd, data, size, MSG_NOSIGNAL) : write(FFd, data, size);
     if (n > 0) {
       FBytesOut += static_cast<std::uint64_t>(n);
+      FLastOut = Clock::now();
       data += n;
       size -= static_cast<std::size_t>(n);
       continue;

@@ -52,6 +52,14 @@ class TDeviceSession {
   // Bytes that crossed the line, as the host sent them and as the device wrote them.
   std::uint64_t BytesIn() const { return FBytesIn.load(); }
   std::uint64_t BytesOut() const { return FBytesOut.load(); }
+  // Times the line changed direction: a byte taken in after bytes written, or
+  // written after bytes taken in (the benches' count of turnarounds).
+  std::uint64_t DirectionChanges() const { return FDirectionChanges.load(); }
+  // Time the line carried nothing, nanoseconds, by whom it waited for: the host
+  // (from the byte before to the host's next byte read, the device's wake-up
+  // included) or the device (from the byte before to its next byte out).
+  std::uint64_t HostWaitNs() const { return FHostWaitNs.load(); }
+  std::uint64_t DeviceWaitNs() const { return FDeviceWaitNs.load(); }
 
  protected:
   struct TSessionEnd {};  // unwinds the thread when the link is gone or a stop is asked
@@ -78,10 +86,17 @@ class TDeviceSession {
   bool Fill(int timeoutMs);  // false on timeout
   void WaitWake(int ms);     // sleeps, ends early on a stop request (then throws)
   void WriteAll(const Bytes& data);
+  enum class EDirection { None, In, Out };
+  // Notes a byte's direction; `at` is when the line's wait for it ended.
+  void Turn(EDirection now, std::chrono::steady_clock::time_point at);
   void WriteRaw(const std::uint8_t* data, std::size_t size);
   std::chrono::nanoseconds ByteTime() const;
-  // Sleeps until a byte is due and notes how late the thread woke.
-  void PaceUntil(std::chrono::steady_clock::time_point due);
+  // Sleeps until a byte is due and notes how late the thread woke; `exact`
+  // waits the last moments awake (a burst's last byte, which the host sees).
+  void PaceUntil(std::chrono::steady_clock::time_point due, bool exact = false);
+  // The same for the last byte read so far, noting when the host's next bytes
+  // arrive meanwhile.
+  void PaceListening(std::chrono::steady_clock::time_point due);
 
   int FFd;
   int FWakeFd;
@@ -98,10 +113,17 @@ class TDeviceSession {
   std::atomic<std::uint64_t> FCommandCount{0};
   std::atomic<std::uint64_t> FBytesIn{0};
   std::atomic<std::uint64_t> FBytesOut{0};
+  std::atomic<std::uint64_t> FDirectionChanges{0};
+  std::atomic<std::uint64_t> FHostWaitNs{0};
+  std::atomic<std::uint64_t> FDeviceWaitNs{0};
+  std::chrono::steady_clock::time_point FLastOut{};  // when the last byte was written
+  std::chrono::steady_clock::time_point FLastIn{};   // when the last byte read was there
+  EDirection FDirection = EDirection::None;
   std::shared_ptr<TCaptureChannel> FCapture;  // what one frame's serving read is one record
   Bytes FIn;
   std::size_t FInPos = 0;
   std::chrono::steady_clock::time_point FInArrival{};
+  std::chrono::steady_clock::time_point FEarlyArrival{};  // of bytes not read yet
   std::chrono::steady_clock::time_point FInClock{};
   std::chrono::steady_clock::time_point FOutClock{};
   std::chrono::steady_clock::duration FPaceLate{};  // of the last pacing sleep

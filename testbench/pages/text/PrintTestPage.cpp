@@ -12,6 +12,7 @@
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
 #include "testbench/core/shared/ResultLine.h"
+#include "testbench/core/shared/ShowEvery.h"
 #include "testbench/pages/text/PrintLoop.h"
 
 namespace zel::tb {
@@ -170,11 +171,21 @@ void TfmPrintTest::SpeedTest() {
   QElapsedTimer clock;
   clock.start();
   TPrintLoop loop(this, FStop, FStopFlag);
-  for (int i = 1; i <= FSpeedLines->value(); ++i) {
-    if (loop.Stopped()) return d.RestoreResult(0, StoppedDoneText(i - 1, FSpeedLines->value()));
+  TShowEvery show;
+  const int lines = FSpeedLines->value();
+  const auto showSpeed = [&](int printed) {
+    if (const qint64 ms = clock.elapsed(); ms > 0 && printed > 0)
+      FLinesPerSecond->setText(QString::asprintf("%.3f", printed * 1000.0 / ms));
+  };
+  // The figure at the end, and on the way as often as it can be read.
+  for (int i = 1; i <= lines; ++i) {
+    if (loop.Stopped()) {
+      showSpeed(i - 1);
+      return d.RestoreResult(0, StoppedDoneText(i - 1, lines));
+    }
     d.put_StringForPrinting(Tr("Строка ") + std::to_string(i));
-    if (d.PrintString() != 0) break;
-    if (const qint64 ms = clock.elapsed(); ms > 0) FLinesPerSecond->setText(QString::asprintf("%.3f", i * 1000.0 / ms));
+    if (d.PrintString() != 0) return showSpeed(i - 1);
+    if (i == lines || show.Due()) showSpeed(i);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "tests/emulator/link/TestLink.h"
@@ -186,6 +188,13 @@ TEST(DeviceSession, PacingTakesAtLeastTheWireTime) {
   EXPECT_GE(steady_clock::now() - start, 10 * 8333us);
   EXPECT_EQ(f.Session->BytesIn(), 4u);
   EXPECT_TRUE(test::WaitFor([&] { return f.Session->BytesOut() == 6u; }, 2000));
+  EXPECT_EQ(f.Session->DirectionChanges(), 1u);  // the command in, the reply out
+  // A host that thinks 50 ms before its next command: the line waited for it.
+  std::this_thread::sleep_for(50ms);
+  f.Host.Write(kCommandFC);
+  EXPECT_EQ(f.Host.Read(6, 3000), kReplyFC);
+  EXPECT_EQ(f.Session->DirectionChanges(), 3u);
+  EXPECT_GE(f.Session->HostWaitNs(), 50'000'000u);
 }
 
 TEST(DeviceSession, StopEndsANeverStartedOrBusySession) {

@@ -105,11 +105,11 @@ TRun RunOnce(const char* self) {
   int pipeFds[2];
   if (!home.isValid() || pipe2(pipeFds, O_CLOEXEC) != 0) return {};
   const std::string config = (home.path() + "/config").toStdString(), data = (home.path() + "/data").toStdString();
-  const std::string fd = std::to_string(pipeFds[1]);
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], 3);  // not close-on-exec
+    if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) dup2(quiet, 2);  // the platform's notes
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     execl(self, self, "--child", static_cast<char*>(nullptr));

@@ -19,8 +19,7 @@ void TfmTabbedPage::AddPage(TPage* page) {
   auto* sheet = new QWidget;
   auto* layout = new QVBoxLayout(sheet);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(page);
-  page->setVisible(true);
+  layout->addWidget(page);  // shown with its sheet: no layout work for pages not on screen
   const bool blocked = FPageControl->blockSignals(true);
   FPageControl->addTab(sheet, page->windowTitle());
   FPageControl->blockSignals(blocked);

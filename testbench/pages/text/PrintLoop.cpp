@@ -11,7 +11,7 @@ TPrintLoop::TPrintLoop(TPage* page, QPushButton* stop, bool& stopFlag) : FLoop(p
 }
 
 bool TPrintLoop::Stopped() {
-  if (FEvents.Due()) FLoop.ProcessEvents();
+  FLoop.ProcessEvents();
   return FStopFlag;
 }
 

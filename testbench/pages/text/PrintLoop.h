@@ -5,7 +5,6 @@
 // button comes on, and pending events run between steps so that it works.
 // Waits run the event loop on a timer; nothing sleeps on the GUI thread.
 #include "testbench/core/GuiLoop.h"
-#include "testbench/core/shared/ShowEvery.h"
 
 class QPushButton;
 
@@ -18,9 +17,7 @@ class TPrintLoop {
   TPrintLoop(const TPrintLoop&) = delete;
   TPrintLoop& operator=(const TPrintLoop&) = delete;
 
-  // Lets pending events run, at most every 10 ms (a fast loop's steps of a
-  // couple of milliseconds would otherwise spend a good part of the line's
-  // time on the event loop); true when the stop button was pressed.
+  // Lets pending events run; true when the stop button was pressed.
   bool Stopped();
   // Lets events run for ms milliseconds.
   void Wait(int ms);
@@ -28,7 +25,6 @@ class TPrintLoop {
  private:
   TGuiLoop FLoop;
   bool& FStopFlag;
-  TShowEvery FEvents{10};
 };
 
 }  // namespace zel::tb

@@ -64,6 +64,8 @@ class TBenchProcess {
       for (auto nl = FBuffer.find('\n'); nl != std::string::npos; nl = FBuffer.find('\n')) {
         std::string line = FBuffer.substr(0, nl);
         FBuffer.erase(0, nl + 1);
+        // A service's lines may start with a journal priority, "<5>".
+        if (line.size() > 3 && line[0] == '<' && line[2] == '>' && line[1] >= '0' && line[1] <= '7') line.erase(0, 3);
         if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

@@ -234,7 +234,8 @@ void TDeviceSession::WriteAll(const Bytes& data) {
 void TDeviceSession::PaceListening(Clock::time_point due) {
   const auto left = due - Clock::now();
   if (left <= Clock::duration::zero()) return PaceUntil(due);
-  const timespec wait{0, static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count())};
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  const timespec wait{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
   pollfd fd{FFd, POLLIN, 0};
   if (ppoll(&fd, 1, &wait, nullptr) == 1 && (fd.revents & POLLIN)) FEarlyArrival = Clock::now();
   PaceUntil(due);

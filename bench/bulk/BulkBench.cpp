@@ -120,10 +120,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   dialogs::SetScripted(true);
 
-  const TIdleLatencyHold probe(true);
+  std::string held = "not run";
+  if (!idleAsIsOnly) held = TIdleLatencyHold(true).Describe();  // released at once: each row holds its own
   std::printf("## Bulk work against the virtual register on a paced pty (load average at start %s; scheduling: %s;\n"
               "idle states: \"held\" rows %s, \"as is\" rows as the machine sets them)\n\n",
-              LoadAverage().c_str(), Scheduling().c_str(), idleAsIsOnly ? "not run" : probe.Describe().c_str());
+              LoadAverage().c_str(), Scheduling().c_str(), held.c_str());
   std::printf(
       "Limit: wire time of the bytes both ways (8N1) + turns x turnaround (+ waits the operation prescribes);\n"
       "times in seconds; bytes as the device counted them (out: to the host). \"turn us\" is half the median\n"

@@ -5,12 +5,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "emulator/model/marking/MarkingModel.h"
 
 namespace zel::bench {
@@ -33,8 +33,7 @@ TBulkWorld::TBulkWorld(int com, const std::string& folder)
                   std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
               return answer;
             }),
-      FFolder(folder),
-      FCom(com) {
+      FFolder(folder) {
   FSession = &FLine.Serve(0);
   tb::TDriver& d = Driver();
   d.put_ConnectionType(0);
@@ -112,8 +111,7 @@ double TBulkWorld::PingPongMs(int count) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   if (ms.empty()) throw std::runtime_error("the device answered no ping");
-  std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-  return ms[ms.size() / 2];
+  return Median(ms);
 }
 
 }  // namespace zel::bench

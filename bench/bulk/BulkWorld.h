@@ -48,7 +48,6 @@ class TBulkWorld {
   TDeviceSession* FSession;
   int FPingFd = -1;  // the host's side, opened before the driver's exclusive open
   std::string FFolder;
-  int FCom;
 };
 
 // Raises std::runtime_error naming the call when rc is not 0.

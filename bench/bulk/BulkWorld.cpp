@@ -17,7 +17,18 @@ namespace zel::bench {
 
 namespace {
 constexpr int kBaudIndex115200 = 6;  // the pty does not care; the device paces
+
+// A cash receipt of one position, paid exactly.
+void SellOne(tb::TDriver& d, const std::string& name, double price) {
+  d.put_CheckType(1);
+  d.put_Price(price);
+  d.put_Quantity(1);
+  d.put_StringForPrinting(name);
+  Require(d, d.FNOperation(), "FNOperation");
+  d.put_Summ1(price);
+  Require(d, d.FNCloseCheckEx(), "FNCloseCheckEx");
 }
+}  // namespace
 
 void Require(tb::TDriver& d, int rc, const char* what) {
   if (rc != 0)
@@ -64,15 +75,7 @@ void TBulkWorld::Register() {
 void TBulkWorld::FillDocuments(int documents) {
   tb::TDriver& d = Driver();
   Require(d, d.FNGetStatus(), "FNGetStatus");
-  for (std::int64_t n = d.get_DocumentNumber() + 1; n <= documents; ++n) {
-    d.put_CheckType(1);
-    d.put_Price(10);
-    d.put_Quantity(1);
-    d.put_StringForPrinting("Товар");
-    Require(d, d.FNOperation(), "FNOperation");
-    d.put_Summ1(10);
-    Require(d, d.FNCloseCheckEx(), "FNCloseCheckEx");
-  }
+  for (std::int64_t n = d.get_DocumentNumber() + 1; n <= documents; ++n) SellOne(d, "Товар", 10);
 }
 
 void TBulkWorld::MakeNotifications(int count) {
@@ -88,13 +91,7 @@ void TBulkWorld::MakeNotifications(int count) {
     d.put_TLVDataHex("");
     Require(d, d.FNCheckItemBarcode(), "FNCheckItemBarcode");
     Require(d, d.FNAcceptMakringCode(), "FNAcceptMakringCode");
-    d.put_CheckType(1);
-    d.put_Price(100);
-    d.put_Quantity(1);
-    d.put_StringForPrinting("Маркированный товар");
-    Require(d, d.FNOperation(), "FNOperation");
-    d.put_Summ1(100);
-    Require(d, d.FNCloseCheckEx(), "FNCloseCheckEx");
+    SellOne(d, "Маркированный товар", 100);  // the accepted code goes with the position
   }
 }
 

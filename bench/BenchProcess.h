@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,19 @@
 extern char** environ;
 
 namespace zel::bench {
+
+// A line of a process's /proc status ("VmRSS", "Threads") without its key:
+// "12820 kB"; "?" when the process or the line is not there.
+inline std::string ProcStatus(pid_t pid, const std::string& key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + ":", 0) == 0) {
+      line.erase(0, key.size() + 1);
+      line.erase(0, line.find_first_not_of(" \t"));
+      return line;
+    }
+  return "?";
+}
 
 class TBenchProcess {
  public:

@@ -69,18 +69,6 @@ bool Accepts(int port) {
   return ok;
 }
 
-// "VmRSS" and "Threads" of a process, as /proc shows them.
-std::string ProcStatus(pid_t pid, const std::string& key) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(key + ":", 0) == 0) {
-      line.erase(0, key.size() + 1);
-      line.erase(0, line.find_first_not_of(" \t"));
-      return line;
-    }
-  return "?";
-}
-
 // Whether a process has the file open.
 bool Holds(pid_t pid, const std::string& path) {
   std::error_code ec;

@@ -20,10 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/BenchProcess.h"
 #include "bench/BenchStats.h"
 #include "common/Translate.h"
 #include "qtkit/Application.h"
@@ -42,14 +42,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
-
 // Writes "<resident kB> <pages>" to fd at the window's first paint and quits.
 class TFirstPaint : public QObject {
  public:
@@ -57,7 +49,8 @@ class TFirstPaint : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !FDone) {
       FDone = true;
-      const std::string text = std::to_string(ResidentKb()) + " " + std::to_string(FPages) + "\n";
+      const long residentKb = std::strtol(zel::bench::ProcStatus(getpid(), "VmRSS").c_str(), nullptr, 10);
+      const std::string text = std::to_string(residentKb) + " " + std::to_string(FPages) + "\n";
       [[maybe_unused]] const auto n = write(FFd, text.data(), text.size());
       QTimer::singleShot(0, qApp, &QApplication::quit);
     }

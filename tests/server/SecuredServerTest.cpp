@@ -34,6 +34,7 @@
 #include "server/core/Zelserv.h"
 #include "tests/server/FakeDevice.h"
 #include "tests/server/TestEnv.h"
+#include "tests/support/LoopbackPorts.h"
 
 namespace zel {
 namespace {
@@ -260,15 +261,10 @@ TEST_F(SecuredServerTest, TheDriverTellsEachRefusalApart) {
   EXPECT_EQ(DriverCode(FKeyFile), kServerNotAllowed) << FLastText;
 
   // A stalled server: the connection is taken, the handshake never answered.
-  const int stalled = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof a;
-  ASSERT_EQ(bind(stalled, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  std::uint16_t stalledPort = 0;
+  const int stalled = test::BoundLoopbackSocket(SOCK_STREAM, stalledPort);
   ASSERT_EQ(listen(stalled, 4), 0);
-  getsockname(stalled, reinterpret_cast<sockaddr*>(&a), &length);
-  FPort = ntohs(a.sin_port);
+  FPort = stalledPort;
   EXPECT_EQ(DriverCode(FKeyFile, 1000), kServerHandshakeTimeout) << FLastText;
   close(stalled);
 

@@ -19,6 +19,7 @@
 #include "qtkit/Dialogs.h"
 #include "qtkit/QtText.h"
 #include "qtkit/ReasonCodes.h"
+#include "driver/TimeoutScope.h"
 #include "testbench/core/Driver.h"
 #include "testbench/core/PageBuilder.h"
 #include "testbench/core/PageCatalogue.h"
@@ -70,21 +71,6 @@ void SetBoxes(QCheckBox* const* boxes, std::size_t count, std::int64_t value) {
   for (std::size_t bit = 0; bit < count; ++bit)
     if (boxes[bit]) boxes[bit]->setChecked(TestBit(value, static_cast<int>(bit)));
 }
-
-// The driver's Timeout, raised for a report and put back however it ends.
-class TRaisedTimeout {
- public:
-  explicit TRaisedTimeout(TDriver& d) : FDriver(d), FSaved(d.get_Timeout()) {
-    if (FSaved < kReportTimeout) d.put_Timeout(kReportTimeout);
-  }
-  ~TRaisedTimeout() { FDriver.put_Timeout(FSaved); }
-  TRaisedTimeout(const TRaisedTimeout&) = delete;
-  TRaisedTimeout& operator=(const TRaisedTimeout&) = delete;
-
- private:
-  TDriver& FDriver;
-  std::int64_t FSaved;
-};
 
 }  // namespace
 
@@ -284,7 +270,7 @@ void TfmFNFiscalization::Fiscalization(bool reregistration) {
     if (tables.ReadInt(cell::kFfd) > 2) tables.WriteInt(cell::kReasonCodesEx, reasons);
   }
   {
-    TRaisedTimeout timeout(d);
+    const TTimeoutScope timeout(d, std::max<std::int64_t>(d.get_Timeout(), kReportTimeout));  // raised, never lowered
     Check(reregistration ? d.FNBuildReregistrationReport() : d.FNBuildRegistrationReport());
   }
   r.AddLine(Tr("Номер ФД"), d.get_DocumentNumber());

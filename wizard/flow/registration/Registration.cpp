@@ -5,6 +5,7 @@
 #include "common/Text.h"
 #include "common/Translate.h"
 #include "driver/DateTimeConv.h"
+#include "driver/TimeoutScope.h"
 #include "driver/Zelvox.h"
 #include "wizard/flow/registration/DriverCheck.h"
 #include "fiscal/ReasonCodes.h"
@@ -17,19 +18,6 @@ constexpr int kTagCashierINN = 1203;
 constexpr int kTagAgent = 1057;
 constexpr int kReasonFNReplaced = 1;
 constexpr int kRegistrationTimeoutMs = 10000;
-
-// The driver's answer time-out for the registration, put back afterwards.
-class TTimeoutScope {
- public:
-  TTimeoutScope(TZelvox& d, int ms) : FDriver(d), FSaved(d.get_Timeout()) { d.put_Timeout(ms); }
-  ~TTimeoutScope() { FDriver.put_Timeout(FSaved); }
-  TTimeoutScope(const TTimeoutScope&) = delete;
-  TTimeoutScope& operator=(const TTimeoutScope&) = delete;
-
- private:
-  TZelvox& FDriver;
-  std::int64_t FSaved;
-};
 
 // What must hold before the first write: the shift closed, and no document of an
 // earlier, interrupted registration still open in the storage (it is cancelled).
